@@ -1,15 +1,98 @@
 #!/usr/bin/env bash
 # Installs, builds and starts the system on the emulated card, with its system root (QV_ROOT) under
-# ./var/. It starts what is built so far and says plainly what is not built yet. When any started
-# program ends, it shows the end of that program's output, stops the others and exits non-zero.
+# ./var/. Ctrl-C or SIGTERM, at any moment, stops everything it started and ends it with 0. When any
+# program ends by itself, it shows the end of that program's output, stops the others and exits
+# non-zero.
 set -euo pipefail
 cd "$(dirname "$0")"
 top=$PWD
 
+# --- stopping ---------------------------------------------------------------------------------------
+# A stop request ends the script at once, from its first line on: the EXIT handler then stops whatever
+# runs. What runs is asked of the kernel (every child of this script), not only of the list of started
+# programs, so a program started a moment before the request, not yet in the list, is stopped too.
+declare -A names=() # pid -> name of a started program
+declare -A steps=() # pid -> a long step of the set-up (configure, build), each in a group of its own
+own_pid_file=0
+timer= # the bound on the programs' ends after a power-off, while it runs
+running() { # pid: still running (not ended, nor ended and not yet waited for)
+  local state
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+children() { pgrep -P $$ 2>/dev/null || true; }
+# The programs are stopped first, and the X screen and the system logger only once they have ended
+# (within a bound): a panel whose screen went away under it ends with an error, or in its renderer's
+# thread with a crash, and the programs' last lines still reach the system log.
+stop_all() {
+  local p last=() left
+  for p in $(children); do
+    case "${names[$p]:-}" in
+      Xvfb | rsyslogd) last+=("$p") ;;
+      *)
+        if [ -n "${steps[$p]:-}" ]; then kill -TERM -- "-$p" 2>/dev/null || true; else kill "$p" 2>/dev/null || true; fi
+        ;;
+    esac
+  done
+  if [ ${#last[@]} -gt 0 ]; then
+    for _ in $(seq 300); do
+      left=0
+      for p in $(children); do
+        case " ${last[*]} " in *" $p "*) ;; *) ! running "$p" || left=1 ;; esac
+      done
+      [ $left -eq 1 ] || break
+      sleep 0.1
+    done
+    kill "${last[@]}" 2>/dev/null || true
+  fi
+  # Whatever still runs a while after that is ended for good, so the run never waits on it.
+  for _ in $(seq 100); do
+    left=0
+    for p in $(children); do ! running "$p" || left=1; done
+    [ $left -eq 1 ] || break
+    sleep 0.1
+  done
+  for p in $(children); do
+    if running "$p"; then
+      echo "run: ${names[$p]:-${steps[$p]:-pid $p}} (pid $p) did not end when stopped; killing it" >&2
+      if [ -n "${steps[$p]:-}" ]; then kill -KILL -- "-$p" 2>/dev/null || true; else kill -KILL "$p" 2>/dev/null || true; fi
+    fi
+  done
+  wait 2>/dev/null || true
+}
+finish() {
+  local status=$?
+  # A second Ctrl-C does not cut the stop short: it is bounded by itself.
+  trap '' INT TERM HUP
+  stop_all
+  detach_stick
+  [ $own_pid_file -eq 0 ] || rm -f "$top/var/run.pid"
+  exit $status
+}
+stop_requested() {
+  trap '' INT TERM HUP
+  echo "run: stopping"
+  exit 0
+}
+detach_stick() { :; } # until the stick's own is defined below
+trap stop_requested INT TERM HUP
+trap finish EXIT
+# A long step of the set-up, in a process group of its own (a stop request stops the whole group) and
+# waited for so that the request is taken at once.
+step() {
+  local p
+  setsid "$@" &
+  p=$!
+  steps[$p]=$1
+  wait "$p"
+  unset "steps[$p]"
+}
+# ---------------------------------------------------------------------------------------------------
+
 usage() {
   echo "usage: $0 [--help] [--stick IMAGE]"
-  echo "  installs the dependencies, builds into build/ and starts the system built so far under ./var/;"
-  echo "  Ctrl-C stops it. Program output and the system's logs are in var/var/log/."
+  echo "  installs the dependencies, builds into build/ and starts the system on the emulated card under"
+  echo "  ./var/; Ctrl-C stops it. Program output and the system's logs are in var/var/log/."
   echo "  --stick IMAGE (as root): an exFAT or FAT image file (a whole-disk file system or a disk with a"
   echo "  DOS partition table) is attached on a loop device with a /dev/disk/by-id/usb-... link, in a"
   echo "  mount namespace of the run's own; the back-end's mounts and unmounts of it run for real (the"
@@ -27,9 +110,44 @@ while [ $# -gt 0 ]; do
     *) echo "run: unknown argument: $1" >&2; usage >&2; exit 2 ;;
   esac
 done
+# The stick image's file system: exFAT or FAT over the whole image, or in the first partition of a DOS
+# partition table. A whole-disk exFAT or FAT boot sector ends as a DOS partition table does (0x55AA),
+# so blkid names a partition table for it too: the file system found at the image's start counts first.
+stick_kind=
+stick_offset=0
+check_stick() {
+  local kind start what
+  for tool in blkid sfdisk losetup unshare; do
+    command -v "$tool" >/dev/null || { echo "run: --stick needs $tool (util-linux, fdisk)" >&2; exit 2; }
+  done
+  kind=$(blkid -p -o value -s TYPE "$stick" 2>/dev/null || true)
+  case "$kind" in exfat | vfat) stick_kind=$kind; return 0 ;; esac
+  what=${kind:-nothing}
+  if [ "$(blkid -p -o value -s PTTYPE "$stick" 2>/dev/null || true)" = dos ]; then
+    start=$({ sfdisk -J "$stick" 2>/dev/null || true; } | python3 -c '
+import json, sys
+try:
+    table = json.load(sys.stdin).get("partitiontable", {})
+except ValueError:
+    table = {}
+parts = table.get("partitions") or []
+print(parts[0].get("start", 0) * table.get("sectorsize", 512) if parts else "")')
+    if [ -n "$start" ]; then
+      kind=$(blkid -p -O "$start" -o value -s TYPE "$stick" 2>/dev/null || true)
+      case "$kind" in exfat | vfat) stick_kind=$kind stick_offset=$start; return 0 ;; esac
+      what="a DOS partition table whose first partition holds ${kind:-nothing}"
+    else
+      what="a DOS partition table without partitions"
+    fi
+  fi
+  echo "run: --stick: $stick holds no exFAT or FAT file system, over the whole image or in the first" \
+       "partition of a DOS partition table (found: $what)" >&2
+  exit 2
+}
 if [ -n "$stick" ]; then
   [ -f "$stick" ] || { echo "run: --stick: no image file $stick" >&2; exit 2; }
   [ "$(id -u)" -eq 0 ] || { echo "run: --stick needs root (loop devices and a mount namespace)" >&2; exit 2; }
+  check_stick
   # The stick's loop devices, its by-id link and every mount of it belong to a mount namespace of this
   # run only: the host's /dev/disk/by-id and mount table stay as they are.
   if [ -z "${ORVANTA_RUN_STICK_NS:-}" ]; then
@@ -46,7 +164,9 @@ if ! flock -n 9; then
   exit 1
 fi
 echo $$ >"$top/var/run.pid"
+own_pid_file=1
 
+# In the foreground: installing may ask for the caller's password on the terminal.
 ./scripts/install-deps.sh
 # One compiler cache for every checkout of the project on this machine: paths are taken relative to
 # the checkout, so a fresh clone (as CI makes) reuses what earlier builds compiled.
@@ -54,8 +174,8 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/orvanta-ccache}"
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-10G}"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+step cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+step cmake --build build -j "$(nproc)"
 
 # ./var is the system root: every system path lies under it, so the system's logs (/var/log) and the
 # programs' output are in var/var/log/.
@@ -99,31 +219,31 @@ if [ ! -e "$QV_ROOT/etc/sysconfig/network-scripts/ifcfg-eth0" ]; then
   printf 'DEVICE="eth0"\nNM_CONTROLLED="no"\nONBOOT="yes"\nBOOTPROTO="dhcp"\nIPV6INIT="no"\n' \
     >"$QV_ROOT/etc/sysconfig/network-scripts/ifcfg-eth0"
 fi
+# What the build makes and the run puts in place; one that is missing is a fault of the build, said
+# plainly before anything starts.
+need() { [ -e "$1" ] || { echo "run: $1 is missing after the build" >&2; exit 1; }; }
+
 # The system's GStreamer elements (file sources, decoders, card sinks) for the player workers.
 export GST_PLUGIN_PATH="$top/build/media/gstplugins/plugins:$top/build/media/gstplugins/sink-plugins"
 # The black picture the media player opens when it is initialised, where the installed system keeps it.
-if [ -f build/media/mediaservice/images/black.jpg ]; then
-  mkdir -p "$QV_ROOT$QV_PREFIX/share/mediaplayer/images"
-  ln -sfn "$top/build/media/mediaservice/images/black.jpg" "$QV_ROOT$QV_PREFIX/share/mediaplayer/images/black.jpg"
-fi
+need build/media/mediaservice/images/black.jpg
+mkdir -p "$QV_ROOT$QV_PREFIX/share/mediaplayer/images"
+ln -sfn "$top/build/media/mediaservice/images/black.jpg" "$QV_ROOT$QV_PREFIX/share/mediaplayer/images/black.jpg"
 # The renderer's programs and the test pictures it shows for inputs without a card, where the installed
 # system keeps them.
 mkdir -p "$QV_ROOT$QV_PREFIX/lib64/orvanta" "$QV_ROOT$QV_PREFIX/share/orvanta"
 ln -sfn "$top/render/libgpucompose/shaders" "$QV_ROOT$QV_PREFIX/lib64/orvanta/Cg"
-if [ -d build/render/libgpucompose/test_images ]; then
-  ln -sfn "$top/build/render/libgpucompose/test_images" "$QV_ROOT$QV_PREFIX/share/orvanta/test_images"
-fi
+need build/render/libgpucompose/test_images
+ln -sfn "$top/build/render/libgpucompose/test_images" "$QV_ROOT$QV_PREFIX/share/orvanta/test_images"
 # The panels' font families (made at build time under the maker's names), where the GUIs load them
 # before their first window: without them the titler refuses every title set in them.
-if [ -d build/gui/fonts ]; then
-  ln -sfn "$top/build/gui/fonts" "$QV_ROOT$QV_PREFIX/share/orvanta/fonts"
-fi
+need build/gui/fonts
+ln -sfn "$top/build/gui/fonts" "$QV_ROOT$QV_PREFIX/share/orvanta/fonts"
 # The licence texts the About window shows (the end-user licence and the open-source notices made at
 # build time), where the installed system keeps them.
 ln -sfn "$top/licences/EULA.html" "$QV_ROOT$QV_PREFIX/share/orvanta/EULA.html"
-if [ -f build/licences/OSS.html ]; then
-  ln -sfn "$top/build/licences/OSS.html" "$QV_ROOT$QV_PREFIX/share/orvanta/OSS.html"
-fi
+need build/licences/OSS.html
+ln -sfn "$top/build/licences/OSS.html" "$QV_ROOT$QV_PREFIX/share/orvanta/OSS.html"
 # The GUIs' runtime files stay under the run's root too (Qt wants the folder private).
 export XDG_RUNTIME_DIR="$QV_ROOT/run/xdg"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
@@ -143,12 +263,12 @@ built() { find build -type f -name "$1" -perm -u+x -print -quit 2>/dev/null || t
 # Every program that uses the card loads libJ4Avio.so.1; in the emulated run that name is a link to the
 # emulation (libAvioSim) in the run's library folder, and the emulation's test data lies where it looks.
 use_card_emulation() {
-  local libdir="$QV_ROOT$QV_PREFIX/lib64" sim data="$QV_ROOT$QV_PREFIX/share/orvanta/TestData"
-  sim=$(find "$top/build/libAvioSim" -maxdepth 1 -name 'libAvioSim.so.1' -print -quit 2>/dev/null || true)
-  [ -n "$sim" ] || { echo "run: card emulation not built yet"; return 0; }
+  local libdir="$QV_ROOT$QV_PREFIX/lib64" data="$QV_ROOT$QV_PREFIX/share/orvanta/TestData" f
+  need build/libAvioSim/libAvioSim.so.1
   mkdir -p "$libdir" "$data"
-  ln -sfn "$(readlink -f "$sim")" "$libdir/libJ4Avio.so.1"
+  ln -sfn "$(readlink -f build/libAvioSim/libAvioSim.so.1)" "$libdir/libJ4Avio.so.1"
   for f in VideoData.yuv AudioData.pcm; do
+    need "build/libAvioSim/TestData/$f"
     ln -sfn "$top/build/libAvioSim/TestData/$f" "$data/$f"
   done
   # Without a card no camera is wired to the serial ports: the emulation's false-data mode answers for
@@ -176,25 +296,16 @@ use_card_emulation() {
 use_card_emulation
 # ---------------------------------------------------------------------------------------------------
 
-# --- stored data (factory data sets and the data registry) ---------------------------------------
-# The factory data sets go where the installed system keeps them; until the back-end exists, j4data
-# runs the data registry's start-up and shut-down on the run's data root so the user folder is filled.
+# --- stored data and installed tables ---------------------------------------------------------------
+# The factory data sets go where the installed system keeps them; the back-end fills the data root from
+# them on a first run.
 install_data_sets() {
-  local sets="$QV_ROOT$QV_PREFIX/share/orvanta/root"
-  [ -d build/factory/DefaultData_ZJ ] || { echo "run: factory data not built yet"; return 0; }
+  local sets="$QV_ROOT$QV_PREFIX/share/orvanta/root" d
   mkdir -p "$sets"
   for d in DefaultData_ZJ DefaultData_CN; do
+    need "build/factory/$d"
     rm -rf "$sets/$d.new" && cp -a "build/factory/$d" "$sets/$d.new" && rm -rf "$sets/$d" && mv "$sets/$d.new" "$sets/$d"
   done
-  if [ -z "$(built UnitControlService)" ] && [ -x build/tools/j4data/j4data ]; then
-    if build/tools/j4data/j4data >>"$logs/j4data.out" 2>&1; then
-      echo "run: data root filled by j4data (var/var/log/j4data.out)"
-    else
-      echo "run: the data start-up failed; the end of var/var/log/j4data.out:" >&2
-      tail -n 20 "$logs/j4data.out" >&2
-      exit 1
-    fi
-  fi
 }
 install_data_sets
 
@@ -202,7 +313,7 @@ install_data_sets
 # (plib.txt) is copied only once, so what the engine learned stays from run to run.
 install_ime_data() {
   local share="$QV_ROOT$QV_PREFIX/share/orvanta" cime=build/imeserver/data/cime f
-  [ -d "$cime" ] || return 0
+  need "$cime"
   mkdir -p "$share/anthyengine" "$share/cimeengine"
   cp imeserver/data/input.txt "$share/anthyengine/input.txt"
   for f in clist.txt plist.txt cangjiepinyin.txt; do cp "$cime/$f" "$share/cimeengine/$f"; done
@@ -214,9 +325,10 @@ install_ime_data
 install_translations() {
   local qm dir="$QV_ROOT$QV_PREFIX/share/orvanta/translations/$1"
   shift
+  mkdir -p "$dir"
   for qm in "$@"; do
-    [ -d "$qm" ] || continue
-    mkdir -p "$dir" && cp "$qm"/*.qm "$dir/"
+    need "$qm"
+    cp "$qm"/*.qm "$dir/"
   done
 }
 install_translations MainPanel build/gui/mainpanel/shell/messages
@@ -225,13 +337,14 @@ install_translations titler build/gui/titler/app/translations
 # ---------------------------------------------------------------------------------------------------
 
 # --- the stick (--stick) ---------------------------------------------------------------------------
-# Attached on loop devices with the by-id links the back-end lists; the platform-daemon double is told
-# which device is the stick and which daemon mounts exFAT.
+# Attached on loop devices with the by-id links the back-end lists (the whole disk, and the first
+# partition as "-part1" when the image has a partition table); the platform-daemon double is told which
+# device is the stick and which daemon mounts exFAT.
 stick_loops=()
 stick_created=()
 stick_args=()
 attach_stick() {
-  local kind start disk dev link=/dev/disk/by-id/usb-Orvanta_RunStick_0001-0:0 shown p
+  local disk dev link=/dev/disk/by-id/usb-Orvanta_RunStick_0001-0:0 shown p
   [ -n "$stick" ] || return 0
   for p in /dev/disk /dev/disk/by-id; do
     if [ ! -d "$p" ]; then mkdir "$p"; stick_created=("$p" "${stick_created[@]}"); fi
@@ -241,22 +354,16 @@ attach_stick() {
   stick_loops+=("$disk")
   ln -s "$disk" "$link"
   dev=$disk shown=$link
-  if [ -n "$(blkid -p -o value -s PTTYPE "$stick" 2>/dev/null)" ]; then
-    # A partitioned image: its first partition on a loop device of its own, as the "-part1" link.
-    start=$(sfdisk -J "$stick" | python3 -c 'import json,sys; print(json.load(sys.stdin)["partitiontable"]["partitions"][0]["start"])')
-    dev=$(losetup --find --show --offset $((start * 512)) "$stick")
+  if [ "$stick_offset" -gt 0 ]; then
+    dev=$(losetup --find --show --offset "$stick_offset" "$stick")
     stick_loops+=("$dev")
     ln -s "$dev" "$link-part1"
     shown=$link-part1
   fi
-  kind=$(blkid -p -o value -s TYPE "$dev" 2>/dev/null || true)
-  case "$kind" in
-    exfat) stick_args=(--stick "$dev" --exfatmount "$top/build/exfatmount/exfatmount") ;;
-    vfat) ;; # the back-end mounts FAT itself
-    *) echo "run: --stick: $stick holds no exFAT or FAT file system (blkid: ${kind:-nothing})" >&2; exit 2 ;;
-  esac
+  # The back-end mounts FAT itself; exFAT is mounted by the daemon, with the built exfatmount.
+  [ "$stick_kind" != exfat ] || stick_args=(--stick "$dev" --exfatmount "$top/build/exfatmount/exfatmount")
   export BLKID_FILE="$QV_ROOT/run/blkid.tab"
-  echo "run: stick $stick ($kind) attached on $dev as $shown"
+  echo "run: stick $stick ($stick_kind) attached on $dev as $shown"
 }
 detach_stick() {
   local point l p
@@ -269,63 +376,22 @@ detach_stick() {
     for _ in $(seq 100); do losetup -d "$l" 2>/dev/null && break; sleep 0.1; done
   done
   for p in "${stick_created[@]}"; do rmdir "$p" 2>/dev/null || true; done
+  stick_loops=()
 }
+attach_stick
 # ---------------------------------------------------------------------------------------------------
 
-declare -A names=() # pid -> name
-stopping=0
-timer= # the bound on the programs' ends after a power-off, while it runs
-# The programs are stopped first and the X screen only once they have ended (within a bound): a
-# panel whose screen went away under it ends with an error, or in its renderer's thread with a crash.
-running() { # pid: still running (not ended, nor ended and not yet waited for)
-  local state
-  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)
-  [ -n "$state" ] && [ "$state" != Z ]
-}
-stop_all() {
-  local p x=
-  [ -z "$timer" ] || kill "$timer" 2>/dev/null || true
-  for p in "${!names[@]}"; do
-    if [ "${names[$p]}" = Xvfb ]; then x=$p; else kill "$p" 2>/dev/null || true; fi
-  done
-  if [ -n "$x" ]; then
-    for _ in $(seq 300); do
-      local left=0
-      for p in "${!names[@]}"; do [ "$p" = "$x" ] || ! running "$p" || left=1; done
-      [ $left -eq 1 ] || break
-      sleep 0.1
-    done
-    kill "$x" 2>/dev/null || true
-  fi
-  # Whatever still runs a while after that is ended for good, so the run never waits on it.
-  for _ in $(seq 100); do
-    local left=0
-    for p in "${!names[@]}"; do ! running "$p" || left=1; done
-    [ $left -eq 1 ] || break
-    sleep 0.1
-  done
-  for p in "${!names[@]}"; do
-    if running "$p"; then
-      echo "run: ${names[$p]} (pid $p) did not end when stopped; killing it" >&2
-      kill -KILL "$p" 2>/dev/null || true
-    fi
-  done
-  wait 2>/dev/null || true
-}
-trap 'stopping=1' INT TERM
-trap 'stop_all; detach_stick; rm -f "$top/var/run.pid"' EXIT
-attach_stick
-
 start() { # name, binary, args...
-  local name=$1 bin=$2; shift 2
+  local name=$1 bin=$2
+  shift 2
   # In a session of its own, so that Ctrl-C reaches this script alone, which then stops it.
   setsid "$bin" "$@" >"$logs/$name.out" 2>&1 </dev/null &
   names[$!]=$name
   echo "run: started $name (pid $!), output in var/var/log/$name.out"
 }
 
-# What runs: one line per program, in start order: name, binary under build/, arguments. A program
-# whose binary is not built yet is listed as such.
+# What runs: one line per program, in start order: name, binary under build/ (found by name when not
+# given), arguments.
 programs=(
   # The platform daemons' loopback double: surrogate parent (12865) and shutdown service (12866).
   "sysdaemons tools/doubles/sysdaemons/sysdaemons --journal $logs/sysdaemons.jsonl ${stick_args[*]}"
@@ -340,7 +406,6 @@ programs=(
   "VX2SubPanel gui/subpanel/shell/VX2SubPanel -down"
   "VX2Titler gui/titler/app/VX2Titler"
 )
-missing=()
 bins=()
 for line in "${programs[@]}"; do
   read -r -a words <<<"$line"
@@ -350,49 +415,63 @@ for line in "${programs[@]}"; do
   else
     bin=$(built "$name")
   fi
+  [ -n "$bin" ] || { echo "run: the program $name is missing under build/ after the build" >&2; exit 1; }
   bins+=("$bin")
-  [ -n "$bin" ] || missing+=("$name")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "run: not built yet: ${missing[*]}"
-fi
 
-# The worker services whose programs are not built yet (streaming 1005, recording 1007, media 1008) are
-# served by the worker double, so the back-end finds every peer it waits for; a real program replaces
-# it with no change to the back-end. It starts after the platform daemons and the worker services that
-# are built, before the back-end.
-start_worker_double() {
-  local offsets=() w off prog
-  # The panels' endpoints (sub panel 1002, titler 1003) journal only, so the main panel's calls there
-  # have a peer until those programs are built.
-  for w in "5 VX2StreamingService" "7 VX2RecordingService" "8 VX2MediaService" "2 VX2SubPanel" "3 VX2Titler"; do
-    read -r off prog <<<"$w"
-    if printf '%s\n' "${missing[@]}" | grep -qx "$prog"; then offsets+=("$off"); fi
-  done
-  if [ ${#offsets[@]} -gt 0 ] && [ -f build/gen/ipc/ptc_catalogue.py ]; then
-    start workers tools/doubles/workers/ptcworkers.py "${offsets[@]}" --catalogue build/gen/ipc/ptc_catalogue.py \
-      --journal "$logs/workers.jsonl" --strict
-  fi
-}
-# One X screen for the GUIs and the player worker (1920 x 1848: the main panel's screen above the sub
-# panel's), started before them once any of them is built; every program of the run gets its display.
-start_x_screen() {
-  local gui=0 j=0 line name file="$logs/xvfb.display"
-  for line in "${programs[@]}"; do
-    read -r -a words <<<"$line"
-    case ${words[0]} in VX2MainPanel | VX2SubPanel | VX2Titler | PlayerHostServer) [ -n "${bins[$j]}" ] && gui=1 ;; esac
-    j=$((j + 1))
-  done
-  [ $gui -eq 1 ] || return 0
-  : >"$file"
-  setsid Xvfb -displayfd 3 -screen 0 1920x1848x24 +extension GLX -nolisten tcp -noreset 3>"$file" >"$logs/Xvfb.out" 2>&1 </dev/null &
-  names[$!]=Xvfb
-  for _ in $(seq 100); do [ -s "$file" ] && break; sleep 0.1; done
-  if [ ! -s "$file" ]; then
-    echo "run: the X screen did not start; the end of var/var/log/Xvfb.out:" >&2
-    tail -n 20 "$logs/Xvfb.out" >&2
+# A helper the programs need before they start (the system logger, the X screen), in a session of its own,
+# awaited until the test given ("-S", "-s") holds for the path it makes, within a bound; when it does not,
+# the end of what it said ends the run.
+start_awaited() { # name, what, test, path, command...
+  local name=$1 what=$2 test=$3 path=$4
+  shift 4
+  setsid "$@" >"$logs/$name.out" 2>&1 </dev/null &
+  names[$!]=$name
+  for _ in $(seq 100); do [ "$test" "$path" ] && break; sleep 0.1; done
+  if ! [ "$test" "$path" ]; then
+    echo "run: $what did not start; the end of var/var/log/$name.out:" >&2
+    tail -n 20 "$logs/$name.out" >&2
     exit 1
   fi
+}
+
+# The system logger, as on the box: every program's system-log lines (libj4sys sends them to its socket,
+# var/dev/log) go to var/var/log/syslog in the logger's line form ("time host identity[pid]: text").
+# Its configuration is the run's own, written here, so the host's logger and /dev/log stay untouched.
+start_logger() {
+  local conf="$QV_ROOT/etc/rsyslog.conf" socket="$QV_ROOT/dev/log"
+  mkdir -p "$QV_ROOT/var/lib/rsyslog" "$QV_ROOT/dev" "$QV_ROOT/run"
+  cat >"$conf" <<EOF
+# Written by run.sh at every start.
+global(workDirectory="$QV_ROOT/var/lib/rsyslog" net.enableDNS="off")
+module(load="imuxsock" SysSock.Use="off")
+input(type="imuxsock" Socket="$socket" CreatePath="on" RateLimit.Interval="0")
+*.* action(type="omfile" File="$logs/syslog" Template="RSYSLOG_TraditionalFileFormat")
+EOF
+  # A socket left by a run that was killed would take the first lines before the logger is there.
+  rm -f "$socket"
+  start_awaited rsyslogd "the system logger" -S "$socket" rsyslogd -n -f "$conf" -i "$QV_ROOT/run/rsyslogd.pid"
+  export J4SYS_LOG_SOCKET="$socket"
+  echo "run: started rsyslogd (pid $!), the system log in var/var/log/syslog"
+  # The platform's log rotation keeps the date index of the logs ("name first last"), which the
+  # service-log page lists; the run keeps the current log's line, from the run that began it.
+  if ! grep -q '^syslog ' "$logs/loglist" 2>/dev/null; then
+    local began
+    began=$(date '+%Y/%m/%d %H:%M')
+    echo "syslog $began $began" >>"$logs/loglist"
+  fi
+}
+start_logger
+
+# One X screen for the GUIs and the player worker (1920 x 1848: the main panel's screen above the sub
+# panel's), started before them; every program of the run gets its display.
+start_x_screen() {
+  local file="$logs/xvfb.display"
+  # Xvfb writes its display number to descriptor 3, the file the run keeps it in.
+  exec 3>"$file"
+  start_awaited Xvfb "the X screen" -s "$file" \
+    Xvfb -displayfd 3 -screen 0 1920x1848x24 +extension GLX -nolisten tcp -noreset
+  exec 3>&-
   export DISPLAY=":$(tr -dc 0-9 <"$file")"
   # The GUIs draw their GL views with Mesa's software renderer on the X screen.
   export LIBGL_ALWAYS_SOFTWARE="${LIBGL_ALWAYS_SOFTWARE:-1}" QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-xcb}"
@@ -405,16 +484,9 @@ start_x_screen
 i=0
 for line in "${programs[@]}"; do
   read -r -a words <<<"$line"
-  name=${words[0]} args=("${words[@]:2}") bin=${bins[$i]}
+  start "${words[0]}" "${bins[$i]}" "${words[@]:2}"
   i=$((i + 1))
-  [ "$name" = UnitControlService ] && start_worker_double
-  if [ -n "$bin" ]; then start "$name" "$bin" "${args[@]}"; fi
 done
-
-if [ ${#names[@]} -eq 0 ]; then
-  echo "run: nothing to start yet; the libraries built so far are under build/ and their tests run with ./test.sh"
-  exit 0
-fi
 echo "run: data root $QV_ROOT$QV_DATA; press Ctrl-C to stop"
 
 # Any program that ends ends the run: its output's last lines are shown and the others are stopped.
@@ -427,37 +499,20 @@ powers_off() {
 }
 poweroff_bound=${RUN_POWEROFF_BOUND:-60}
 powered_off=0
-while true; do
-  ended=
-  status=0
-  wait -n -p ended "${!names[@]}" $timer || status=$?
-  if [ $stopping -eq 1 ]; then
-    echo "run: stopping"
-    exit 0
-  fi
-  [ -n "$ended" ] || continue
-  if [ -n "$timer" ] && [ "$ended" = "$timer" ]; then
-    for p in "${!names[@]}"; do
-      if powers_off "${names[$p]}"; then
-        echo "run: ${names[$p]} (pid $p) did not end within ${poweroff_bound} s of the power-off; stopping it" >&2
-        status=1
-      fi
-    done
-    echo "run: stopping the others"
-    exit $status
-  fi
-  name=${names[$ended]}
-  unset "names[$ended]"
-  if [ "$name" = UnitControlService ] && [ $status -eq 0 ]; then
+# One program that has ended: reported, and the run ended where that ends it.
+ended() { # pid, status
+  local pid=$1 status=$2 name=${names[$1]} p left
+  unset "names[$pid]"
+  if [ "$name" = UnitControlService ] && [ "$status" -eq 0 ]; then
     echo "run: the back-end ended its run (power-off)"
     powered_off=1
     sleep "$poweroff_bound" &
     timer=$!
-  elif powers_off "$name" && [ $status -eq 0 ]; then
+  elif powers_off "$name" && [ "$status" -eq 0 ]; then
     # A worker service or a panel ends with status 0 when the back-end powers it off.
     echo "run: $name ended after its power-off"
   else
-    echo "run: $name (pid $ended) exited with status $status; the end of its output (var/var/log/$name.out):" >&2
+    echo "run: $name (pid $pid) exited with status $status; the end of its output (var/var/log/$name.out):" >&2
     tail -n 20 "$logs/$name.out" | sed 's/^/  | /' >&2
     echo "run: stopping the others" >&2
     exit $((status == 0 ? 1 : status))
@@ -471,4 +526,29 @@ while true; do
       exit 0
     fi
   fi
+}
+power_off_overdue() {
+  local p status=0
+  for p in "${!names[@]}"; do
+    if powers_off "${names[$p]}"; then
+      echo "run: ${names[$p]} (pid $p) did not end within ${poweroff_bound} s of the power-off; stopping it" >&2
+      status=1
+    fi
+  done
+  echo "run: stopping the others"
+  exit $status
+}
+# Each round first takes every program that has ended, then waits for the next end: a program that
+# ended while the others were being started, before any wait began, is taken as any other.
+while true; do
+  for p in "${!names[@]}"; do
+    running "$p" && continue
+    status=0
+    wait "$p" || status=$?
+    ended "$p" "$status"
+  done
+  if [ -n "$timer" ] && ! running "$timer"; then
+    power_off_overdue
+  fi
+  wait -n "${!names[@]}" $timer 2>/dev/null || true
 done

@@ -3,29 +3,38 @@
 #   ./test.sh              normal build in build/, every test
 #   ./test.sh --sanitize   unit and proc tests again with ASan + UBSan in build-asan/
 #   ./test.sh --tsan       unit and proc tests again with ThreadSanitizer in build-tsan/
+#   --build-only / --tests-only   only the build, or only the tests of a build made before (.ci/run
+#                                 builds the next stage beside the tests of the one before)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 usage() {
-  echo "usage: $0 [--sanitize | --tsan | --help]"
+  echo "usage: $0 [--sanitize | --tsan] [--build-only | --tests-only] [--help]"
   echo "  builds and runs the tests: every test in build/; --sanitize the unit and proc tests under"
   echo "  ASan and UBSan in build-asan/; --tsan the same under ThreadSanitizer in build-tsan/."
-  echo "  One test: ctest --test-dir build -R <name>"
+  echo "  --build-only builds without running a test; --tests-only runs the tests of the build folder as"
+  echo "  it stands. One test: ctest --test-dir build -R <name>"
 }
 mode=normal
+steps=all
+modes=0
 for a in "$@"; do
   case "$a" in
-    --sanitize) mode=asan ;;
-    --tsan) mode=tsan ;;
+    --sanitize) mode=asan; modes=$((modes + 1)) ;;
+    --tsan) mode=tsan; modes=$((modes + 1)) ;;
+    --build-only) [ "$steps" = all ] || { echo "test: --build-only and --tests-only exclude each other" >&2; exit 2; }
+                  steps=build ;;
+    --tests-only) [ "$steps" = all ] || { echo "test: --build-only and --tests-only exclude each other" >&2; exit 2; }
+                  steps=tests ;;
     -h|--help) usage; exit 0 ;;
     *) echo "test: unknown argument: $a" >&2; usage >&2; exit 2 ;;
   esac
 done
-if [ $# -gt 1 ]; then
+if [ "$modes" -gt 1 ]; then
   echo "test: one mode at a time" >&2; usage >&2; exit 2
 fi
 
-./scripts/install-deps.sh
+[ "$steps" = tests ] || ./scripts/install-deps.sh
 
 jobs=$(nproc)
 # One compiler cache for every checkout of the project on this machine: paths are taken relative to
@@ -65,6 +74,13 @@ run_tests() {
   echo "test: free space where the tests write: $(df -h --output=avail "$dir" | tail -1 | tr -d ' ')"
   if ctest --test-dir "$dir" --rerun-failed --output-on-failure "$@"; then
     echo "test: passed on the second run (intermittent): $failed"
+    # CI keeps the names of each stage (ORVANTA_RETRIED names its file): a test that needs its retry in
+    # two stages of one run fails the run.
+    if [ -n "${ORVANTA_RETRIED:-}" ]; then
+      for t in $failed; do
+        echo "$mode $t" >> "$ORVANTA_RETRIED"
+      done
+    fi
     return 0
   fi
   echo "test: failed twice: $(sed 's/^[0-9]*://' "$dir/Testing/Temporary/LastTestsFailed.log" | tr '\n' ' ')"
@@ -73,8 +89,20 @@ run_tests() {
 
 build() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  if [ "$steps" = tests ]; then
+    [ -f "$dir/CTestTestfile.cmake" ] || { echo "test: $dir is not built" >&2; exit 2; }
+    return 0
+  fi
+  # The build-time painters and generators (Qt, GStreamer, Mesa) keep their caches in a home of the
+  # build's own: a build that runs beside a stage's tests must not change the homes those tests watch.
+  (
+    export HOME="$PWD/$dir/build-home"
+    export XDG_CACHE_HOME="$HOME/.cache" XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
+    export MESA_SHADER_CACHE_DIR="$HOME/.cache/mesa"
+    mkdir -p "$HOME"
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+  )
 }
 
 case $mode in
@@ -84,17 +112,17 @@ case $mode in
     # build-time painters are checked programs as well, and Qt's offscreen platform keeps its screen.
     export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=0
     build build-asan -DORVANTA_SANITIZE=ON
-    run_tests build-asan -L 'unit|proc'
+    [ "$steps" = build ] || run_tests build-asan -L 'unit|proc'
     ;;
   tsan)
     # The suppressions name only libraries built without the checker (tools/doubles/tsan.supp); they
     # hold for the build-time painters, whose Qt runs a thread pool, too.
     export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/doubles/tsan.supp"
     build build-tsan -DORVANTA_TSAN=ON
-    run_tests build-tsan -L 'unit|proc'
+    [ "$steps" = build ] || run_tests build-tsan -L 'unit|proc'
     ;;
   normal)
     build build
-    run_tests build --timeout 600
+    [ "$steps" = build ] || run_tests build --timeout 600
     ;;
 esac

@@ -4,10 +4,10 @@
 # The library names libstdc++ (and Boost, where it uses its compiled parts) as needed libraries, so
 # hosts without them - plug-ins, C programs - can load it; of the host it takes only j4sys_syslog.
 #
-# j4avio_seam carries the driver seam and the driver's records, shared with the driver double in
-# tools/doubles/avio_driver.
+# j4avio_seam carries the driver seam and the driver's records (<j4avio_seam/...>), shared with CardCmd
+# and the driver double in tools/doubles/avio_driver.
 add_library(j4avio_seam INTERFACE)
-target_include_directories(j4avio_seam INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/src/seam)
+target_include_directories(j4avio_seam INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/include)
 
 orvanta_glob(J4AVIO_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
 add_library(j4avio_objs OBJECT ${J4AVIO_SOURCES})

@@ -22,6 +22,8 @@ PACKAGES=(
   ffmpeg libxml2-utils xvfb xauth dosfstools exfatprogs e2fsprogs parted fdisk util-linux
   iproute2 zip unzip tzdata snmpd snmp ntfs-3g mediainfo procps socat libexpat1-dev
   nginx libnginx-mod-rtmp iputils-ping
+  # the system logger the emulated run starts (its own configuration and socket under the run's root)
+  rsyslog
   # renderer, GUIs, streaming, media, exFAT and tools: libraries, independent readers and peers
   libpng-dev python3-numpy python3-opencv python3-fonttools xdotool x11-apps x11-utils mesa-utils
   x11-xserver-utils

@@ -32,7 +32,7 @@ import numpy
 import ptcpeer
 import test_ucs
 from test_host import CAT, method
-from test_milestone import SC, Milestone
+from test_on_backend import SC, OnBackEnd
 from test_streaming_service import Nginx
 
 MINUTES = float(os.environ.get("SOAK_MINUTES", "30"))
@@ -153,7 +153,7 @@ def offsets(path):
     return s["audio"][0] - s["video"][0], s["audio"][1] - s["video"][1], (s["video"][1] - s["video"][0]) / 1000
 
 
-class Soak(Milestone):
+class Soak(OnBackEnd):
     def setUp(self):
         super().setUp()
         self.nginx.close()

@@ -79,16 +79,26 @@ protected:
         ASSERT_EQ(0, ctrl->StartUtilReport(&receive, &util.param));
         ASSERT_EQ(0, ctrl->startReport(&receive, &report.param));
     }
-    // One marker through every receiver; FIFO order puts anything queued before it first.
+    // One marker through every receiver; FIFO order puts anything queued before it first. It waits for
+    // this call's own markers: the ones of an earlier call were seen long ago.
     void markAll() {
+        const char* names[] = {"avcam", "scan", "util", "report"};
+        int before[4];
+        for (int i = 0; i < 4; ++i)
+            before[i] = sinks.count(names[i], true);
         driver.queueResult(0, Result::make(0xA1, 1, 0, {MARK}));
         driver.queueResult(0, Result::make(0xA3, 1, 0, {MARK}));
         driver.queueResult(0, Result::make(0xA6, 1, 0, {MARK}));
         driver.queueResult(0, Result::report(1, avio_double::TAG_WARN, MARK, 0));
         ASSERT_TRUE(waitFor([&] {
-            return sinks.count("avcam", true) && sinks.count("scan", true) && sinks.count("util", true) &&
-                   sinks.count("report", true);
-        }));
+            for (int i = 0; i < 4; ++i)
+                if (sinks.count(names[i], true) <= before[i])
+                    return false;
+            return true;
+        })) << "markers seen (avcam scan util report) before " << before[0] << " " << before[1] << " "
+            << before[2] << " " << before[3] << ", now " << sinks.count("avcam", true) << " "
+            << sinks.count("scan", true) << " " << sinks.count("util", true) << " "
+            << sinks.count("report", true);
     }
     CZaz142Ctrl* ctrl = nullptr;
     Sinks sinks;

@@ -31,6 +31,9 @@ int j4sys_rm_r(const char *path);
 /* ---- system log ---- */
 extern int j4sys_debug;
 
+/* j4sys_openlog (and the first line, when nothing opened the log) reads J4SYS_LOG_SOCKET: when it names
+ * a socket, every line goes there, in the form syslog() sends to /dev/log, to the system logger that
+ * listens on it (the emulated run's own); otherwise to the system's syslog(). */
 void j4sys_openlog(const char *ident, int option, int facility);
 void j4sys_closelog(void);
 void j4sys_syslog(int priority, const char *format, ...) __attribute__((format(printf, 2, 3)));

@@ -1,16 +1,24 @@
 /* System log output: every line carries the calling thread's kernel thread id, so lines of the many
- * threads of one process can be told apart; a debug mode writes to standard output instead. */
+ * threads of one process can be told apart; a debug mode writes to standard output instead.
+ *
+ * Where J4SYS_LOG_SOCKET names a socket when the log is opened, lines go to the system logger listening
+ * there, in the form glibc's syslog() sends to /dev/log (the only socket it knows): the emulated run
+ * starts a system logger of its own under its root, beside the host's. */
 #define _GNU_SOURCE
 #include "j4sys.h"
 
 #include <ctype.h>
+#include <errno.h>
 #include <execinfo.h>
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <syslog.h>
+#include <time.h>
 #include <unistd.h>
 
 extern char *__progname;
@@ -24,6 +32,13 @@ static pthread_once_t default_open_once = PTHREAD_ONCE_INIT;
 static j4sys_log_hook_t log_hook;
 static void *log_hook_ctx;
 
+/* The logger's socket (-1: the system's own syslog()), set by j4sys_openlog before the process's
+ * threads log; datagrams need no lock between threads. */
+static int socket_fd = -1;
+static struct sockaddr_un socket_addr;
+static int socket_option;
+static int socket_facility = LOG_USER;
+
 static const char *const strpriority[8] = {"EMERG", "ALERT", "CRIT", "ERR", "WARN", "NOTICE", "INFO", "DEBUG"};
 
 static int thread_id(void) { return (int)syscall(SYS_gettid); }
@@ -34,6 +49,23 @@ void j4sys_set_log_hook(j4sys_log_hook_t hook, void *ctx)
     log_hook = hook;
 }
 
+/* The socket J4SYS_LOG_SOCKET names, or -1 when it names none (or one too long for an address). */
+static int open_socket(struct sockaddr_un *addr)
+{
+    const char *path = getenv("J4SYS_LOG_SOCKET");
+    int fd;
+
+    if (!path || !*path || strlen(path) >= sizeof addr->sun_path)
+        return -1;
+    fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    memset(addr, 0, sizeof *addr);
+    addr->sun_family = AF_UNIX;
+    strcpy(addr->sun_path, path);
+    return fd;
+}
+
 void j4sys_openlog(const char *ident, int option, int facility)
 {
     if (facility < 0) {
@@ -41,8 +73,41 @@ void j4sys_openlog(const char *ident, int option, int facility)
         __atomic_store_n(&progname, ident, __ATOMIC_RELEASE);
         return;
     }
-    openlog(ident, option, facility);
+    if (socket_fd >= 0)
+        close(socket_fd);
+    socket_fd = open_socket(&socket_addr);
+    socket_option = option;
+    socket_facility = facility & LOG_FACMASK;
+    if (socket_fd < 0)
+        openlog(ident, option, facility);
     __atomic_store_n(&progname, ident, __ATOMIC_RELEASE);
+}
+
+/* One line to the logger's socket as syslog() sends it: "<priority>time identity[pid]: text". A logger
+ * that is not there loses the line, as syslog() does. */
+static void socket_send(const char *name, int priority, const char *text)
+{
+    char stamp[32] = "";
+    char pid[24] = "";
+    char *line = NULL;
+    struct tm tm;
+    time_t now = time(NULL);
+    int n;
+
+    if ((priority & LOG_FACMASK) == 0)
+        priority |= socket_facility;
+    if (localtime_r(&now, &tm))
+        strftime(stamp, sizeof stamp, "%h %e %T", &tm);
+    if (socket_option & LOG_PID)
+        snprintf(pid, sizeof pid, "[%d]", (int)getpid());
+    n = asprintf(&line, "<%d>%s %s%s: %s", priority, stamp, name, pid, text);
+    if (n < 0)
+        return;
+    while (sendto(socket_fd, line, (size_t)n, MSG_NOSIGNAL, (const struct sockaddr *)&socket_addr,
+                  sizeof socket_addr) < 0 &&
+           errno == EINTR)
+        ;
+    free(line);
 }
 
 static void default_open(void)
@@ -53,7 +118,8 @@ static void default_open(void)
 
 void j4sys_closelog(void)
 {
-    if (j4sys_debug)
+    /* The logger's socket stays: another thread's line may be on its way through it. */
+    if (j4sys_debug || socket_fd >= 0)
         return;
     closelog();
 }
@@ -89,7 +155,7 @@ void j4sys_vsyslog(int priority, const char *format, va_list ap)
     if (vasprintf(&msg, format, ap) < 0) {
         if (log_hook)
             log_hook(priority, format, log_hook_ctx);
-        else
+        else if (socket_fd < 0)
             vsyslog(priority, format, copy);
         va_end(copy);
         return;
@@ -99,6 +165,12 @@ void j4sys_vsyslog(int priority, const char *format, va_list ap)
         char *line = NULL;
         if (asprintf(&line, "[%d]: %s", thread_id(), msg) >= 0) {
             log_hook(priority, line, log_hook_ctx);
+            free(line);
+        }
+    } else if (socket_fd >= 0) {
+        char *line = NULL;
+        if (asprintf(&line, "[%d]: %s", thread_id(), msg) >= 0) {
+            socket_send(name, priority, line);
             free(line);
         }
     } else {

@@ -1,9 +1,15 @@
-// System log lines: thread-id prefix, debug mode on standard output, hexdump and backtrace.
+// System log lines: thread-id prefix, debug mode on standard output, the logger's socket, hexdump and
+// backtrace.
 #include "j4sys.h"
+#include <fixtures/TempRoot.h>
 #include <j4sys_capture/LogCapture.h>
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <regex>
+#include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <syslog.h>
 #include <unistd.h>
 
@@ -87,4 +93,54 @@ TEST(Backtrace, LogsHeaderAndFrames) {
     EXPECT_EQ(6, lines[0].priority);
     EXPECT_GT(lines.size(), 1u);
     EXPECT_EQ(0u, lines[1].text.find(" #0 "));
+}
+
+// The system logger's socket named by J4SYS_LOG_SOCKET receives each line in syslog()'s form, the
+// priority with the facility the log was opened with.
+class LogSocket : public testing_support::TempRoot {
+protected:
+    void SetUp() override {
+        path = (tempRoot.root() / "log").string();
+        fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+        ASSERT_EQ(0, bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
+        setenv("J4SYS_LOG_SOCKET", path.c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("J4SYS_LOG_SOCKET");
+        j4sys_openlog("libj4sys_tests", LOG_PID, LOG_LOCAL0);
+        if (fd >= 0)
+            close(fd);
+    }
+    // The next datagram, waited for (bounded) so a line that never comes fails instead of hanging.
+    std::string next() {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 30000) != 1)
+            return "(no line within 30 s)";
+        char buf[8192];
+        ssize_t n = recv(fd, buf, sizeof buf, 0);
+        return n < 0 ? std::string("(recv failed)") : std::string(buf, static_cast<size_t>(n));
+    }
+    std::string path;
+    int fd = -1;
+};
+
+TEST_F(LogSocket, TakesEveryLineInTheSyslogForm) {
+    j4sys_openlog("socktest", LOG_PID, LOG_LOCAL0);
+    j4sys_syslog(LOG_WARNING, "value %d", 42);
+    std::string line = next();
+    std::string tail = " socktest[" + std::to_string(getpid()) + "]: [" +
+                       std::to_string(syscall(SYS_gettid)) + "]: value 42";
+    // "<132>" is local0 (16 * 8) at warning (4), then the time as "Mmm dd hh:mm:ss".
+    EXPECT_TRUE(std::regex_match(
+        line, std::regex("<132>[A-Z][a-z][a-z] [ 123][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9]" +
+                         std::regex_replace(tail, std::regex(R"([\[\]])"), R"(\$&)"))))
+        << line;
+    j4sys_closelog();
+    j4sys_syslog(LOG_ERR, "after %s", "close");
+    EXPECT_NE(std::string::npos, next().find("]: after close"))
+        << "the socket stays open after j4sys_closelog";
 }

@@ -1,6 +1,6 @@
 #include <vxtoolkit/VXButtons.h>
 
-#include "VXCompat.h"
+#include <vxtoolkit/VXCompat.h>
 #include "VXLog.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include <vxtoolkit/VXCombobox.h>
 
-#include "VXCompat.h"
+#include <vxtoolkit/VXCompat.h>
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "VXCompat.h"
+#include <vxtoolkit/VXCompat.h>
 
 #include <QCoreApplication>
 

@@ -4,8 +4,8 @@
 #include <vxtoolkit/VXToolTip.h>
 #include <vxtoolkit/VXWidgets.h>
 
-#include <VXCompat.h>
 #include <cmnfw/ILogManager.h>
+#include <vxtoolkit/VXCompat.h>
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include <vxtoolkit/VXScrollBar.h>
 
-#include "VXCompat.h"
+#include <vxtoolkit/VXCompat.h>
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include <vxtoolkit/VXSlider.h>
 #include <vxtoolkit/VXToolTip.h>
 
-#include "VXCompat.h"
+#include <vxtoolkit/VXCompat.h>
 
 #include <QApplication>
 #include <QMouseEvent>

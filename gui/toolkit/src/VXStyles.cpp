@@ -1,6 +1,6 @@
 #include <vxtoolkit/VXStyles.h>
 
-#include "VXCompat.h"
+#include <vxtoolkit/VXCompat.h>
 
 #include <QApplication>
 #include <QMouseEvent>

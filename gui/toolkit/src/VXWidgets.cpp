@@ -1,7 +1,7 @@
 #include <vxtoolkit/VXStyles.h>
 #include <vxtoolkit/VXWidgets.h>
 
-#include "VXCompat.h"
+#include <vxtoolkit/VXCompat.h>
 #include "VXLog.h"
 
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 // The build-time painters' drawing of one skin-table row (see skindraw.h for the row's forms).
-#include "skindraw.h"
+#include <skindraw/skindraw.h>
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 //
 // usage: vxskinpaint [--icons <theme folder>] [--fonts <font folder>] [--family <family>] [--qrc <name>]
 //                    <skins.table> <output folder>
-#include "skindraw.h"
+#include <skindraw/skindraw.h>
 
 #include <QDir>
 #include <QFile>

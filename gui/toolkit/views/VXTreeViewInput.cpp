@@ -2,8 +2,8 @@
 #include <vxtoolkit/VXToolTip.h>
 #include <vxtoolkit/VXTreeView.h>
 
-#include "VXCompat.h"
 #include "VXSkinImage.h"
+#include <vxtoolkit/VXCompat.h>
 
 #include <QApplication>
 #include <QHeaderView>

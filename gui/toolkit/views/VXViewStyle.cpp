@@ -1,8 +1,8 @@
 #include <vxtoolkit/VXTreeView.h>
 #include <vxtoolkit/VXViewStyle.h>
 
-#include "VXCompat.h"
 #include "VXSkinImage.h"
+#include <vxtoolkit/VXCompat.h>
 
 #include <QPainter>
 #include <QStyleOptionHeader>

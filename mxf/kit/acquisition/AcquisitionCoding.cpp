@@ -1,10 +1,10 @@
-#include "AcquisitionCoding.h"
+#include <wtqx/AcquisitionCoding.h>
 
-#include "GenericKLVWriter.h"
 #include "KLVReader.h"
-#include "MXFMetadataCoder.h"
 #include "ModelLabels.h"
 #include "SetFactoryTable.h"
+#include <wtqx/GenericKLVWriter.h>
+#include <wtqx/MXFMetadataCoder.h>
 
 #include <wtqx/util/assertion.h>
 

@@ -1,8 +1,8 @@
-#include "AcquisitionFactories.h"
+#include <wtqx/AcquisitionFactories.h>
 
 #include "ModelLabels.h"
 #include "SetFactoryTable.h"
-#include "ValueEncodings.h"
+#include <wtqx/ValueEncodings.h>
 
 #include <wtqx/util/assertion.h>
 

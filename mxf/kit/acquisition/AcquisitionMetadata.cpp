@@ -1,4 +1,4 @@
-#include "AcquisitionMetadata.h"
+#include <wtqx/AcquisitionMetadata.h>
 
 AcquisitionMetadataObject::~AcquisitionMetadataObject() = default;
 CameraUnitMetadata::~CameraUnitMetadata() = default;

@@ -1,7 +1,7 @@
 // The driver and its two roads.
 #include "KitDriver.h"
 
-#include "GenericKLVWriter.h"
+#include <wtqx/GenericKLVWriter.h>
 
 #include <wtqx/KitLabels.h>
 #include <wtqx/WTQXConstants.h>

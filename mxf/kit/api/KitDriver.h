@@ -4,10 +4,10 @@
 #pragma once
 
 #include "MXFGCIndexer.h"
-#include "MXFIndex.h"
-#include "MXFSystemItems.h"
 #include "MetadataFilter.h"
-#include "MetadataSets.h"
+#include <wtqx/MXFIndex.h>
+#include <wtqx/MXFSystemItems.h>
+#include <wtqx/MetadataSets.h>
 
 #include <wtqx/TimecodeCalculator.h>
 #include <wtqx/WTQXDriver.h>

@@ -2,8 +2,8 @@
 #include "KitMetadataCoding.h"
 
 #include "DescriptorExtensions.h"
-#include "GenericKLVWriter.h"
 #include "TextBasedMetadata.h"
+#include <wtqx/GenericKLVWriter.h>
 
 #include <wtqx/WTQXConstants.h>
 

@@ -3,11 +3,11 @@
 // reader's stream and hands the rest to the generic parser.
 #pragma once
 
-#include "KLVFilter.h"
-#include "KLVMonitor.h"
 #include "KitStreamFilters.h"
 #include "MXFMetadataModel.h"
-#include "MXFMetadataModelFactory.h"
+#include <wtqx/KLVFilter.h>
+#include <wtqx/KLVMonitor.h>
+#include <wtqx/MXFMetadataModelFactory.h>
 
 #include <wtqx/WTQXWriter.h>
 

@@ -3,10 +3,10 @@
 // initialises it without a scan.
 #pragma once
 
-#include "KLVFilter.h"
 #include "KitReader.h"
-#include "MXFIndex.h"
 #include "MXFRandomReader.h"
+#include <wtqx/KLVFilter.h>
+#include <wtqx/MXFIndex.h>
 
 #include <wtqx/WTQXRandomReader.h>
 

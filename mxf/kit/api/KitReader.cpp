@@ -2,9 +2,9 @@
 #include "KitReader.h"
 
 #include "KitMetadataCoding.h"
-#include "MXFIndex.h"
 #include "MXFReader.h"
 #include "StreamLabels.h"
+#include <wtqx/MXFIndex.h>
 
 #include <wtqx/KitLabels.h>
 #include <wtqx/WTQXWriter.h>

@@ -5,7 +5,7 @@
 
 #include "KitValidators.h"
 #include "MXFGCSplitter.h"
-#include "MXFSystemItems.h"
+#include <wtqx/MXFSystemItems.h>
 
 #include <wtqx/WTQXReader.h>
 

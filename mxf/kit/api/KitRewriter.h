@@ -6,7 +6,7 @@
 #include "KitReader.h"
 #include "KitStreamFilters.h"
 #include "MXFRewriter.h"
-#include "MXFSystemItems.h"
+#include <wtqx/MXFSystemItems.h>
 
 #include <wtqx/WTQXRewriter.h>
 

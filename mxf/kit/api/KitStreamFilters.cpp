@@ -1,9 +1,9 @@
 // Fill item key mode filters, the essence mark grabber and the primer coder with the index tags.
 #include "KitStreamFilters.h"
 
-#include "GenericKLVWriter.h"
 #include "MXFStructure.h"
-#include "ValueEncodings.h"
+#include <wtqx/GenericKLVWriter.h>
+#include <wtqx/ValueEncodings.h>
 
 #include <wtqx/KitLabels.h>
 #include <wtqx/WTQXConstants.h>

@@ -3,8 +3,8 @@
 // header-metadata coder whose primer also declares the index table segment tags.
 #pragma once
 
-#include "KLVFilter.h"
-#include "MXFMetadataCoder.h"
+#include <wtqx/KLVFilter.h>
+#include <wtqx/MXFMetadataCoder.h>
 
 #include <wtqx/MXFStructureHandler.h>
 

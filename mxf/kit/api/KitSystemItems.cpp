@@ -1,10 +1,10 @@
 // System item coders of the writer and the package metadata functions.
 #include "KitSystemItems.h"
 
-#include "GenericKLVWriter.h"
 #include "KLVReader.h"
 #include "KitStreamFilters.h"
-#include "ValueEncodings.h"
+#include <wtqx/GenericKLVWriter.h>
+#include <wtqx/ValueEncodings.h>
 
 #include <wtqx/WTQXPackageMetadata.h>
 #include <wtqx/util/assertion.h>

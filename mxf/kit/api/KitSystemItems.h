@@ -1,7 +1,7 @@
 // The writer's holder of the two system item coders.
 #pragma once
 
-#include "MXFSystemItems.h"
+#include <wtqx/MXFSystemItems.h>
 
 #include <memory>
 

@@ -2,10 +2,10 @@
 #include "KitValidators.h"
 
 #include "DescriptorExtensions.h"
-#include "MetadataSets.h"
 #include "PictureParameters.h"
 #include "ReaderLabels.h"
 #include "TextBasedMetadata.h"
+#include <wtqx/MetadataSets.h>
 
 #include <wtqx/KitLabels.h>
 #include <wtqx/WTQXConstants.h>

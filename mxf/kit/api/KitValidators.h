@@ -3,8 +3,8 @@
 // live in one cross validator per read pass. Findings never stop a read.
 #pragma once
 
-#include "MXFIndex.h"
-#include "MXFSystemItems.h"
+#include <wtqx/MXFIndex.h>
+#include <wtqx/MXFSystemItems.h>
 
 #include <wtqx/KLVHandler.h>
 #include <wtqx/MXFGCHandlers.h>

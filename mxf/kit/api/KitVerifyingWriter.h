@@ -2,8 +2,8 @@
 // own KLV writer or to a verifying handler reading the same stream.
 #pragma once
 
-#include "KLVFilter.h"
 #include "KitWriter.h"
+#include <wtqx/KLVFilter.h>
 
 #include <wtqx/VerifyingKLVHandler.h>
 #include <wtqx/VerifyingWTQXWriter.h>

@@ -6,8 +6,8 @@
 #include "KitStreamFilters.h"
 #include "KitSystemItems.h"
 #include "MXFGCMuxer.h"
-#include "MXFIndex.h"
 #include "MXFWriter.h"
+#include <wtqx/MXFIndex.h>
 
 #include <wtqx/WTQXWriter.h>
 

@@ -3,8 +3,8 @@
 // pointer) are passed over by every walk and never dereferenced.
 #include "DescriptorExtensions.h"
 #include "KitValidators.h"
-#include "MetadataSets.h"
 #include "TextBasedMetadata.h"
+#include <wtqx/MetadataSets.h>
 
 #include <utf8conv/Utf8.h>
 #include <wtqx/KitLabels.h>

@@ -6,9 +6,9 @@
 #include "PictureParameters.h"
 
 #include "DescriptorExtensions.h"
-#include "MetadataSets.h"
 #include "PictureDescriptorBuilders.h"
 #include "TextBasedMetadata.h"
+#include <wtqx/MetadataSets.h>
 
 #include <wtqx/WTQXKit.h>
 

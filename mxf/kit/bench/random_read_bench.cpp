@@ -6,7 +6,7 @@
 //   mxfkit_random_read_bench --dir=/path/on/the/disk/to/measure [--rounds=N] [--units=N] [--keep]
 //
 // --keep leaves the file for the next run (and uses one left there), for profiling the reads alone.
-#include "MXFIndex.h"
+#include <wtqx/MXFIndex.h>
 
 #include <wtqx/MXFGCHandlers.h>
 #include <wtqx/WTQXRandomReader.h>

@@ -6,8 +6,8 @@
 //   mxfkit_write_bench --dir=/path/on/the/disk/to/measure
 #include "MXFGCIndexer.h"
 #include "MXFGCMuxer.h"
-#include "MXFIndex.h"
 #include "MXFWriter.h"
+#include <wtqx/MXFIndex.h>
 
 #include <wtqx/FileDevice.h>
 #include <wtqx/WTQXDriver.h>

@@ -1,4 +1,4 @@
-#include "DanglingReference.h"
+#include <wtqx/DanglingReference.h>
 
 #include "ModelLabels.h"
 

@@ -4,9 +4,9 @@
 // their base sets and each family has its registry.
 #pragma once
 
-#include "MXFMetadataModelFactory.h"
-#include "MetadataSets.h"
 #include "SetFactories.h"
+#include <wtqx/MXFMetadataModelFactory.h>
+#include <wtqx/MetadataSets.h>
 
 #include <array>
 #include <vector>

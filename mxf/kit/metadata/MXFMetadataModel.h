@@ -9,7 +9,7 @@
 // primer and the sets to an MXFMetadataHandler.
 #pragma once
 
-#include "MetadataRootFactory.h"
+#include <wtqx/MetadataRootFactory.h>
 
 #include <wtqx/MXFMetadataHandler.h>
 #include <wtqx/MXFMetadataModelHandler.h>

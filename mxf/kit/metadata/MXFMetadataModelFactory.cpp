@@ -1,4 +1,4 @@
-#include "MXFMetadataModelFactory.h"
+#include <wtqx/MXFMetadataModelFactory.h>
 
 #include "ModelLabels.h"
 #include "SetFactories.h"

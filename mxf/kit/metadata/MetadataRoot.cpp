@@ -1,4 +1,4 @@
-#include "MetadataRoot.h"
+#include <wtqx/MetadataRoot.h>
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "MetadataRootFactory.h"
+#include <wtqx/MetadataRootFactory.h>
 
 #include "ModelLabels.h"
 #include "SetFactoryTable.h"

@@ -1,4 +1,4 @@
-#include "MetadataSets.h"
+#include <wtqx/MetadataSets.h>
 
 // One out-of-line destructor per class keeps its virtual table and type information in this file.
 MetadataObject::~MetadataObject() = default;

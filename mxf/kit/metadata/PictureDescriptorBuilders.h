@@ -2,7 +2,7 @@
 // essence container label alone. util::assertion_failure for a label of another container.
 #pragma once
 
-#include "MetadataSets.h"
+#include <wtqx/MetadataSets.h>
 
 // `value` comes from the DV source and only chooses the colour siting of 625-line essence.
 boost::shared_ptr<CDCIPictureDescriptor> createDVPictureDescriptor(KLVKey const& essenceContainer,

@@ -3,9 +3,9 @@
 // properties of derived sets. Every factory keeps the base's 2-byte lengths (allowBERLengths false).
 #pragma once
 
-#include "MetadataRootFactory.h"
-#include "MetadataSets.h"
 #include "SetFactoryTable.h"
+#include <wtqx/MetadataRootFactory.h>
+#include <wtqx/MetadataSets.h>
 
 MXF_ABSTRACT_SET_FACTORY(MetadataObject, MetadataRoot)
 MXF_ABSTRACT_SET_FACTORY(Component, MetadataObject)

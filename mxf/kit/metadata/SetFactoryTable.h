@@ -14,7 +14,7 @@
 // Rows stand in the order in which the factory parses and codes them.
 #pragma once
 
-#include "MetadataRootFactory.h"
+#include <wtqx/MetadataRootFactory.h>
 
 #include <functional>
 #include <string>

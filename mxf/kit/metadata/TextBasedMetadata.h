@@ -4,9 +4,9 @@
 // None of the properties has a fixed local tag: the model coder gives them dynamic ones.
 #pragma once
 
-#include "MXFMetadataModelFactory.h"
-#include "MetadataSets.h"
 #include "SetFactories.h"
+#include <wtqx/MXFMetadataModelFactory.h>
+#include <wtqx/MetadataSets.h>
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "ValueEncodings.h"
+#include <wtqx/ValueEncodings.h>
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
 #include "NonRealTimeMetadataCoder.h"
 
-#include "AcquisitionFactories.h"
 #include "CaptureGammaLabels.h"
 #include "ClassicStreams.h"
 #include "NonRealTimeFormat.h"
-#include "ValueEncodings.h"
+#include <wtqx/AcquisitionFactories.h>
+#include <wtqx/ValueEncodings.h>
 
 #include <wtqx/WTQXKit.h>
 #include <wtqx/util/assertion.h>

@@ -3,8 +3,8 @@
 
 #include <wtqx/NonRealTimeMetadata.h>
 
-#include "AcquisitionMetadata.h"
 #include "NonRealTimeFormat.h"
+#include <wtqx/AcquisitionMetadata.h>
 
 #include <cstdint>
 

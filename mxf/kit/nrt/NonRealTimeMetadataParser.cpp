@@ -1,11 +1,11 @@
 #include "NonRealTimeMetadataParser.h"
 
-#include "AcquisitionFactories.h"
 #include "CaptureGammaLabels.h"
 #include "NonRealTimeFormat.h"
 #include "NonRealTimeReaders.h"
 #include "PictureParameters.h"
-#include "ValueEncodings.h"
+#include <wtqx/AcquisitionFactories.h>
+#include <wtqx/ValueEncodings.h>
 
 #include <wtqx/WTQXKit.h>
 #include <wtqx/WTQXMasterMetadata.h>

@@ -3,7 +3,7 @@
 
 #include <wtqx/NonRealTimeMetadata.h>
 
-#include "AcquisitionMetadata.h"
+#include <wtqx/AcquisitionMetadata.h>
 
 #include <string>
 #include <vector>

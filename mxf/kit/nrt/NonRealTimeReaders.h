@@ -2,7 +2,7 @@
 // with util::assertion_failure and its own text.
 #pragma once
 
-#include "AcquisitionMetadata.h"
+#include <wtqx/AcquisitionMetadata.h>
 
 #include <wtqx/MXFValueTypes.h>
 #include <wtqx/UMID.h>

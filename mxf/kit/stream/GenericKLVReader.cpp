@@ -1,10 +1,10 @@
 #include "KLVReader.h"
 
-#include "GenericKLVWriter.h"
-#include "KLVCoding.h"
-#include "KLVFiller.h"
-#include "KLVMonitor.h"
 #include "StreamLabels.h"
+#include <wtqx/GenericKLVWriter.h>
+#include <wtqx/KLVCoding.h>
+#include <wtqx/KLVFiller.h>
+#include <wtqx/KLVMonitor.h>
 
 #include <wtqx/util/assertion.h>
 

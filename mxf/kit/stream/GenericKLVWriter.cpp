@@ -1,7 +1,7 @@
-#include "GenericKLVWriter.h"
+#include <wtqx/GenericKLVWriter.h>
 
-#include "KLVCoding.h"
 #include "StreamLabels.h"
+#include <wtqx/KLVCoding.h>
 
 #include <wtqx/util/assertion.h>
 

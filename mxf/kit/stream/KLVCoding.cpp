@@ -1,4 +1,4 @@
-#include "KLVCoding.h"
+#include <wtqx/KLVCoding.h>
 
 #include "StreamLabels.h"
 

@@ -1,8 +1,8 @@
 #include "KLVElements.h"
 
-#include "KLVCoding.h"
 #include "KLVReader.h"
 #include "StreamLabels.h"
+#include <wtqx/KLVCoding.h>
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "KLVFiller.h"
+#include <wtqx/KLVFiller.h>
 
-#include "KLVCoding.h"
 #include "StreamLabels.h"
+#include <wtqx/KLVCoding.h>
 
 #include <wtqx/util/assertion.h>
 

@@ -1,4 +1,4 @@
-#include "KLVFilter.h"
+#include <wtqx/KLVFilter.h>
 
 #include <wtqx/util/assertion.h>
 

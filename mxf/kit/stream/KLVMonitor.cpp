@@ -1,6 +1,6 @@
-#include "KLVMonitor.h"
+#include <wtqx/KLVMonitor.h>
 
-#include "KLVCoding.h"
+#include <wtqx/KLVCoding.h>
 
 #include <wtqx/util/assertion.h>
 

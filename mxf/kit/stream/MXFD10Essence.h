@@ -3,10 +3,10 @@
 // units of fixed size through the generic-container muxer, and the parser that reads them back.
 #pragma once
 
-#include "KLVFilter.h"
 #include "MXFGCMuxer.h"
 #include "MXFGCSplitter.h"
-#include "MXFSystemItems.h"
+#include <wtqx/KLVFilter.h>
+#include <wtqx/MXFSystemItems.h>
 
 #include <wtqx/MXFValueTypes.h>
 

@@ -1,9 +1,9 @@
 // The in-place rewriter's share for edit units: each new system item or essence element is written
 // over the stored one, padded with a fill item to the stored element's space.
-#include "KLVCoding.h"
 #include "KLVReader.h"
 #include "MXFPartitionFilter.h"
 #include "MXFRewriter.h"
+#include <wtqx/KLVCoding.h>
 
 MXFEssenceRewriter::MXFEssenceRewriter(MXFRewriter& owner)
     : owner_(owner), fileWriter_(owner.getFile()), systemGuard_(&fileWriter_), systemWriter_(systemBuffer_),

@@ -2,7 +2,7 @@
 // container stream, the picture-level state shared by MPEG-2 and AVC, and the two indexers.
 #pragma once
 
-#include "MXFIndex.h"
+#include <wtqx/MXFIndex.h>
 
 #include <wtqx/KLVHandler.h>
 #include <wtqx/MXFGCHandlers.h>

@@ -1,6 +1,6 @@
 #include "MXFGCMuxer.h"
 
-#include "GenericKLVWriter.h"
+#include <wtqx/GenericKLVWriter.h>
 
 #include <wtqx/util/assertion.h>
 

@@ -2,8 +2,8 @@
 // padder that makes edit units or their parts the sizes the index tables promise.
 #pragma once
 
-#include "KLVFiller.h"
-#include "KLVMonitor.h"
+#include <wtqx/KLVFiller.h>
+#include <wtqx/KLVMonitor.h>
 
 #include <wtqx/MXFGCHandlers.h>
 

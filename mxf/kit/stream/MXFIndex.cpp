@@ -1,8 +1,8 @@
-#include "MXFIndex.h"
+#include <wtqx/MXFIndex.h>
 
-#include "GenericKLVWriter.h"
 #include "StreamLabels.h"
-#include "ValueEncodings.h"
+#include <wtqx/GenericKLVWriter.h>
+#include <wtqx/ValueEncodings.h>
 
 #include <wtqx/util/assertion.h>
 

@@ -4,8 +4,8 @@
 // lists from replayed structure and index events.
 #pragma once
 
-#include "MXFIndex.h"
 #include "MXFStructure.h"
+#include <wtqx/MXFIndex.h>
 
 #include <cstdint>
 #include <initializer_list>

@@ -1,9 +1,9 @@
-#include "MXFMetadataCoder.h"
+#include <wtqx/MXFMetadataCoder.h>
 
-#include "KLVCoding.h"
 #include "StreamLabels.h"
+#include <wtqx/KLVCoding.h>
 
-#include "../metadata/ValueEncodings.h"
+#include <wtqx/ValueEncodings.h>
 
 #include <wtqx/util/assertion.h>
 

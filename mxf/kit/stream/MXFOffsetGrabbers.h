@@ -6,9 +6,9 @@
 // and length field, so an element begins 16 + (length field size) bytes before it.
 #pragma once
 
-#include "KLVFilter.h"
 #include "MXFGCSplitter.h"
 #include "MXFIndexCalculator.h"
+#include <wtqx/KLVFilter.h>
 
 #include <wtqx/MXFGCHandlers.h>
 

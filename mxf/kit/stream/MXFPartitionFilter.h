@@ -3,7 +3,7 @@
 // throwing. An element that starts before the stop position is passed on whole.
 #pragma once
 
-#include "KLVFilter.h"
+#include <wtqx/KLVFilter.h>
 
 #include <cstdint>
 #include <ios>

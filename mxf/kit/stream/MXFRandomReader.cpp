@@ -1,12 +1,12 @@
 #include "MXFRandomReader.h"
 
-#include "GenericKLVWriter.h"
 #include "KLVReader.h"
 #include "MXFOffsetGrabbers.h"
 #include "MXFPartitionFilter.h"
 #include "MXFReader.h"
 #include "MXFSplitter.h"
 #include "ReaderLabels.h"
+#include <wtqx/GenericKLVWriter.h>
 
 #include <wtqx/util/assertion.h>
 

@@ -1,9 +1,9 @@
 #include "MXFReader.h"
 
-#include "KLVFilter.h"
 #include "KLVReader.h"
 #include "MXFSplitter.h"
 #include "ReaderLabels.h"
+#include <wtqx/KLVFilter.h>
 
 #include <wtqx/util/assertion.h>
 

@@ -1,8 +1,8 @@
 #include "MXFRewriter.h"
 
-#include "KLVCoding.h"
 #include "MXFStructure.h"
 #include "StreamLabels.h"
+#include <wtqx/KLVCoding.h>
 
 #include <algorithm>
 

@@ -8,13 +8,13 @@
 // passed, so a refused rewrite leaves the file as it was; direct rewrites write as they go.
 #pragma once
 
-#include "GenericKLVWriter.h"
-#include "KLVFiller.h"
-#include "KLVMonitor.h"
 #include "MXFGCMuxer.h"
 #include "MXFGCSplitter.h"
 #include "MXFIndexCalculator.h"
 #include "MXFOffsetGrabbers.h"
+#include <wtqx/GenericKLVWriter.h>
+#include <wtqx/KLVFiller.h>
+#include <wtqx/KLVMonitor.h>
 
 #include <wtqx/MXFGCHandlers.h>
 #include <wtqx/util/assertion.h>

@@ -3,7 +3,7 @@
 // structure events and one KLV stream per region (header metadata, index, body) of each partition.
 #pragma once
 
-#include "KLVFilter.h"
+#include <wtqx/KLVFilter.h>
 
 #include <wtqx/MXFStructureHandler.h>
 

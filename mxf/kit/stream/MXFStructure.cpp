@@ -1,9 +1,9 @@
 #include "MXFStructure.h"
 
-#include "GenericKLVWriter.h"
-#include "KLVCoding.h"
 #include "StreamLabels.h"
-#include "ValueEncodings.h"
+#include <wtqx/GenericKLVWriter.h>
+#include <wtqx/KLVCoding.h>
+#include <wtqx/ValueEncodings.h>
 
 #include <wtqx/util/assertion.h>
 

@@ -2,8 +2,8 @@
 // applies to partition packs, the partition list of a file, and the writer's structure coder.
 #pragma once
 
-#include "KLVFiller.h"
-#include "KLVMonitor.h"
+#include <wtqx/KLVFiller.h>
+#include <wtqx/KLVMonitor.h>
 
 #include <wtqx/MXFStructureHandler.h>
 

@@ -1,7 +1,7 @@
-#include "MXFSystemItems.h"
+#include <wtqx/MXFSystemItems.h>
 
 #include "ReaderLabels.h"
-#include "ValueEncodings.h"
+#include <wtqx/ValueEncodings.h>
 
 #include <wtqx/util/assertion.h>
 

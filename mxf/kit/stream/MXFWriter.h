@@ -4,10 +4,10 @@
 // random index from the partitions it actually wrote.
 #pragma once
 
-#include "GenericKLVWriter.h"
-#include "KLVFiller.h"
-#include "KLVMonitor.h"
 #include "MXFStructure.h"
+#include <wtqx/GenericKLVWriter.h>
+#include <wtqx/KLVFiller.h>
+#include <wtqx/KLVMonitor.h>
 
 #include <memory>
 #include <ostream>

@@ -5,7 +5,7 @@
 // statics (built at load by a registrar, and by whoever asks first, whichever comes earlier).
 #pragma once
 
-#include "KLVCoding.h"
+#include <wtqx/KLVCoding.h>
 
 #include <wtqx/KLVKey.h>
 #include <wtqx/MXFMetadataHandler.h>

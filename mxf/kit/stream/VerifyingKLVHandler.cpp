@@ -1,7 +1,7 @@
 #include <wtqx/VerifyingKLVHandler.h>
 
-#include "KLVCoding.h"
 #include "KLVReader.h"
+#include <wtqx/KLVCoding.h>
 
 #include <wtqx/util/assertion.h>
 

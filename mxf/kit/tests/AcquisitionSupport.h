@@ -2,8 +2,8 @@
 // independent local-set decoder lists them, and reports collected by text.
 #pragma once
 
-#include "AcquisitionCoding.h"
 #include <fixtures/mxf/KitTestSupport.h>
+#include <wtqx/AcquisitionCoding.h>
 
 #include <boost/make_shared.hpp>
 

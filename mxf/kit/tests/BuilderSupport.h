@@ -2,12 +2,12 @@
 // coded to bytes, read back, and written as a file with header and footer partitions.
 #pragma once
 
-#include "GenericKLVWriter.h"
 #include "KLVReader.h"
 #include "MXFGCMuxer.h"
-#include "MXFMetadataCoder.h"
 #include "MXFWriter.h"
 #include "ModelSupport.h"
+#include <wtqx/GenericKLVWriter.h>
+#include <wtqx/MXFMetadataCoder.h>
 
 #include <wtqx/FileDevice.h>
 #include <wtqx/WTQXKit.h>

@@ -2,10 +2,10 @@
 // two-second file, and files the kit writes at 625 and 525 lines as ffprobe, ffmpeg, mediainfo and
 // the independent reader see them.
 #include "DescriptorExtensions.h"
-#include "GenericKLVWriter.h"
+#include <wtqx/GenericKLVWriter.h>
 #include <fixtures/mxf/KitTestSupport.h>
 #include "MXFD10Essence.h"
-#include "MXFIndex.h"
+#include <wtqx/MXFIndex.h>
 #include "MXFReader.h"
 #include "MXFWriter.h"
 #include "OP1aHeader.h"

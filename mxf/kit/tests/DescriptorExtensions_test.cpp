@@ -1,10 +1,10 @@
 // The descriptor extension sets through the kit's nested registries: value codings read and coded
 // back, the reports of bad values, dark items kept, BER set keys of the text sets, the registries'
 // lists, a model holding two sets whose fixed tags overlap, and the DV and D-10 builders.
-#include "GenericKLVWriter.h"
 #include "KitDump.h"
 #include "ModelSupport.h"
 #include "PictureDescriptorBuilders.h"
+#include <wtqx/GenericKLVWriter.h>
 
 #include <fixtures/TempRoot.h>
 

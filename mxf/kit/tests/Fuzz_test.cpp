@@ -2,7 +2,7 @@
 // parser and the value decoders. In the sanitizer build every allocation is capped, so a size taken
 // from the file that reserves more than the bytes present justify ends the run.
 #include "KitDump.h"
-#include "ValueEncodings.h"
+#include <wtqx/ValueEncodings.h>
 
 #include <wtqx/util/assertion.h>
 

@@ -1,8 +1,8 @@
 // The kit against the independent reader st377.py (written from the SMPTE documents alone): ffmpeg's
 // files as the kit reads them, and the kit's own files as st377.py reads them.
-#include "GenericKLVWriter.h"
 #include "KitDump.h"
-#include "ValueEncodings.h"
+#include <wtqx/GenericKLVWriter.h>
+#include <wtqx/ValueEncodings.h>
 
 #include <fixtures/TempRoot.h>
 

@@ -1,7 +1,7 @@
 // Monitors, padders, the fill-item key filter and the plain filters.
-#include "GenericKLVWriter.h"
-#include "KLVFiller.h"
-#include "KLVMonitor.h"
+#include <wtqx/GenericKLVWriter.h>
+#include <wtqx/KLVFiller.h>
+#include <wtqx/KLVMonitor.h>
 #include <fixtures/mxf/KitTestSupport.h>
 #include "StreamLabels.h"
 

@@ -1,5 +1,5 @@
 // Keys, BER length sizes, key classification and the stream layer's label tables.
-#include "KLVCoding.h"
+#include <wtqx/KLVCoding.h>
 #include <fixtures/mxf/KitTestSupport.h>
 #include "StreamLabels.h"
 

@@ -1,5 +1,5 @@
 // The KLV reader: events, chunks, offsets, skipping, errors and the key-prefix search.
-#include "GenericKLVWriter.h"
+#include <wtqx/GenericKLVWriter.h>
 #include "KLVReader.h"
 #include <fixtures/mxf/KitTestSupport.h>
 #include "StreamLabels.h"

@@ -1,5 +1,5 @@
 // The KLV writer: bytes per event, BER forms, local widths, fill keys and the whole-element helpers.
-#include "GenericKLVWriter.h"
+#include <wtqx/GenericKLVWriter.h>
 #include <fixtures/mxf/KitTestSupport.h>
 #include "StreamLabels.h"
 

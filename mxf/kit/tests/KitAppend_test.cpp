@@ -1,8 +1,8 @@
 // Extending files in place: the verifying writer confirms a file against the events that made it and
 // then writes on where it stopped; the rewriter changes header metadata and partition packs in their
 // own space; and the append tool's whole flow, rehearsed, gives the same bytes as one run.
-#include "AcquisitionFactories.h"
 #include "AppendSupport.h"
+#include <wtqx/AcquisitionFactories.h>
 
 #include <wtqx/VerifyingKLVHandler.h>
 

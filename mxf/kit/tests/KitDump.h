@@ -2,10 +2,10 @@
 // so the two can be compared as text.
 #pragma once
 
-#include "KLVCoding.h"
+#include <wtqx/KLVCoding.h>
 #include "KLVReader.h"
 #include <fixtures/mxf/KitTestSupport.h>
-#include "MXFMetadataCoder.h"
+#include <wtqx/MXFMetadataCoder.h>
 #include "StreamLabels.h"
 
 #include <fstream>

@@ -6,7 +6,7 @@
 #include "KitRandomReader.h"
 #include "KitReader.h"
 #include <fixtures/mxf/KitTestSupport.h>
-#include "MetadataSets.h"
+#include <wtqx/MetadataSets.h>
 
 #include <wtqx/KitLabels.h>
 #include <wtqx/WTQXConstants.h>

@@ -6,7 +6,7 @@
 #include "KitReader.h"
 #include <fixtures/mxf/KitTestSupport.h>
 #include "KitValidators.h"
-#include "MetadataSets.h"
+#include <wtqx/MetadataSets.h>
 #include "TextBasedMetadata.h"
 
 #include <wtqx/KitLabels.h>

@@ -1,11 +1,11 @@
 // The generic-container splitter fed by the KLV reader: edit units by the first key's recurrence,
 // elements of each kind, its reports, the handler's buffer or its own.
-#include "GenericKLVWriter.h"
 #include "KLVReader.h"
 #include "MXFFileBuilder.h"
 #include "MXFGCMuxer.h"
 #include "MXFGCSplitter.h"
 #include "ReaderLabels.h"
+#include <wtqx/GenericKLVWriter.h>
 
 #include <wtqx/util/assertion.h>
 

@@ -1,7 +1,7 @@
 // Index table segments: coding, parsing back through the KLV reader, and the parser's reports.
 #include "KLVReader.h"
 #include <fixtures/mxf/KitTestSupport.h>
-#include "MXFIndex.h"
+#include <wtqx/MXFIndex.h>
 #include "StreamLabels.h"
 
 #include <wtqx/util/assertion.h>

@@ -1,10 +1,10 @@
 // Primer pack and local sets: the coder's bytes and the parser's sets and reports.
-#include "GenericKLVWriter.h"
+#include <wtqx/GenericKLVWriter.h>
 #include "KLVReader.h"
 #include <fixtures/mxf/KitTestSupport.h>
-#include "MXFMetadataCoder.h"
+#include <wtqx/MXFMetadataCoder.h>
 #include "StreamLabels.h"
-#include "ValueEncodings.h"
+#include <wtqx/ValueEncodings.h>
 
 #include <wtqx/util/assertion.h>
 

@@ -5,8 +5,8 @@
 #include <fixtures/mxf/KitTestSupport.h>
 
 #include "DescriptorExtensions.h"
-#include "MetadataSets.h"
 #include "TextBasedMetadata.h"
+#include <wtqx/MetadataSets.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The root of every header-metadata object: identity, ownership and dark properties.
 #include <fixtures/mxf/KitTestSupport.h>
-#include "MetadataRoot.h"
+#include <wtqx/MetadataRoot.h>
 
 #include <boost/make_shared.hpp>
 

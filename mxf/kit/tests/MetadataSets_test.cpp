@@ -1,7 +1,7 @@
 // The core set classes: defaults of new objects, the accessor family and the ownership rules of
 // their reference properties.
 #include <fixtures/mxf/KitTestSupport.h>
-#include "MetadataSets.h"
+#include <wtqx/MetadataSets.h>
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 // Seeded mutations of the fixtures' header metadata (cut out by st377.py) through the header-metadata
 // parser, the model parser with the kit's registries and the model coder. In the sanitizer build every
 // allocation is capped, so a size from the file that reserves more than its bytes justify ends the run.
-#include "GenericKLVWriter.h"
 #include "KitDump.h"
 #include "ModelSupport.h"
+#include <wtqx/GenericKLVWriter.h>
 
 #include <fixtures/TempRoot.h>
 

@@ -1,10 +1,10 @@
 // The header metadata of ffmpeg's files, cut out by the independent reader st377.py, through the
 // kit's header-metadata parser and model parser into one model; its values against st377.py's, and
 // the model coded again and read by st377.py.
-#include "GenericKLVWriter.h"
 #include "KitDump.h"
 #include "ModelSupport.h"
 #include "SetValueText.h"
+#include <wtqx/GenericKLVWriter.h>
 
 #include <fixtures/TempRoot.h>
 

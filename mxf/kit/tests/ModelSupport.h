@@ -5,8 +5,8 @@
 #include "CoreFactories.h"
 #include "DescriptorExtensions.h"
 #include "MXFMetadataModel.h"
-#include "MXFMetadataModelFactory.h"
 #include "TextBasedMetadata.h"
+#include <wtqx/MXFMetadataModelFactory.h>
 
 #include <boost/make_shared.hpp>
 

@@ -5,7 +5,7 @@
 #include "NrtSaxReader.h"
 #include "NrtTextSupport.h"
 
-#include "AcquisitionFactories.h"
+#include <wtqx/AcquisitionFactories.h>
 #include "NonRealTimeFormat.h"
 #include "NonRealTimeReaders.h"
 

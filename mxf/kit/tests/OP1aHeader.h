@@ -6,8 +6,8 @@
 #pragma once
 
 #include "CoreFactories.h"
-#include "GenericKLVWriter.h"
-#include "MXFMetadataCoder.h"
+#include <wtqx/GenericKLVWriter.h>
+#include <wtqx/MXFMetadataCoder.h>
 
 #include <wtqx/KitLabels.h>
 

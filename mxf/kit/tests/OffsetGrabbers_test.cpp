@@ -1,7 +1,7 @@
 // The pieces a random-access reader and the in-place rewriter plug into the reading chain: the
 // partition filter and grabber that bound a read, the recorders of element positions, the trailing
 // fill filter, the partition pack search and the index offsetter.
-#include "GenericKLVWriter.h"
+#include <wtqx/GenericKLVWriter.h>
 #include "KLVReader.h"
 #include <fixtures/mxf/KitTestSupport.h>
 #include "MXFFileBuilder.h"

@@ -4,11 +4,11 @@
 // the independent reader says about any of them.
 #pragma once
 
-#include "GenericKLVWriter.h"
+#include <wtqx/GenericKLVWriter.h>
 #include <fixtures/mxf/KitTestSupport.h>
 #include "MXFFileBuilder.h"
 #include "MXFGCMuxer.h"
-#include "MXFIndex.h"
+#include <wtqx/MXFIndex.h>
 #include "MXFWriter.h"
 #include "OP1aHeader.h"
 

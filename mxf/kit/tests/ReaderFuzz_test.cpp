@@ -5,9 +5,9 @@
 #include <fixtures/mxf/KitTestSupport.h>
 #include "MXFD10Essence.h"
 #include "MXFGCSplitter.h"
-#include "MXFIndex.h"
+#include <wtqx/MXFIndex.h>
 #include "MXFReader.h"
-#include "MXFSystemItems.h"
+#include <wtqx/MXFSystemItems.h>
 
 #include <gtest/gtest.h>
 

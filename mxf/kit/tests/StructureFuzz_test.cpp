@@ -5,7 +5,7 @@
 #include <fixtures/mxf/KitTestSupport.h>
 #include "MXFGCIndexer.h"
 #include "MXFGCMuxer.h"
-#include "MXFIndex.h"
+#include <wtqx/MXFIndex.h>
 #include "MXFStructure.h"
 
 #include <wtqx/util/assertion.h>

@@ -1,11 +1,11 @@
 // The SDTI-CP and disc-proxy system items: their bytes on the wire, the parsers' order checks and
 // reports, and a round trip through the muxer's coders, the KLV reader and the splitter.
-#include "GenericKLVWriter.h"
+#include <wtqx/GenericKLVWriter.h>
 #include "KLVReader.h"
 #include <fixtures/mxf/KitTestSupport.h>
 #include "MXFGCMuxer.h"
 #include "MXFGCSplitter.h"
-#include "MXFSystemItems.h"
+#include <wtqx/MXFSystemItems.h>
 #include "ReaderLabels.h"
 
 #include <wtqx/util/assertion.h>

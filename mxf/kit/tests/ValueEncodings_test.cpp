@@ -1,6 +1,6 @@
 // Byte forms of property values, UMIDs and UIDs.
 #include <fixtures/mxf/KitTestSupport.h>
-#include "ValueEncodings.h"
+#include <wtqx/ValueEncodings.h>
 
 #include <wtqx/MXFUID.h>
 #include <wtqx/UMID.h>

@@ -1,5 +1,5 @@
 // The verifying handler: a producer's elements checked against an existing stream.
-#include "GenericKLVWriter.h"
+#include <wtqx/GenericKLVWriter.h>
 #include "KLVReader.h"
 #include <fixtures/mxf/KitTestSupport.h>
 #include "StreamLabels.h"

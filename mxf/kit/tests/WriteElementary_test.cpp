@@ -6,7 +6,7 @@
 #include <fixtures/mxf/KitTestSupport.h>
 #include "MXFGCIndexer.h"
 #include "MXFGCMuxer.h"
-#include "MXFIndex.h"
+#include <wtqx/MXFIndex.h>
 #include "MXFReader.h"
 #include "MXFWriter.h"
 #include "OP1aHeader.h"

@@ -166,6 +166,7 @@ bool FileExportThread::pushExportID(int id) {
 bool FileExportThread::startThread(int clientID, std::shared_ptr<FileExportThread> self) {
     mClientID = clientID;
     mIsLoop = true;
+    mAlive = true;
     mSelf = std::move(self);
     bool launched = false;
     try {
@@ -176,6 +177,7 @@ bool FileExportThread::startThread(int clientID, std::shared_ptr<FileExportThrea
     mStarted = launched;
     if (!launched) {
         mIsLoop = false;
+        mAlive = false;
         mSelf.reset();
     }
     return true;
@@ -542,6 +544,12 @@ bool FileExportThread::exportFile(int id, const std::wstring& source) {
 unsigned int FileExportThread::ThreadMain() {
     LOG_EVENT(6, kModule, 2, "Starting %s", kName);
     std::shared_ptr<FileExportThread> self = std::move(mSelf);
+    // The job ends (isRunning) when this function has left, after every clean-up below and the device's
+    // release: a job that only stopped looping may still wait for an answer or hold a half file.
+    struct Ended {
+        std::atomic<bool>& alive;
+        ~Ended() { alive = false; }
+    } ended{mAlive};
     SystemUtility::MediaUse mediaUse; // a device listing meanwhile leaves the target mounted
     if (!mLink) {
         LOG_EVENT(3, kModule, 300, "Exit %s (mMethod == NULL)", kName);

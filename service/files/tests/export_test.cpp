@@ -185,7 +185,9 @@ TEST_F(Export, ADeviceRemovedDuringACopyLeavesNoPartialFile) {
     ASSERT_TRUE(waitUntil([&] { return errorReported(MSG_TYPE_DEVICE_GONE); }));
     onWorker([&] { service->exportResume(panel->clientID); });
     ASSERT_TRUE(waitUntil([&] { return finished(); }));
+    // A job seen ended has let everything go: no half file on the stick, the device released.
     EXPECT_TRUE(onStick().empty());
+    EXPECT_EQ(0, SystemUtility::getInstance()->mediaUsersForTest());
 }
 
 TEST_F(Export, ACancelDuringACopyLeavesNoPartialFile) {

@@ -85,13 +85,13 @@ void UnitControlServiceFactory::makeServices() {
         if (!object && row.makeService)
             object = row.makeService();
         if (!object) {
-            LOG_EVENT(LOG_WARNING, kModule, 301, "interface %ld (%s) is not built yet: not served", row.id,
-                      row.service);
+            LOG_EVENT(LOG_WARNING, kModule, 301, "interface %ld (%s) has no service object: not served",
+                      row.id, row.service);
             continue;
         }
         PTC::Adapter* adapter = row.makeAdapter ? row.makeAdapter(row.id) : nullptr;
         if (!adapter) {
-            LOG_EVENT(LOG_WARNING, kModule, 302, "interface %ld (%s) has no stub yet: not served", row.id,
+            LOG_EVENT(LOG_WARNING, kModule, 302, "interface %ld (%s) has no stub: not served", row.id,
                       row.service);
             continue;
         }
@@ -112,8 +112,8 @@ void UnitControlServiceFactory::makeLocalReceivers() {
         void* object = row.makeService ? row.makeService() : nullptr;
         PTC::Adapter* adapter = object && row.makeAdapter ? row.makeAdapter(row.id) : nullptr;
         if (!adapter) {
-            LOG_EVENT(LOG_WARNING, kModule, 303, "in-process receiver %ld (%s) is not built yet", row.id,
-                      row.service);
+            LOG_EVENT(LOG_WARNING, kModule, 303, "in-process receiver %ld (%s) has no service object or stub",
+                      row.id, row.service);
             continue;
         }
         adapter->setTarget(object);
@@ -210,8 +210,8 @@ void UnitControlServiceFactory::createInstance(long id, void** out) {
         // worker is awaited and shared the same way.
         sender = senderForService(PTC::identityBase() + row->identityOffset);
         if (!row->makeProxy) {
-            mDrops.log(kNoClientStub, id, LOG_WARNING, 308,
-                       "interface %ld (%s): client stub not built yet; no proxy", id, row->name);
+            mDrops.log(kNoClientStub, id, LOG_WARNING, 308, "interface %ld (%s): no client stub; no proxy",
+                       id, row->name);
             return;
         }
         made = row->makeProxy(id);
@@ -229,8 +229,7 @@ void UnitControlServiceFactory::createInstance(long id, void** out) {
         }
         if (!local->makeProxy) {
             mDrops.log(kNoLocalStub, id, LOG_WARNING, 309,
-                       "in-process receiver %ld (%s): local stub not built yet; no proxy", id,
-                       local->service);
+                       "in-process receiver %ld (%s): no local stub; no proxy", id, local->service);
             return;
         }
         made = local->makeProxy(id);

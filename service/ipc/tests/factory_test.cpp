@@ -172,7 +172,7 @@ TEST_F(Factory, IdsOutsideEachOperationsTableMakeNothing) {
     void* out = &mine;
     mFactory->createInstance(5, &out);
     EXPECT_EQ(out, &mine);
-    // Known ids whose stubs are not built make nothing either.
+    // Known ids whose rows have no stubs make nothing either.
     mFactory->createInstance(107, &out);
     mFactory->createInstance(9999, &out);
     EXPECT_EQ(out, &mine);

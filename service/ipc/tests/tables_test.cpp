@@ -1,8 +1,7 @@
 // The back-end's own factory tables against the system's id table: which interfaces it serves (in the
 // order their services are made), the callback and notify proxies it hands registering clients, the
 // worker-service interfaces it calls with their callback and notify adapters, and the in-process
-// receivers. Rows whose service or client stubs are not built yet are listed here by name; whoever
-// builds one fills its row and takes it off the list.
+// receivers, every row filled.
 #include <svcipc/FactoryTables.h>
 
 #include <fixtures/TempRoot.h>
@@ -18,12 +17,6 @@
 namespace {
 
 using Ids = std::vector<long>;
-
-// Served rows still standing with null makers: none.
-const std::vector<std::string> kServedNotBuilt = {};
-
-// Worker-service rows whose client stubs are not built yet.
-const std::vector<std::string> kWorkersNotBuilt = {};
 
 const Ids kServed = {1,  4,  7,  9,  11, 13, 16, 18, 21, 24, 27, 29, 31, 33,  36,  41,  43,  46,  48, 53,
                      59, 65, 68, 71, 74, 76, 79, 81, 87, 90, 94, 97, 99, 105, 112, 114, 119, 122, 124};
@@ -43,11 +36,6 @@ void addIfSet(Ids& ids, long id) {
 Ids sorted(Ids ids) {
     std::sort(ids.begin(), ids.end());
     return ids;
-}
-
-std::vector<std::string> sorted(std::vector<std::string> names) {
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(BackEndTables, IdsOfEveryRoleMatchTheSystemTable) {
@@ -89,28 +77,23 @@ TEST(BackEndTables, WorkerInterfacesLiveAtTheirServicesIdentities) {
     }
 }
 
-TEST(BackEndTables, OnlyTheListedRowsAreStillSkipped) {
+TEST(BackEndTables, EveryRowIsFilled) {
     const svcipc::FactoryTables& t = svcipc::backEndTables();
     std::vector<std::string> served, workers, local;
     for (const svcipc::ServedInterface& row : t.served) {
-        const bool built = row.makeService && row.makeAdapter && row.makeProxy;
-        // A row is filled whole or not at all: a half-filled row would serve an id without its proxies.
-        EXPECT_TRUE(built || (!row.makeService && !row.makeAdapter && !row.makeProxy)) << row.service;
-        if (!built)
+        if (!row.makeService || !row.makeAdapter || !row.makeProxy)
             served.push_back(row.service);
     }
     for (const svcipc::WorkerInterface& row : t.workers) {
-        const bool built = row.makeProxy && row.makeAdapter;
-        EXPECT_TRUE(built || (!row.makeProxy && !row.makeAdapter)) << row.name;
-        if (!built)
+        if (!row.makeProxy || !row.makeAdapter)
             workers.push_back(row.name);
     }
     for (const svcipc::LocalInterface& row : t.local)
         if (!row.makeService || !row.makeAdapter || !row.makeProxy)
             local.push_back(row.service);
-    EXPECT_EQ(sorted(served), kServedNotBuilt);
-    EXPECT_EQ(sorted(workers), kWorkersNotBuilt);
-    EXPECT_TRUE(local.empty());
+    EXPECT_EQ(served, std::vector<std::string>{});
+    EXPECT_EQ(workers, std::vector<std::string>{});
+    EXPECT_EQ(local, std::vector<std::string>{});
 }
 
 // The system setup service of the back-end has a switching logic of its own over the process's

@@ -16,10 +16,11 @@
 //                                                      field (or every <every>th), freeing its slot
 //   --timecode <hh>:<mm>:<ss>:<ff>                     with --sync: the board's frame log carries a
 //                                                      29.97 drop-frame time code from this one on, one
-//                                                      frame further at every first field (each frame
-//                                                      is fired only after the library read the last;
-//                                                      frames before second 58 of a minute go without
-//                                                      the sync period's pause)
+//                                                      frame further at every first field (ten within
+//                                                      seconds 02-57 of a minute; each frame is fired
+//                                                      only after the library read the last; frames
+//                                                      before second 58 of a minute go without the sync
+//                                                      period's pause)
 //   --version-word <index>=<value>                     a word of the boards' version result body
 //   --utility-reply <text>                             the switcher's reply to every utility request
 //   --utility-report <ms>:<text>                       a utility report of the switcher after ms
@@ -357,7 +358,12 @@ int main(int argc, char** argv) {
                             // that every frame reaches it however busy the machine is.
                             const int reads = driver.requests(j4avio::IOCTL_RD_LOG);
                             driver.setLog(timecodeLog(++sequence, bcd));
-                            frame = (frame + 1) % 2589408;
+                            // Inside a minute (seconds 02-57) the console only prints each new second,
+                            // so the clock runs ten frames a sync there: a watch over a minute then
+                            // costs a few hundred reads, not two thousand, however busy the machine.
+                            const std::uint32_t second = bcd >> 8 & 0xFF;
+                            const bool inside = second >= 0x02 && second <= 0x57;
+                            frame = (frame + (inside ? 10 : 1)) % 2589408;
                             driver.fireSync(syncSlot, 0);
                             const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(5);
                             while (!stop.load() && driver.requests(j4avio::IOCTL_RD_LOG) == reads &&

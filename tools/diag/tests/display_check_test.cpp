@@ -99,8 +99,9 @@ TEST_F(DisplayCheck, TouchAfterThreeSecondsEndsIt) {
         << "a touch ended it early";
     // A first click well inside the three seconds must not have ended it (a slow start may leave none
     // there).
-    if (firstClick < std::chrono::seconds(2))
+    if (firstClick < std::chrono::seconds(2)) {
         EXPECT_GT(clicks, 1) << "the first touch ended it";
+    }
 }
 
 struct PatternCase {

@@ -51,10 +51,10 @@ TEST(MainPanelOnTheBackEnd, CamerasStart) {
     EXPECT_EQ(runPython("test_mainpanel_cameras"), 0);
 }
 
-// The milestone: touches on the panel run the show on the real back-end; a power-off ends the run.
-TEST(MainPanelMilestone, TouchesRunTheShowAndAPowerOffEndsTheRun) {
+// The show: touches on the panel run the show on the real back-end; a power-off ends the run.
+TEST(MainPanelShow, TouchesRunTheShowAndAPowerOffEndsTheRun) {
     XVFB_REQUIRE_DISPLAY();
-    EXPECT_EQ(runPython("test_mainpanel_milestone"), 0);
+    EXPECT_EQ(runPython("test_mainpanel_show"), 0);
 }
 
 // The operator's road: takes run their length, scenes recall, layers go where they are placed, the

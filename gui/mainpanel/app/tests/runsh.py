@@ -7,14 +7,18 @@ test and /tmp is a tmpfs of the run (its X screen's socket and lock). Nothing of
 
 enter() first, before any thread of the process starts (a process with threads cannot leave its
 namespaces); then RunSh(source, build, folder).start(), the run's lines through wait_line(), the screen
-through DISPLAY (set by start()), each program's pid through pid(name); stop() ends it as Ctrl-C does."""
+through DISPLAY (set by start()), each program's pid through pid(name), the system log (each program's
+lines) through log(name) and what a program wrote on its own output through output(name); stop() ends it
+as Ctrl-C does."""
 
 import ctypes
 import os
+import pty
 import re
 import shutil
 import signal
 import subprocess
+import tempfile
 import threading
 import time
 import unittest
@@ -70,7 +74,25 @@ def enter():
     _entered = True
 
 
-STUB = "#!/bin/sh\n# The test's build is made before the test runs: nothing to install or build here.\nexit 0\n"
+# The test's build is made before the test runs: nothing to install or build here. Each stub notes that
+# it ran (the run's checks come before both), and the build says what ninja says of a built tree.
+def started(case, source, build, prefix, **extra):
+    """A RunSh of case's own (namespaces entered, a temporary folder), started with extra in its
+    environment, stopped and removed when case ends."""
+    enter()
+    folder = tempfile.mkdtemp(prefix=prefix)
+    case.addCleanup(shutil.rmtree, folder, True)
+    system = RunSh(source, build, folder)
+    case.addCleanup(system.stop)
+    system.start(**extra)
+    return system
+
+
+STUB = """#!/bin/sh
+echo "$(basename "$0") $*" >>"%s"
+case "$1" in --build) echo "ninja: no work to do." ;; esac
+exit 0
+"""
 
 
 def default_interrupt():
@@ -90,6 +112,7 @@ class RunSh:
         self.root = self.var  # the run's system root (QV_ROOT) as its programs see it
         self.logs = os.path.join(self.var, "var/log")
         self.proc = None
+        self.terminal = None
         self.mounts = []
         self.lines = []
         self.cond = threading.Condition()
@@ -99,9 +122,10 @@ class RunSh:
         self._bind(own_var, self.var)
         stubs = os.path.join(folder, "stubs")
         os.makedirs(stubs)
+        self.stub_log = os.path.join(folder, "stubs.log")
         for name in ("cmake", "install-deps.sh"):
             with open(os.path.join(stubs, name), "w") as f:
-                f.write(STUB)
+                f.write(STUB % self.stub_log)
             os.chmod(os.path.join(stubs, name), 0o755)
         self._bind(os.path.join(stubs, "install-deps.sh"), os.path.join(self.source, "scripts/install-deps.sh"))
         self.path = stubs + ":" + os.environ.get("PATH", "/usr/bin:/bin")
@@ -115,38 +139,97 @@ class RunSh:
         self.mounts.append(target)
 
     def start(self, **extra):
+        self.launch(**extra)
+        line = self.wait_line(r"^run: started Xvfb on (:\d+)", guard=120)
+        os.environ["DISPLAY"] = re.search(r"(:\d+)", line).group(1)
+        self.wait_line(r"press Ctrl-C to stop", guard=120)
+
+    def environment(self, **extra):
+        """The environment a person's shell gives the run: no display, the stubs first on PATH."""
         env = {k: v for k, v in os.environ.items()
                if k in ("HOME", "LANG", "LC_ALL", "USER", "LOGNAME", "TERM")}
         env.update(PATH=self.path, LANG="C.UTF-8", DBUS_SESSION_BUS_ADDRESS="disabled:", **extra)
-        # A session of its own, as from a terminal: the run's own stop reaches it by signal. A second start
-        # of the same root waits for its own lines, not for those of the run before.
+        return env
+
+    def launch(self, args=(), terminal=False, line=None, **extra):
+        """run.sh with args (or the shell command line given, from the checkout's folder) started, its
+        lines read as they come. A session of its own, as from a terminal: the run's own stop reaches it
+        by signal. With terminal, the session's controlling terminal is a pty of the test's and the run
+        its foreground process group, so interrupt() is the Ctrl-C a person types."""
+        env = self.environment(**extra)
+        self.lines = []
         self.read_all = False
-        after = self.count()
         # run.sh's own steps, traced into a file of the test's (not among the lines it writes), for a
         # run that ends before it says anything.
         self.trace = os.path.join(self.folder, "run.trace")
         trace = os.open(self.trace, os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o644)
         env["BASH_XTRACEFD"] = str(trace)
+        if line is None:
+            command = ["bash", "-x", os.path.join(self.source, "run.sh")] + list(args)
+        else:
+            command = ["bash", "-c", line]
+        self.terminal = None
         try:
-            self.proc = subprocess.Popen(["bash", "-x", os.path.join(self.source, "run.sh")], cwd=self.source,
-                                         env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                         stderr=subprocess.STDOUT, text=True, start_new_session=True,
-                                         pass_fds=(trace,), preexec_fn=default_interrupt)
+            if terminal:
+                self.terminal, tty = pty.openpty()
+                try:
+                    # setsid --ctty: the new session takes the pty (standard input) as its terminal.
+                    self.proc = subprocess.Popen(["setsid", "--ctty"] + command, cwd=self.source, env=env,
+                                                 stdin=tty, stdout=tty, stderr=tty, pass_fds=(trace,),
+                                                 preexec_fn=default_interrupt)
+                finally:
+                    os.close(tty)
+                threading.Thread(target=self._read_terminal, daemon=True).start()
+            else:
+                self.proc = subprocess.Popen(command, cwd=self.source, env=env, stdin=subprocess.DEVNULL,
+                                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                             start_new_session=True, pass_fds=(trace,),
+                                             preexec_fn=default_interrupt)
+                threading.Thread(target=self._read, daemon=True).start()
         finally:
             os.close(trace)
-        threading.Thread(target=self._read, daemon=True).start()
-        line = self.wait_line(r"^run: started Xvfb on (:\d+)", guard=120, after=after)
-        os.environ["DISPLAY"] = re.search(r"(:\d+)", line).group(1)
-        self.wait_line(r"press Ctrl-C to stop", guard=120, after=after)
+
+    def interrupt(self):
+        """Ctrl-C typed on the run's terminal."""
+        os.write(self.terminal, b"\x03")
 
     def _read(self):
         for line in self.proc.stdout:
-            with self.cond:
-                self.lines.append(line.rstrip("\n"))
-                self.cond.notify_all()
+            self._line(line.rstrip("\n"))
+        self._ended()
+
+    def _read_terminal(self):
+        rest = b""
+        while True:
+            try:
+                data = os.read(self.terminal, 4096)
+            except OSError:  # EIO: nothing holds the terminal's other side any more
+                data = b""
+            if not data:
+                break
+            rest += data
+            while b"\n" in rest:
+                line, rest = rest.split(b"\n", 1)
+                self._line(line.decode(errors="replace").rstrip("\r"))
+        if rest:
+            self._line(rest.decode(errors="replace").rstrip("\r"))
+        self._ended()
+
+    def _line(self, line):
+        with self.cond:
+            self.lines.append(line)
+            self.cond.notify_all()
+
+    def _ended(self):
         with self.cond:
             self.read_all = True
             self.cond.notify_all()
+
+    def wait_count(self, count, guard=GUARD):
+        """Waits until the run has written count lines (or has ended); the lines written."""
+        with self.cond:
+            self.cond.wait_for(lambda: len(self.lines) >= count or self.read_all, guard)
+            return len(self.lines)
 
     def wait_line(self, pattern, guard=GUARD, after=0):
         rx = re.compile(pattern)
@@ -183,6 +266,20 @@ class RunSh:
         with open(path, errors="replace") as f:
             return f.read()
 
+    def log(self, name=None):
+        """The system log as the run's system logger wrote it (var/var/log/syslog), as one text; with name,
+        only the lines of the program run.sh started as name (its identity's process id)."""
+        try:
+            with open(os.path.join(self.logs, "syslog"), errors="replace") as f:
+                text = f.read()
+        except FileNotFoundError:
+            return ""
+        if name is None:
+            return text
+        # "time host identity[pid]: text", the time as "Mmm dd hh:mm:ss".
+        mine = re.compile(r"^\S+ +\d+ \S+ \S+ [^ \[]*\[%d\]: " % self.pid(name))
+        return "\n".join(line for line in text.splitlines() if mine.match(line))
+
     def operations(self):
         path = os.path.join(self.logs, "j4_ope.log")
         if not os.path.exists(path):
@@ -215,6 +312,12 @@ class RunSh:
                 self.proc.wait(GUARD)
         if self.proc and self.proc.stdout:
             self.proc.stdout.close()
+        if self.terminal is not None:
+            # Closed once its reader has seen the end, never under a read that is still going on.
+            with self.cond:
+                if self.cond.wait_for(lambda: self.read_all, GUARD):
+                    os.close(self.terminal)
+            self.terminal = None
         # The checkout's own folders come back, for a later run of the same process.
         while self.mounts:
             target = self.mounts.pop().encode()

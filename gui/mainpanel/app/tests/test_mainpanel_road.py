@@ -26,7 +26,7 @@ import numpy as np
 
 import seeder
 import ucsfixture
-from test_mainpanel_milestone import (INPUT_TAB, LIST_TOP, LOGO_LIST, LOGO_RETURN, NO_LOGO_PANE, OPTION_LIST,
+from test_mainpanel_show import (INPUT_TAB, LIST_TOP, LOGO_LIST, LOGO_RETURN, NO_LOGO_PANE, OPTION_LIST,
                                       ROW_HEIGHT, ROW_PITCH, ROW_X, TAKE, TRANS_LIST, click, field,
                                       link_renderer_files, list_row,
                                       lints, option_opener, pack_call, stored, wait_for_option_pane_change,

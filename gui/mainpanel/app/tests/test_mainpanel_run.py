@@ -105,10 +105,10 @@ class TheRun(unittest.TestCase):
         cls.folder = tempfile.mkdtemp(prefix="runsh.")
         cls.system = runsh.RunSh(SOURCE, BUILD, cls.folder)
         try:
-            cls.system.start(MAINPANEL_HOST_LOG="1", SUBPANEL_HOST_LOG="1", UCS_HOST_LOG="1")
+            cls.system.start()
             cls.main = cls.system.pid("VX2MainPanel")
             wait_until(cls.main_window_viewable, "the main panel's window mapped", guard=180)
-            wait_until(lambda: "NEXT painted its first renderer texture" in cls.system.output("VX2MainPanel"),
+            wait_until(lambda: "NEXT painted its first renderer texture" in cls.system.log("VX2MainPanel"),
                        "the NEXT view's first picture", guard=120)
         except BaseException:
             cls.tearDownClass()
@@ -150,7 +150,7 @@ class TheRun(unittest.TestCase):
     # ---- a start asks nothing ----------------------------------------------------------------------
 
     def test_a_a_start_asks_nothing(self):
-        ucs = lambda: self.system.output("UnitControlService")  # noqa: E731
+        ucs = lambda: self.system.log("UnitControlService")  # noqa: E731
         # The sub panel's start-up reads of the live network settings are answered (on this box they find
         # no interface and are answered with the stored settings).
         for read in ("getNetworkIPV4", "getNetworkIPV6", "getNetworkSNMP"):
@@ -200,7 +200,7 @@ class TheRun(unittest.TestCase):
             setup_file = os.path.join(self.system.root, "orvanta/defaultuser/resources/Projects/CurrentProject",
                                       "ProjectResource/SystemSetupB.xml")
             for step, fmt in enumerate((0, 1)):
-                inits = self.system.output("VX2MainPanel").count("GPUR 300:")
+                inits = self.system.log("VX2MainPanel").count("GPUR 300:")
                 # The format is stored as the video setup page stores it, then asked for in the name of
                 # every client of the setup service: each panel gets the answer it gets at its start.
                 for client in CLIENTS:
@@ -211,7 +211,7 @@ class TheRun(unittest.TestCase):
                 for client in CLIENTS:
                     call(peer, "getVideoSetupSystemFormat", {"iClientID": client})
                 # The renderer starts again in the format, or the panel has ended.
-                wait_until(lambda: self.system.output("VX2MainPanel").count("GPUR 300:") > inits or
+                wait_until(lambda: self.system.log("VX2MainPanel").count("GPUR 300:") > inits or
                            not self.running("VX2MainPanel"), "the main panel's renderer started again")
                 self.assertTrue(self.running("VX2MainPanel"), "\n".join(self.system.lines[-5:]))
                 self.assertNotIn("terminate called", self.system.output("VX2MainPanel"))
@@ -240,9 +240,8 @@ class TheRun(unittest.TestCase):
         self.assertIn("run: the back-end ended its run (power-off)", said)
         self.assertEqual(status, 0, "\n".join(said))
         for name in ("VX2MainPanel", "VX2SubPanel", "VX2Titler"):
-            out = self.system.output(name)
-            self.assertNotIn("BACKTRACE", out, name)
-            self.assertNotIn("terminate called", out, name)
+            self.assertNotIn("BACKTRACE", self.system.log(name), name)
+            self.assertNotIn("terminate called", self.system.output(name), name)
 
 
 class StoppedRun(unittest.TestCase):
@@ -251,16 +250,11 @@ class StoppedRun(unittest.TestCase):
     instead of losing its screen first."""
 
     def test_ctrl_c_closes_every_panel_before_the_screen_goes(self):
-        runsh.enter()
-        folder = tempfile.mkdtemp(prefix="runsh.")
-        self.addCleanup(shutil.rmtree, folder, True)
-        system = runsh.RunSh(SOURCE, BUILD, folder)
-        self.addCleanup(system.stop)
-        system.start(MAINPANEL_HOST_LOG="1", SUBPANEL_HOST_LOG="1")
+        system = runsh.started(self, SOURCE, BUILD, "runsh.")
         main = system.pid("VX2MainPanel")
         wait_until(lambda: (windows(main).get("MainWindow") or [{}])[0].get("Map State") == "IsViewable",
                    "the main panel's window mapped", guard=180)
-        wait_until(lambda: "NEXT painted its first renderer texture" in system.output("VX2MainPanel"),
+        wait_until(lambda: "NEXT painted its first renderer texture" in system.log("VX2MainPanel"),
                    "the NEXT view's first picture", guard=120)
         after = system.count()
         os.killpg(system.proc.pid, signal.SIGINT)
@@ -268,12 +262,11 @@ class StoppedRun(unittest.TestCase):
         said = system.lines[after:]
         self.assertIn("run: stopping", said)
         self.assertFalse([line for line in said if "did not end" in line], said)
-        out = system.output("VX2MainPanel")
         # The window closed the way a power-off closes it, renderer first; nothing crashed.
-        self.assertIn(" Main close finished.", out)
-        self.assertNotIn("X11 connection broke", out)
+        self.assertIn(" Main close finished.", system.log("VX2MainPanel"))
+        self.assertNotIn("X11 connection broke", system.output("VX2MainPanel"))
         for name in ("VX2MainPanel", "VX2SubPanel", "VX2Titler"):
-            self.assertNotIn("BACKTRACE", system.output(name), name)
+            self.assertNotIn("BACKTRACE", system.log(name), name)
 
 
 CHURN = """import os, sys

@@ -7,8 +7,8 @@ the emulated card, driven by taps as the operator drives it:
   anything is played the media player's input shows what the card shows then (black or a frame the
   player sent), never a camera's test picture;
 - on the sub panel's Media Player tab a movie of the library (imported beforehand by a file-manager
-  client at the input-method server's identity: this run starts no input-method server, as the test's
-  mount namespace shows run.sh its program as not built) is chosen in the open dialog and Play tapped: while it plays,
+  client at the input-method server's identity: in the test's mount namespace a stand-in that only waits
+  for its stop lies over the input-method server's program) is chosen in the open dialog and Play tapped: while it plays,
   successive x11grab grabs of PGM, NEXT and the media player's row differ from each other, and each
   matches a frame of the clip (ffmpeg's own decode of the clip, compared with numpy) better than any
   other picture, at a later place of the clip than the grab before.
@@ -127,15 +127,16 @@ class PlayerOnAir:
         cls.clip = os.path.join(cls.folder, cls.clip_name + ".mp4")
         try:
             cls.make_clip()
-            # The input-method server's identity is the file-manager client's: run.sh finds no program
-            # there (a plain file stands over it in the test's mount namespace) and starts none.
-            blank = os.path.join(cls.folder, "no-imeserver")
-            open(blank, "w").close()
-            cls.system._bind(blank, os.path.join(cls.system.source, "build/imeserver/imeserver"))
+            # The input-method server's identity is the file-manager client's: run.sh starts a stand-in
+            # in the server's place (over its program in the test's mount namespace) that binds nothing.
+            stand_in = os.path.join(cls.folder, "no-imeserver")
+            with open(stand_in, "w") as f:
+                f.write("#!/bin/sh\nexec sleep infinity\n")
+            os.chmod(stand_in, 0o755)
+            cls.system._bind(stand_in, os.path.join(cls.system.source, "build/imeserver/imeserver"))
             cls.files_panel = ucsfixture.Panel(IME_IDENTITY, 1000, CAT)
-            cls.system.start(MAINPANEL_HOST_LOG="1", SUBPANEL_HOST_LOG="1", UCS_HOST_LOG="1",
-                             MEDIASERVICE_HOST_LOG="1")
-            wait_until(lambda: "NEXT painted its first renderer texture" in cls.system.output("VX2MainPanel"),
+            cls.system.start()
+            wait_until(lambda: "NEXT painted its first renderer texture" in cls.system.log("VX2MainPanel"),
                        "the NEXT view's first picture", guard=180)
         except BaseException:
             cls.tearDownClass()

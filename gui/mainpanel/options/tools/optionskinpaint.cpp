@@ -9,7 +9,7 @@
 //   frame <family> <outer rrggbb> <inner rrggbb> <centre rrggbb>
 //   ramp <path> <height> <top grey>               1-pixel column, grey(i) = round(top * (h - i) / h)
 //   stripes <path> <rrggbb> <rrggbb>              1 x 4: rows 0-1 the first colour, 2-3 the second
-#include "skindraw.h"
+#include <skindraw/skindraw.h>
 
 #include <QCoreApplication>
 #include <QDir>

@@ -483,8 +483,9 @@ TEST_F(StartTest, TheGuiThreadGoesOnWhileTheRendererStarts) {
     EXPECT_EQ(gated->mixes, std::vector<int>{GPUVideoUIController::transitionFrames(
                                 60.0f, SystemSetupDef::SYSTEM_FORMAT_60)});
     EXPECT_EQ(gated->cleanMasks.size(), 1u);
-    if (widget)
+    if (widget) {
         EXPECT_EQ(gated->logos.size(), 1u);
+    }
     EXPECT_EQ(c->getIndexFromMonitorEnum(GPURenderer::MON_NEXT), 1);
     c->unInitialize();
     EXPECT_EQ(gated->shutdowns, 1);

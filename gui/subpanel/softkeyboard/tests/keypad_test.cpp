@@ -110,8 +110,9 @@ TEST_F(KeyPadTest, NoShownKeyIsABlankDisabledOne) {
             EXPECT_TRUE(!key->isVisibleTo(window.get()) || key->isEnabled())
                 << p.language << p.mode << p.page << " " << name;
         }
-        if (p.language == 11)
+        if (p.language == 11) {
             EXPECT_GT(placeholders, 0) << "the layout keeps its free place";
+        }
     }
 }
 

@@ -135,7 +135,7 @@ TEST(SubPanelSystem, Update) {
 }
 
 // The block's single run: every case above (and the stick cases) one after the other, as root.
-TEST(SubPanelSystem, Milestone) {
+TEST(SubPanelSystem, EveryCaseInOneRun) {
     XVFB_REQUIRE_DISPLAY();
-    EXPECT_EQ(runPython("test_milestone_system"), 0);
+    EXPECT_EQ(runPython("test_every_case_system"), 0);
 }

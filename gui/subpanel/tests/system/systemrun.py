@@ -282,7 +282,36 @@ def wait_until(predicate, what, guard=GUARD):
         if isinstance(value, numpy.ndarray) or value:
             return value
         time.sleep(0.05)
-    raise AssertionError("no " + what)
+    raise AssertionError("no " + what + run_state())
+
+
+_failed_waits = 0
+
+
+def run_state():
+    """What the running case's programs showed when a wait ended without its event: the last lines of
+    the operation log and of the sub panel's output, and the screen kept as a grab (in the screenshot
+    folder when one is set, else in the run's temporary folder)."""
+    global _failed_waits
+    run = _current
+    if run is None:
+        return ""
+    _failed_waits += 1
+    parts = []
+    try:
+        parts.append("the operation log ends %s" % run.operations()[-6:])
+        if run.panel is not None:
+            with run.panel.cond:
+                parts.append("the sub panel's output ends %s" % run.panel.lines[-8:])
+        folder = os.environ.get("SUBPANEL_SCREENSHOT_DIR") or run.ucs.tmp.name
+        name = "failed_wait_%d" % _failed_waits
+        subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", "1920x1848", "-i",
+                        os.environ["DISPLAY"], "-frames:v", "1", os.path.join(folder, name + ".png")],
+                       timeout=GUARD, capture_output=True)
+        parts.append("the screen in %s" % os.path.join(folder, name + ".png"))
+    except Exception as e:  # the state is an aid: its own failure must not hide the wait's
+        parts.append("(state not read: %s)" % e)
+    return "; " + "; ".join(parts)
 
 
 def grabs(count, rate=10):

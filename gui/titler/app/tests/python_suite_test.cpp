@@ -1,4 +1,4 @@
-// A Python suite of the titler program (the program as a process, or the milestone on the real
+// A Python suite of the titler program (the program as a process, or the titler on the real
 // back-end) run as a child with this program's private X server and the build's settings.
 #include <xvfb/XvfbServer.h>
 

@@ -4,6 +4,7 @@ ffmpeg x11grab; Python frame peers at the back-end's and the sub panel's identit
 process beside it."""
 
 import os
+import queue
 import re
 import shutil
 import signal
@@ -80,14 +81,22 @@ def payload(iface, name, **values):
     return out or ptcpeer.NO_ARGUMENTS
 
 
-def wait_until(predicate, what, guard=GUARD):
+def wait_until(predicate, what, guard=GUARD, seen=None):
+    """The predicate's first true value within the guard; else a failure naming what was waited for
+    and, where seen is given, what it tells of the state at the end."""
     end = time.monotonic() + guard
     while time.monotonic() < end:
         value = predicate()
         if isinstance(value, numpy.ndarray) or value:
             return value
         time.sleep(0.05)
-    raise AssertionError("no " + what)
+    global _failed_waits
+    _failed_waits += 1
+    grab("failed_wait_%d" % _failed_waits)  # the screen at the end, where screenshots are kept
+    raise AssertionError("no " + what + ("" if seen is None else "; seen: " + str(seen())))
+
+
+_failed_waits = 0
 
 
 def listening(port):
@@ -251,16 +260,28 @@ class SubPanel:
                                        payload("ISoftKeyBoardControllerCallBack", name, **values), callback=True))
         sender.close()
 
-    def keyboard_shown(self, title):
-        """The soft keyboard's show (95) for the field of that title, the keyboard's registrations met on
-        the way kept; its values (input mode, title, keyboard mode, ..., text, ...)."""
+    def keyboard_shown(self, title=None):
+        """The soft keyboard's show (95) for the field of that title (or for any field), the keyboard's
+        registrations met on the way kept; its values (input mode, title, keyboard mode, ..., text, ...)."""
         keyboard = IFACES["ISoftKeyBoardController"]["id"]
         while True:
             f = self.panel.next(keyboard)
             values = [v for _, _, v in f.items()]
             self.keyboard.append((f.method, values))
-            if f.method == method("ISoftKeyBoardController", "show") and wide_text(values[1]) == title:
+            if f.method == method("ISoftKeyBoardController", "show") and title in (None, wide_text(values[1])):
                 return values
+
+    def drain_keyboard(self):
+        """Takes the frames that have come so far without waiting, the keyboard's kept: a later wait for a
+        show then meets only shows asked for after this."""
+        keyboard = IFACES["ISoftKeyBoardController"]["id"]
+        while True:
+            try:
+                f = self.panel.frames.get_nowait()
+            except queue.Empty:
+                return
+            if f.object_id == keyboard:
+                self.keyboard.append((f.method, [v for _, _, v in f.items()]))
 
     def keyboard_closed(self):
         """Waits for the keyboard's close (95 close), the keyboard's other calls kept on the way."""

@@ -1,6 +1,6 @@
 #include <vxtoolkit/VXBaseItemWidget.h>
 
-#include <VXCompat.h>
+#include <vxtoolkit/VXCompat.h>
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>

@@ -2,7 +2,7 @@
 
 #include "VXLog.h"
 
-#include <VXCompat.h>
+#include <vxtoolkit/VXCompat.h>
 
 #include <QApplication>
 #include <QKeyEvent>

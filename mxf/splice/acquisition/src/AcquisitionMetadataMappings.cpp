@@ -2,7 +2,7 @@
 // static initialisation, read only afterwards.
 #include <mxfsplice/AcquisitionMetadataMappings.h>
 
-#include "AcquisitionFactories.h"
+#include <wtqx/AcquisitionFactories.h>
 
 #include <wtqx/ProductIdentifiers.h>
 

@@ -1,8 +1,8 @@
 // Text forms and dark-property bytes of acquisition item values.
 #include <mxfsplice/AcquisitionValues.h>
 
-#include "AcquisitionFactories.h"
-#include "ValueEncodings.h"
+#include <wtqx/AcquisitionFactories.h>
+#include <wtqx/ValueEncodings.h>
 
 #include <wtqx/util/assertion.h>
 

@@ -17,7 +17,7 @@
 #include <wtqx/WTQXKit.h>
 #include <wtqx/WTQXReader.h>
 
-#include <MXFIndex.h>
+#include <wtqx/MXFIndex.h>
 
 #include <boost/core/demangle.hpp>
 #include <boost/iostreams/stream.hpp>

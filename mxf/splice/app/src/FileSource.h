@@ -7,8 +7,8 @@
 
 #include <wtqxutil/WTQXDefaultBuffer.h>
 
-#include <MXFIndex.h>
-#include <MXFSystemItems.h>
+#include <wtqx/MXFIndex.h>
+#include <wtqx/MXFSystemItems.h>
 
 #include <wtqx/MXFGCHandlers.h>
 #include <wtqx/WTQXDriver.h>

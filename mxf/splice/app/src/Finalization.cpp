@@ -1,6 +1,6 @@
 #include "Finalization.h"
 
-#include <MetadataSets.h>
+#include <wtqx/MetadataSets.h>
 
 #include <wtqxutil/RepeatableUIDGenerator.h>
 

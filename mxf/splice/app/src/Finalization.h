@@ -3,7 +3,7 @@
 // byte of the essence moves.
 #pragma once
 
-#include <MXFIndex.h>
+#include <wtqx/MXFIndex.h>
 
 #include <wtqx/MXFStructureHandler.h>
 #include <wtqx/WTQXMasterMetadata.h>

@@ -402,8 +402,9 @@ TEST_F(ArchiveManagerTest, UnreadableOrderIsRebuiltFromTheTitlesAndKeptAside) {
             if (n.rfind(".order.xml.broken-", 0) == 0)
                 aside.push_back(n);
         ASSERT_EQ(c.keptAside ? 1u : 0u, aside.size());
-        if (c.keptAside)
+        if (c.keptAside) {
             EXPECT_EQ(old, read(folder + "/" + aside[0]));
+        }
     }
     const std::string whole = titles() + "/whole";
     title(whole + "/a.xml");

@@ -59,7 +59,8 @@ public:
     void overWriteOneFile();
     void overWriteAllFile();
     int changeExportStatus();
-    bool isRunning() const { return mIsLoop.load(); }
+    // Until the job's thread has ended: its files closed, a partial target removed, the device let go.
+    bool isRunning() const { return mAlive.load(); }
     int getClientID() const { return mClientID.load(); }
 
     // The FAT file-size limit in bytes.
@@ -88,6 +89,7 @@ private:
     std::shared_ptr<FileJobLink> mLink;
     std::atomic<bool> mStarted{false};
     std::atomic<bool> mIsLoop{false};
+    std::atomic<bool> mAlive{false};
     std::atomic<bool> mStopRequested{false};
     std::atomic<int> mClientID{0};
     std::atomic<int> mFileType{0};

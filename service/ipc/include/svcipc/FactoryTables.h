@@ -1,7 +1,6 @@
 // The back-end factory's tables: the interfaces it serves on its endpoint (in the order their services
-// are made), the worker-service interfaces it calls, and the in-process command receivers. A service,
-// stub or receiver not built yet stands in its row with null makers and is skipped with a log line;
-// whoever builds one fills its row.
+// are made), the worker-service interfaces it calls, and the in-process command receivers. A row whose
+// makers are null is skipped with a log line (the tables' own test keeps every row filled).
 #pragma once
 
 #include <ptc/Proxy.h>
@@ -16,7 +15,7 @@ struct ServedInterface {
     long callbackId; // 0: none
     long notifyId;   // 0: none
     const char* service;
-    // The service object as a pointer to its interface (IX*), or null: not built yet.
+    // The service object as a pointer to its interface (IX*), or null: the row is skipped.
     void* (*makeService)();
     // The generated adapter of the id, and the callback and notify proxies of the class ids.
     PTC::Adapter* (*makeAdapter)(long id);

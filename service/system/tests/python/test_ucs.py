@@ -326,7 +326,7 @@ ST, STC = "ICurrentStatusManager", "ICurrentStatusManagerCallBack"
 ON_AIR = 1003
 
 
-class Milestone(UcsCase):
+class TakeToAirAndPowerOff(UcsCase):
     """The main panel takes an input to air and powers the unit off; the files stay intact, and a
     restart finds the selection."""
 

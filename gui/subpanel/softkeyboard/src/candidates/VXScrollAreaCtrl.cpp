@@ -2,8 +2,8 @@
 
 #include <vxtoolkit/VXScrollBar.h>
 
-#include <VXCompat.h>
 #include <cmnfw/ILogManager.h>
+#include <vxtoolkit/VXCompat.h>
 
 #include <QApplication>
 #include <QMouseEvent>

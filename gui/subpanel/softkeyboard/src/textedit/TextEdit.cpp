@@ -3,8 +3,8 @@
 
 #include <vxtoolkit/VXTickSource.h>
 
-#include <VXCompat.h>
 #include <cmnfw/ILogManager.h>
+#include <vxtoolkit/VXCompat.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include <softkeyboard/TextSlider.h>
 
-#include <VXCompat.h>
+#include <vxtoolkit/VXCompat.h>
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -4,7 +4,7 @@
 // the touch began; every lift first asks for the empty text objects to be removed. GUI thread only.
 #pragma once
 
-#include <VXCompat.h>
+#include <vxtoolkit/VXCompat.h>
 
 #include <QGraphicsView>
 #include <QList>

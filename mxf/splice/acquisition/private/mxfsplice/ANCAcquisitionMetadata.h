@@ -5,7 +5,7 @@
 
 #include <mxfsplice/AcquisitionMetadataSource.h>
 
-#include "AcquisitionCoding.h"
+#include <wtqx/AcquisitionCoding.h>
 
 #include <wtqx/MXFANCPacket.h>
 #include <wtqxutil/Util.h>

@@ -5,7 +5,7 @@
 
 #include <mxfsplice/AcquisitionValues.h>
 
-#include "AcquisitionMetadata.h"
+#include <wtqx/AcquisitionMetadata.h>
 
 #include <wtqx/KLVKey.h>
 #include <wtqx/util/assertion.h>

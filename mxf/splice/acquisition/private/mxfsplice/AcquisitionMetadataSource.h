@@ -8,7 +8,7 @@
 // change ahead. Failures are util::assertion_failure.
 #pragma once
 
-#include "AcquisitionMetadata.h"
+#include <wtqx/AcquisitionMetadata.h>
 
 #include <mxfsplice/AcquisitionMetadataMappings.h>
 #include <mxfsplice/DataFileReader.h>

@@ -4,7 +4,7 @@
 // byte decoders' "successful get()", "successful read()", "valid external length").
 #pragma once
 
-#include "AcquisitionMetadata.h"
+#include <wtqx/AcquisitionMetadata.h>
 
 #include <wtqx/KLVKey.h>
 #include <wtqx/MXFValueTypes.h>

@@ -1,4 +1,4 @@
-"""The titler's milestone on the running system: the real back-end (UnitControlService on the emulated
+"""The titler on the running system: the real back-end (UnitControlService on the emulated
 card, tools/doubles/ucsfixture) at a claimed identity block, frame peers in the main panel's place (1001,
 the ITitler client with its callback adapter 7) and the sub panel's (1002: 92/93, 95/96), VX2Titler on
 this program's X server; windows read with xwininfo, taps with xdotool, the typing from the keyboard
@@ -54,7 +54,7 @@ def dialog_up(button):
     try:
         return wait_until(lambda: (lambda s: s if enabled(s, button) else None)(grab()), "the dialog")
     except AssertionError:
-        grab("milestone_no_dialog")
+        grab("backend_no_dialog")
         raise
 
 
@@ -65,7 +65,7 @@ def open_folder_and_take_a_template(library, folder):
     wait_until(lambda: enabled(grab(), FOLDER["Open"]), "Open enabled")
     click(*FOLDER["Open"])
     dialog_up(TEMPLATE["Close"])
-    grab("milestone_template_dialog")
+    grab("backend_template_dialog")
     click(*TEMPLATE["Tile 1"])
     wait_until(lambda: enabled(grab(), TEMPLATE["Select"]), "Select enabled")
     click(*TEMPLATE["Select"])
@@ -81,13 +81,26 @@ RUN = "string(//content[@id='1']/text-item[1]/@%s)"
 CONTENT = "string(//content[@id='1']/@%s)"
 
 
-def type_a_new_text(subpanel, made, words):
-    """New Text; the words come from the sub panel's keyboard, which then closes; until the title file
-    holds them."""
+# The keyboard's title for a new text of the canvas.
+NEW_TEXT_TITLE = "Text Input"
+
+
+def new_text(subpanel, words):
+    """New Text; once the new text has asked for the keyboard, the words come from the sub panel's
+    keyboard, which then closes. (Typed before that ask, on a busy machine the words reach a canvas whose
+    new text is not there yet.)"""
+    subpanel.drain_keyboard()
     click(*BUTTONS["New Text"])
+    subpanel.keyboard_shown(NEW_TEXT_TITLE)
     subpanel.type(words)
     subpanel.close_keyboard()
-    wait_until(lambda: xpath(made, TEXT) == words, "the typed text saved")
+
+
+def type_a_new_text(subpanel, made, words):
+    """A new text of these words, until the title file holds them."""
+    new_text(subpanel, words)
+    wait_until(lambda: xpath(made, TEXT) == words, "the typed text saved",
+               seen=lambda: "the title's first text %r" % xpath(made, TEXT))
 
 
 def select_the_new_text_and_size_it_up_twice(made):
@@ -119,11 +132,11 @@ def style_the_text(made):
     wait_until(lambda: abs(float(xpath(made, CONTENT % "position-X")) - (x + 10)) < 0.01, "the move saved")
     click(*TOOLS["Text colour"])
     dialog_up(TOOLS["Palette OK"])
-    grab("milestone_palette")
+    grab("backend_palette")
     click(*TOOLS["Palette red"])
     click(*TOOLS["Palette OK"])
     wait_until(lambda: xpath(made, RUN % "color") == "#C80000", "the colour saved")
-    grab("milestone_styled")
+    grab("backend_styled")
 
 
 def canvas_black_with_safe_area(black_at, name):
@@ -133,7 +146,7 @@ def canvas_black_with_safe_area(black_at, name):
     click(*BUTTONS["Canvas"])
     wait_until(lambda: (lambda s: s if tuple(s[MENU[1] + 100, MENU[0] + 100]) !=
                         tuple(s[MENU[1] + 100, MENU[0] - 40]) else None)(grab()), "the canvas menu")
-    grab("milestone_canvas_menu")
+    grab("backend_canvas_menu")
     click(MENU[0] + 100, MENU[1] + 11 + 30)
     wait_until(lambda: tuple(grab()[black_at[1], black_at[0]]) == (0, 0, 0), "a black canvas")
     click(*BUTTONS["Safe Area"])
@@ -398,7 +411,7 @@ class MainPanel:
         self.panel.close()
 
 
-class Milestone(unittest.TestCase):
+class OnBackEnd(unittest.TestCase):
     def test_requests_close_restart_and_power_off_on_the_running_system(self):
         with RealBackEnd(workers=(5, 7, 8)) as ucs:
             ucs.start()
@@ -419,7 +432,7 @@ class Milestone(unittest.TestCase):
                 info = titler.wait_map("IsViewable")
                 self.assertEqual((info["Absolute upper-left X"], info["Absolute upper-left Y"]), ("0", "0"))
                 dialog_up(FOLDER["Cancel"])
-                grab("milestone_subpanel_open")
+                grab("backend_subpanel_open")
                 click(*FOLDER["Cancel"])
                 titler.wait_map("IsUnMapped")
 
@@ -432,7 +445,7 @@ class Milestone(unittest.TestCase):
                 info = titler.wait_map("IsViewable")
                 self.assertEqual((info["Absolute upper-left X"], info["Absolute upper-left Y"]), ("0", "0"))
                 screen = dialog_up(FOLDER["Cancel"])
-                grab("milestone_create_dialog")
+                grab("backend_create_dialog")
                 # A create of the main panel makes no folder here: New Folder is off.
                 self.assertFalse(enabled(screen, FOLDER["New Folder"]))
                 # That folder and Open: the folder is empty, so the template dialog follows; its first
@@ -443,7 +456,7 @@ class Milestone(unittest.TestCase):
                 # Canvas Black (the bar's own menu, item 0) and Safe Area: a black canvas centre, the
                 # frames' edges black or white (solid black under white dots).
                 centre = (CANVAS[0] + 640, CANVAS[1] + 360)
-                screen = canvas_black_with_safe_area(centre, "milestone_black_safe_area")
+                screen = canvas_black_with_safe_area(centre, "backend_black_safe_area")
                 self.assertEqual(tuple(screen[centre[1], centre[0]]), (0, 0, 0))
 
                 # Close hands the result to adapter 7 (method 1: target 0, the folder, the names block,
@@ -519,14 +532,14 @@ class Milestone(unittest.TestCase):
                 # New Text; "Orvanta" comes from the sub panel's keyboard, which then closes. Then size 138,
                 # bold, edge, shadow right-down, centred, 10 px right and #C80000.
                 type_a_new_text(subpanel, made, "Orvanta")
-                grab("milestone_typed")
+                grab("backend_typed")
                 select_the_new_text_and_size_it_up_twice(made)
                 style_the_text(made)
 
                 # Canvas Black and Safe Area over the styled text: black canvas, the frames drawn, and the
                 # text still showing its #C80000 fill.
                 red_before = red_box(grab())
-                screen = canvas_black_with_safe_area((CANVAS[0] + 320, CANVAS[1] + 200), "milestone_styled_black")
+                screen = canvas_black_with_safe_area((CANVAS[0] + 320, CANVAS[1] + 200), "backend_styled_black")
                 self.assertEqual(red_box(screen), red_before)
                 # On the canvas only the black ground, the frames' black and white and the text's reds show.
                 canvas = screen[CANVAS[1]:CANVAS[1] + 720, CANVAS[0]:CANVAS[0] + 1280].reshape(-1, 3)
@@ -646,12 +659,12 @@ class Milestone(unittest.TestCase):
                 click(*FOLDER["New Folder"])
                 shown = subpanel.keyboard_shown("Folder Name")
                 self.assertEqual(wide_text(shown[4]), "Untitled")
-                grab("milestone_new_folder")
+                grab("backend_new_folder")
                 subpanel.type_and_enter("Reel 1")
                 made = os.path.join(library, "Reel 1")
                 wait_until(lambda: os.path.isdir(made), "the folder made")
                 subpanel.keyboard_closed()
-                grab("milestone_new_folder_named")
+                grab("backend_new_folder_named")
                 self.assertEqual(sorted(os.listdir(library)), ["Reel 1", FACTORY_FOLDER])
                 # The back-end's file manager hears of the new folder (type 3) and takes it.
                 ucs.ucs.wait_for(re.escape("updateTitlerStatus Enter, wstrArchivePath = %s, emType = 3" % made))
@@ -696,9 +709,7 @@ class Milestone(unittest.TestCase):
                 # A new text saves the title: the picture keeps its name and its point.
                 background = ["string(//meta-bg/@%s)" % a for a in ("resource", "position-X", "position-Y")]
                 self.assertEqual([xpath(title, b) for b in background], ["bg.png", "30", "20"])
-                click(*BUTTONS["New Text"])
-                subpanel.type("More")
-                subpanel.close_keyboard()
+                new_text(subpanel, "More")
                 wait_until(lambda: xpath(title, "string(//content[@text='More']/@id)") != "", "the new text saved")
                 self.assertTrue(lints(title))
                 self.assertEqual([float(xpath(title, b)) if i else xpath(title, b) for i, b in enumerate(background)],
@@ -867,9 +878,7 @@ class Milestone(unittest.TestCase):
                 again = wait_until(lambda: [p for p in glob.glob(os.path.join(library, "Reel 1", "*.xml"))
                                             if p != made], "the title made from the user template")[0]
                 self.assertEqual(xpath(again, TEXT), "Orvanta")
-                click(*BUTTONS["New Text"])
-                subpanel.type("Again")
-                subpanel.close_keyboard()
+                new_text(subpanel, "Again")
                 typed = "string(//content[@text='Again']/text-item[1]/@size)"
                 wait_until(lambda: xpath(again, typed) != "", "the new text saved")
                 grab("restart_new_text")

@@ -255,7 +255,7 @@ class MediaRun(UcsCase):
         return source, clip, thumb
 
 
-class MediaMilestone(MediaRun):
+class MediaOnBackEnd(MediaRun):
     def test_an_imported_clip_plays_onto_the_card_as_ffmpeg_decodes_it(self):
         self.started()
         sub, pid = self.media_play_panel()

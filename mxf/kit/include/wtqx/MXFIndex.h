@@ -2,9 +2,9 @@
 // writes segments as local sets and the parser that reads them back.
 #pragma once
 
-#include "GenericKLVWriter.h"
-#include "MXFMetadataCoder.h"
 #include "MXFValueTypes.h"
+#include <wtqx/GenericKLVWriter.h>
+#include <wtqx/MXFMetadataCoder.h>
 
 #include <wtqx/Export.h>
 #include <wtqx/MXFUID.h>

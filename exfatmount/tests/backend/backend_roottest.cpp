@@ -28,10 +28,10 @@ using DeviceInfo = FileManagerDefine::_tagDeviceInfo;
 
 // The mount namespace and the stick are set up before the fixture's threads start: a process with
 // threads cannot leave its mount namespace.
-class Milestone : public filestest::LibraryRoot, protected exfatstick::StickRoot {
+class BackEndStick : public filestest::LibraryRoot, protected exfatstick::StickRoot {
 protected:
     void SetUp() override {
-        makeStick("milestone");
+        makeStick("backend");
         if (IsSkipped() || HasFatalFailure())
             return;
         filestest::LibraryRoot::SetUp();
@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(Milestone, TheBackEndMountsAnExfatStickExportsARecordingAndUnmountsIt) {
+TEST_F(BackEndStick, TheBackEndMountsAnExfatStickExportsARecordingAndUnmountsIt) {
     // A recording of the library.
     const std::string clipPath =
         clip(&IPathManagerEx::getMXFsPath, "take1", ".mxf", 3 * FileExportThread::kStepBytes + 4321);

@@ -4,7 +4,7 @@
 // Only canParse and canCode search; every other request needs one of them to have found the factory.
 #pragma once
 
-#include "MetadataRootFactory.h"
+#include <wtqx/MetadataRootFactory.h>
 
 #include <map>
 #include <string>

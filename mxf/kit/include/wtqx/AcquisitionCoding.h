@@ -3,7 +3,7 @@
 // into set objects. Warnings go to the error handler when one is set.
 #pragma once
 
-#include "AcquisitionFactories.h"
+#include <wtqx/AcquisitionFactories.h>
 
 #include <wtqx/Export.h>
 #include <wtqx/KLVHandler.h>

@@ -8,8 +8,7 @@ change in its stored file (xmllint) and in the operation log, every bad input re
 the host's clock and host folders untouched, nothing left in the run's /tmp (a /tmp of its own, so that
 the folders other tests of the machine keep in theirs meanwhile are not taken for the run's).
 
-A case module named below that is missing fails the run, naming it (MILESTONE_ALLOW_MISSING=1 turns that
-into a printed skip of its steps, for work on the cases; the suite never sets it)."""
+A case module named below that is missing fails the run, naming it."""
 
 import importlib
 import json
@@ -63,7 +62,6 @@ def setUpModule():
 
 def planned():
     """The steps to run, as (what, module, function), and the ones missing, as "what (module.function)"."""
-    allow = os.environ.get("MILESTONE_ALLOW_MISSING") == "1"
     found, missing = [], []
     for what, name, function in ORDER:
         try:
@@ -78,14 +76,10 @@ def planned():
             found.append((what, module, fn))
         elif what not in OPTIONAL:
             missing.append("%s (%s.%s)" % (what, name, names[0]))
-    if missing and allow:
-        for m in missing:
-            print("milestone: skipped, the case is missing: " + m, file=sys.stderr, flush=True)
-        missing = []
     return found, missing
 
 
-class Milestone(unittest.TestCase):
+class EveryCaseInOneRun(unittest.TestCase):
     def setUp(self):
         self.plan, missing = planned()
         if missing:
@@ -93,7 +87,7 @@ class Milestone(unittest.TestCase):
         import test_datetime_system as dt
 
         self.wall, self.mono = time.time(), time.monotonic()
-        self.folder = tempfile.mkdtemp(prefix="milestone.")
+        self.folder = tempfile.mkdtemp(prefix="everycase.")
         self.addCleanup(shutil.rmtree, self.folder, True)
         if shutil.disk_usage(self.folder).free <= 400000 * 1000:
             self.skipTest("the temporary folder's file system has no room for the recordings")
@@ -108,17 +102,12 @@ class Milestone(unittest.TestCase):
         # The run's zone lies away from UTC (the date/time case's seconds show the local time was meant).
         self.addCleanup(dt.set_zone, dt.set_zone(dt.ZONE))
         # The stick before the run, so that the run is stopped before the stick goes.
-        self.stick = None
-        if ON_STICK & {what for what, _, _ in self.plan}:
-            os.makedirs(os.path.join(self.folder, "stick"))
-            self.stick = stickroot.Stick(os.path.join(self.folder, "stick"), {})
-            self.addCleanup(self.stick.close)
-        else:  # only while cases are missing (MILESTONE_ALLOW_MISSING)
-            print("milestone: no stick step, no stick", file=sys.stderr, flush=True)
+        os.makedirs(os.path.join(self.folder, "stick"))
+        self.stick = stickroot.Stick(os.path.join(self.folder, "stick"), {})
+        self.addCleanup(self.stick.close)
         self.run = s.SystemRun(streaming=True)
         self.addCleanup(self.run.stop)
-        if self.stick:
-            self.run.ucs.env.update(self.stick.env())
+        self.run.ucs.env.update(self.stick.env())
         for module in dict.fromkeys(m for _, m, _ in self.plan):
             prepare = getattr(module, "prepare", None)
             if prepare:
@@ -129,10 +118,10 @@ class Milestone(unittest.TestCase):
         run = self.run
         for what, _, fn in self.plan:
             began = time.monotonic()
-            print("milestone: %s" % what, file=sys.stderr, flush=True)
+            print("every case: %s" % what, file=sys.stderr, flush=True)
             run.main.mark()
             fn(self, run, self.stick)
-            print("milestone: %s done in %.1f s" % (what, time.monotonic() - began), file=sys.stderr, flush=True)
+            print("every case: %s done in %.1f s" % (what, time.monotonic() - began), file=sys.stderr, flush=True)
             self.assertFalse(s.keyboard_shown(), "%s left the soft keyboard shown" % what)
             if what in ON_STICK:
                 self.assertEqual(stickroot.mounts_below(os.path.join(run.root, "media")), [],

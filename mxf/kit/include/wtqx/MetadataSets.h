@@ -7,7 +7,7 @@
 #pragma once
 
 #include "MXFValueTypes.h"
-#include "SetAccessors.h"
+#include <wtqx/SetAccessors.h>
 
 #include <wtqx/KLVKey.h>
 #include <wtqx/MXFUID.h>

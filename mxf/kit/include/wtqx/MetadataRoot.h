@@ -7,7 +7,7 @@
 // pointer to this object, and fail with boost::bad_weak_ptr on one that is not held that way.
 #pragma once
 
-#include "ValueEncodings.h"
+#include <wtqx/ValueEncodings.h>
 
 #include <wtqx/KLVKey.h>
 #include <wtqx/MXFUID.h>

@@ -6,7 +6,7 @@
 // or optional). The weak single of the preface is written out by hand.
 #pragma once
 
-#include "MetadataRoot.h"
+#include <wtqx/MetadataRoot.h>
 
 #include <wtqx/util/assertion.h>
 

@@ -7,8 +7,8 @@
 // primer; MXFMetadataParser adds the primer pack and its checks and feeds an MXFMetadataHandler.
 #pragma once
 
-#include "KLVFiller.h"
-#include "KLVMonitor.h"
+#include <wtqx/KLVFiller.h>
+#include <wtqx/KLVMonitor.h>
 
 #include <wtqx/MXFMetadataHandler.h>
 

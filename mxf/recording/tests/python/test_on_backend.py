@@ -37,7 +37,7 @@ def await_frame(panel, adapter, method_id, seen=None):
             return f
 
 
-class RecordingMilestone(UcsCase):
+class RecordingOnBackEnd(UcsCase):
     workers = (5, 8)  # 1007 is the real service
 
     def setUp(self):

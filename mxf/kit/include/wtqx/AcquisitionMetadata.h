@@ -2,7 +2,7 @@
 // user-defined set, whose items other than its identifier are dark properties.
 #pragma once
 
-#include "SetAccessors.h"
+#include <wtqx/SetAccessors.h>
 
 #include <wtqx/KLVKey.h>
 #include <wtqx/MXFValueTypes.h>

@@ -224,7 +224,7 @@ def reference(with_logo):
         os.environ["PTC_TEST_IDENTITY_BASE"] = base
 
 
-class Milestone(unittest.TestCase):
+class Show(unittest.TestCase):
     def test_touches_run_the_show_and_a_power_off_ends_the_run(self):
         self.maxDiff = None
         with ucsfixture.RealBackEnd(workers=(2, 3, 5, 7, 8)) as ucs:
@@ -280,7 +280,7 @@ class Milestone(unittest.TestCase):
                 opened_from = grab()
                 click(*option_opener("trans", full=full))
                 save_screen(wait_for_option_pane_change(opened_from, list_row(TRANS_LIST, 2)),
-                            "milestone_transition_pane.png")
+                            "show_transition_pane.png")
                 click(TRANS_LIST[0] + 250, TRANS_LIST[1] + 2 * ROW_PITCH + ROW_HEIGHT // 2)
                 wait_until(lambda: field(root, "NextB.xml", "miTheTrans") == "3", "transition 3 in NextB.xml")
                 self.assertEqual(second.input_selected(), INPUT)
@@ -301,7 +301,7 @@ class Milestone(unittest.TestCase):
 
                 # The input list marks 1003's row as selected: its row differs from the others.
                 screen = grab()
-                save_screen(screen, "milestone_after_takes.png")
+                save_screen(screen, "show_after_takes.png")
                 # (the rows' text area beside their pictures, below their names)
                 rows = [region(screen, (310, LIST_TOP + r * ROW_PITCH + 80, 230, 40)).mean(axis=(0, 1))
                         for r in range(4)]
@@ -335,10 +335,10 @@ class Milestone(unittest.TestCase):
             finally:
                 folder = os.environ.get("MAINPANEL_SCREENS")
                 if folder:
-                    with open(os.path.join(folder, "milestone_output.log"), "w") as f:
+                    with open(os.path.join(folder, "show_output.log"), "w") as f:
                         f.writelines(output)
                     if os.path.exists(ucs.log_path):
-                        shutil.copy(ucs.log_path, os.path.join(folder, "milestone_backend.log"))
+                        shutil.copy(ucs.log_path, os.path.join(folder, "show_backend.log"))
                 if proc and proc.poll() is None:
                     proc.kill()
                     proc.wait(GUARD)

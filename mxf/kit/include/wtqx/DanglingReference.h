@@ -3,7 +3,7 @@
 // parser resolves it once both ends exist, through resolveReference below.
 #pragma once
 
-#include "MetadataRoot.h"
+#include <wtqx/MetadataRoot.h>
 
 #include <wtqx/KLVHandler.h>
 #include <wtqx/util/assertion.h>

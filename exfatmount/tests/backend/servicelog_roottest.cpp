@@ -1,14 +1,15 @@
-// The service-log export onto a real exFAT stick, as root: the stick is set up as in the milestone (a
-// loop device with its /dev/disk/by-id/usb-... link, the built daemon at /usr/bin/exfatmount through an
-// overlay, a private mount and network namespace made before any thread). The test makes, in the same
+// The service-log export onto a real exFAT stick, as root: the stick is set up as for the back-end's
+// own mount (a loop device with its /dev/disk/by-id/usb-... link, the built daemon at
+// /usr/bin/exfatmount through an overlay, a private mount and network namespace made before any
+// thread). The test makes, in the same
 // order, the calls that the service page's controller makes to the back-end: the removable-device
 // service mounts the chosen drive (unmount type 5), the system setup service exports the ticked logs
 // to the mount point, the operator's answers go back as the page sends them, and each run ends as the
 // page ends it: the drive is listed and released, released once more, and the export is stopped. The
 // page itself is left out (its flows are covered against a frame peer); the drive and the archive are
 // the real ones. fsck.exfat checks the stick at the end.
-#include <fixtures/files/DeviceRoot.h>
 #include "ExfatStickRoot.h"
+#include <fixtures/files/DeviceRoot.h>
 #include <fixtures/system/SystemSetupFixture.h>
 
 #include <cmnfw/SystemPath.h>

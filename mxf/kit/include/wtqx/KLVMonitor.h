@@ -2,7 +2,7 @@
 // their position, and for writers); the teller asks the input stream.
 #pragma once
 
-#include "KLVFilter.h"
+#include <wtqx/KLVFilter.h>
 
 #include <istream>
 

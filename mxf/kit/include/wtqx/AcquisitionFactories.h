@@ -3,10 +3,10 @@
 // new coding.
 #pragma once
 
-#include "AcquisitionMetadata.h"
-#include "KLVCoding.h"
-#include "MXFMetadataModelFactory.h"
-#include "MetadataRootFactory.h"
+#include <wtqx/AcquisitionMetadata.h>
+#include <wtqx/KLVCoding.h>
+#include <wtqx/MXFMetadataModelFactory.h>
+#include <wtqx/MetadataRootFactory.h>
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 // an alignment (mode 0) or an exact length (mode 1). They measure with the locator they are given.
 #pragma once
 
-#include "KLVFilter.h"
+#include <wtqx/KLVFilter.h>
 
 enum PaddingMode { PadToAlignment = 0, PadToLength = 1 };
 

@@ -87,7 +87,7 @@ class Throttle:
             sock.close()
 
 
-class Milestone(UcsCase):
+class OnBackEnd(UcsCase):
     workers = (7, 8)
 
     def setUp(self):

@@ -14,7 +14,7 @@
 // then codes the set's own properties.
 #pragma once
 
-#include "DanglingReference.h"
+#include <wtqx/DanglingReference.h>
 
 #include <wtqx/KLVHandler.h>
 #include <wtqx/MXFMetadataHandler.h>

@@ -90,6 +90,6 @@ void appendBigEndian(Bytes& bytes, uint64_t value, unsigned n);
 
 } // namespace mxfutil
 
-#include "ValueEncodings.tcc"
+#include <wtqx/ValueEncodings.tcc>
 
 #pragma GCC visibility pop

@@ -1,0 +1,271 @@
+"""./run.sh as a person uses it, on this build, in namespaces of the test's own (runsh.py: run.sh itself,
+with install-deps.sh and cmake answering at once):
+
+- Ctrl-C typed on its terminal at any moment of its start stops everything it started: a first run
+  counts the lines its start writes (the build's among them); then one run for each of those lines is
+  interrupted as soon as that line appears. Each ends with 0 within the stop's bound and leaves no
+  process of its system root and no pid file.
+- --stick takes an exFAT or a FAT image, a whole-disk file system or one in the first partition of a
+  DOS partition table: the run attaches it on a loop device (blkid reads the file system there) and
+  detaches it at the stop. Any other image is refused with status 2 and a message naming it and what it
+  holds, before anything is installed or built.
+- The run's own system logger writes the programs' system-log lines to var/var/log/syslog in its line
+  form (time, host, identity[pid], text): the back-end's start-up line is there."""
+
+import os
+import re
+import select
+import shutil
+import socket
+import subprocess
+import tempfile
+import time
+import unittest
+
+import runsh
+
+SOURCE = os.environ["ORVANTA_SOURCE"]
+BUILD = os.environ["ORVANTA_BUILD"]
+GUARD = 60.0
+# The run's own bound on a stop (its programs, then the X screen, then what is left), with room for a
+# loaded machine.
+STOP_GUARD = 180.0
+MIB = 1024 * 1024
+
+
+def processes_of(root):
+    """The processes whose environment names root as their system root: (pid, command line)."""
+    mark = ("QV_ROOT=" + root).encode()
+    found = []
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                if mark not in f.read().split(b"\0"):
+                    continue
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                found.append((int(pid), f.read().replace(b"\0", b" ").decode(errors="replace")))
+        except OSError:
+            continue
+    return found
+
+
+def wait_gone(root, guard=GUARD):
+    """The processes of root still there after waiting up to guard seconds for each to end (none once
+    they have all ended)."""
+    end = time.monotonic() + guard
+    for pid, _ in processes_of(root):
+        try:
+            fd = os.pidfd_open(pid)
+        except OSError:  # already gone
+            continue
+        try:
+            poller = select.poll()
+            poller.register(fd, select.POLLIN)
+            poller.poll(max(0.0, end - time.monotonic()) * 1000)
+        finally:
+            os.close(fd)
+    return processes_of(root)
+
+
+def sh(*args):
+    subprocess.run(args, check=True, capture_output=True, timeout=GUARD)
+
+
+def file_system(path, kind, size):
+    """An image file of size bytes holding a file system of kind (exfat, vfat, ext4) or nothing (None)."""
+    with open(path, "wb") as f:
+        f.truncate(size)
+    if kind == "exfat":
+        sh("mkfs.exfat", path)
+    elif kind == "vfat":
+        sh("mkfs.vfat", path)
+    elif kind == "ext4":
+        sh("mkfs.ext4", "-q", "-F", path)
+
+
+def partitioned(path, kind, size=64 * MIB, start=2048):
+    """A disk image with a DOS partition table whose one partition, from sector start, holds kind
+    (None: a table without partitions)."""
+    with open(path, "wb") as f:
+        f.truncate(size)
+    if kind is None:
+        subprocess.run(["sfdisk", "-q", path], input="label: dos\n", text=True, check=True,
+                       capture_output=True, timeout=GUARD)
+        return
+    subprocess.run(["sfdisk", "-q", path], input="label: dos\nstart=%d, type=7\n" % start, text=True,
+                   check=True, capture_output=True, timeout=GUARD)
+    part = path + ".part"
+    file_system(part, kind, size - start * 512)
+    sh("dd", "if=" + part, "of=" + path, "bs=512", "seek=%d" % start, "conv=notrunc,sparse", "status=none")
+    os.unlink(part)
+
+
+def loops_of(image):
+    r = subprocess.run(["losetup", "-n", "-O", "NAME", "-j", image], capture_output=True, text=True,
+                       timeout=GUARD, check=True)
+    return r.stdout.split()
+
+
+class StopsAtEveryLineOfItsStart(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        runsh.enter()
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="runscript.")
+        self.runs = []
+
+    def tearDown(self):
+        for run in self.runs:
+            run.stop()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def new_run(self):
+        folder = os.path.join(self.folder, "run%d" % len(self.runs))
+        os.makedirs(folder)
+        run = runsh.RunSh(SOURCE, BUILD, folder)
+        self.runs.append(run)
+        return run
+
+    def interrupted(self, run, what):
+        """Ctrl-C on the run's terminal: it ends with 0, nothing of it is left."""
+        run.interrupt()
+        try:
+            status = run.wait_end(STOP_GUARD)
+        except subprocess.TimeoutExpired:
+            self.fail("%s: the run did not end within %d s of Ctrl-C; it said:\n%s" %
+                      (what, STOP_GUARD, "\n".join(run.lines[-30:])))
+        self.assertEqual(status, 0, "%s: the run's status; it said:\n%s\nits last steps:\n%s" %
+                         (what, "\n".join(run.lines[-30:]), run.last_steps()))
+        left = wait_gone(run.root)
+        self.assertEqual(left, [], "%s: processes of the run left after its end" % what)
+        self.assertFalse(os.path.exists(os.path.join(run.var, "run.pid")), "%s: a stale pid file" % what)
+
+    def test_ctrl_c_at_every_line(self):
+        first = self.new_run()
+        first.launch(terminal=True)
+        first.wait_line(r"press Ctrl-C to stop", guard=120)
+        count = len(first.lines)
+        self.interrupted(first, "after the whole start")
+        start_lines = first.lines[:count]
+        first.stop()
+        self.assertGreater(count, 3, "the start's lines: %s" % start_lines)
+        for index, line in enumerate(start_lines):
+            with self.subTest(line=line):
+                run = self.new_run()
+                run.launch(terminal=True)
+                run.wait_count(index + 1, guard=120)
+                self.interrupted(run, "Ctrl-C after %r" % line)
+                run.stop()
+
+
+class SystemLog(unittest.TestCase):
+    """The run's system logger writes every program's system-log lines to var/var/log/syslog, in its line
+    form: the back-end's start-up line is there under its identity and process id."""
+
+    def test_back_end_lines_reach_the_runs_syslog(self):
+        run = runsh.started(self, SOURCE, BUILD, "runlog.")
+        pid = run.pid("UnitControlService")
+        form = re.compile(r"^[A-Z][a-z]{2} [ 123]\d \d\d:\d\d:\d\d %s Common\[%d\]: \[\d+\]: main 203: "
+                          r"UCS is initialized success$" % (re.escape(socket.gethostname()), pid))
+        # Polled until the line is there, within a bound that holds on a loaded machine.
+        end = time.monotonic() + 120
+        while True:
+            lines = run.log().splitlines()
+            if any(form.match(line) for line in lines) or time.monotonic() > end:
+                break
+            time.sleep(0.2)
+        self.assertTrue(any(form.match(line) for line in lines),
+                        "no back-end start-up line in var/var/log/syslog; its last lines:\n%s" % "\n".join(lines[-20:]))
+        # The date index that the service-log page reads names the current log.
+        with open(os.path.join(run.logs, "loglist")) as f:
+            index = f.read().splitlines()
+        self.assertTrue(any(re.fullmatch(r"syslog \d{4}/\d\d/\d\d \d\d:\d\d \d{4}/\d\d/\d\d \d\d:\d\d", line)
+                            for line in index), index)
+
+
+# (name, how the image is made, file system the run names, first partition's offset or None)
+GOOD = (
+    ("whole_exfat", lambda p: file_system(p, "exfat", 64 * MIB), "exfat", None),
+    ("whole_fat", lambda p: file_system(p, "vfat", 64 * MIB), "vfat", None),
+    ("partitioned_exfat", lambda p: partitioned(p, "exfat"), "exfat", 2048 * 512),
+    ("partitioned_fat", lambda p: partitioned(p, "vfat"), "vfat", 2048 * 512),
+)
+# (name, how the image is made, what the message says it holds)
+BAD = (
+    ("whole_ext4", lambda p: file_system(p, "ext4", 16 * MIB), "found: ext4"),
+    ("zeros", lambda p: file_system(p, None, 16 * MIB), "found: nothing"),
+    ("partitioned_ext4", lambda p: partitioned(p, "ext4", 32 * MIB),
+     "found: a DOS partition table whose first partition holds ext4"),
+    ("table_without_partitions", lambda p: partitioned(p, None, 16 * MIB),
+     "found: a DOS partition table without partitions"),
+)
+
+
+class StickImages(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        runsh.enter()
+        for tool in ("mkfs.exfat", "mkfs.vfat", "mkfs.ext4", "sfdisk", "losetup", "blkid"):
+            if not shutil.which(tool):
+                raise unittest.SkipTest("requires %s" % tool)
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="runstick.")
+
+    def tearDown(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def stick_run(self, name, make):
+        """The image made by make(path) and run.sh --stick with it launched: (image, run)."""
+        image = os.path.join(self.folder, name + ".img")
+        make(image)
+        run = runsh.RunSh(SOURCE, BUILD, os.path.join(self.folder, name))
+        run.launch(["--stick", image])
+        return image, run
+
+    def test_exfat_and_fat_images_are_attached(self):
+        for name, make, kind, offset in GOOD:
+            with self.subTest(image=name):
+                image, run = self.stick_run(name, make)
+                try:
+                    line = run.wait_line(r"^run: stick ", guard=120)
+                    m = re.match(r"^run: stick (\S+) \((\w+)\) attached on (/dev/loop\d+) as (\S+)$", line)
+                    self.assertTrue(m, line)
+                    self.assertEqual((m.group(1), m.group(2)), (image, kind))
+                    self.assertEqual(m.group(4).endswith("-part1"), offset is not None, line)
+                    device = m.group(3)
+                    shown = subprocess.run(["losetup", "-n", "-O", "OFFSET,BACK-FILE", device], capture_output=True,
+                                           text=True, timeout=GUARD, check=True).stdout.split()
+                    self.assertEqual(shown, [str(offset or 0), image])
+                    probed = subprocess.run(["blkid", "-p", "-o", "value", "-s", "TYPE", device],
+                                            capture_output=True, text=True, timeout=GUARD).stdout.strip()
+                    self.assertEqual(probed, kind)
+                finally:
+                    run.stop()
+                self.assertEqual(run.proc.returncode, 0, "\n".join(run.lines[-30:]))
+                self.assertEqual(loops_of(image), [], "loop devices left on the image")
+
+    def test_other_images_are_refused_before_install_and_build(self):
+        for name, make, holds in BAD:
+            with self.subTest(image=name):
+                image, run = self.stick_run(name, make)
+                try:
+                    status = run.wait_end(GUARD)
+                    run.wait_line(r"^run: --stick: ")
+                finally:
+                    run.stop()
+                said = "\n".join(run.lines)
+                self.assertEqual(status, 2, said)
+                self.assertIn("run: --stick: %s holds no exFAT or FAT file system" % image, said)
+                self.assertIn("(%s)" % holds, said)
+                self.assertFalse(os.path.exists(run.stub_log), "installed or built before the check: %s" %
+                                 (open(run.stub_log).read() if os.path.exists(run.stub_log) else ""))
+                self.assertEqual(loops_of(image), [])
+                self.assertFalse(os.path.exists(os.path.join(run.var, "run.pid")))
+
+
+if __name__ == "__main__":
+    unittest.main()
