@@ -4,7 +4,7 @@ places the programs report for their texts (the toolkit's label dump), in one fr
 order:
 
 - a fresh start, and later a second start on the same root, log no error or warning that names a missing
-  file or resource (every program's output, its log lines included, and the operation log), but for the
+  file or resource (every program's output, the run's system log and the operation log), but for the
   back-end's own notices, on the fresh start, that it makes the data root's user folder;
 - the About window's Information page shows the unit's serial number, its edition and its device id as
   the emulated card gives them; its License and Open Source pages show their documents (the end-user
@@ -203,12 +203,10 @@ class FreshRun(unittest.TestCase):
 
     @classmethod
     def start_and_wait(cls):
-        """run.sh started with every program's log lines in its output, until both panels show (the main
-        panel's NEXT view painted, the sub panel's window mapped at its place)."""
-        cls.system.start(ORVANTA_LABEL_DUMP=cls.labels, UCS_HOST_LOG="1", MAINPANEL_HOST_LOG="1",
-                         SUBPANEL_HOST_LOG="1", TITLER_HOST_LOG="1", STREAMING_HOST_LOG="1", RECSVC_HOST_LOG="1",
-                         MEDIASERVICE_HOST_LOG="1", IME_HOST_LOG="1")
-        wait_until(lambda: "NEXT painted its first renderer texture" in cls.system.output("VX2MainPanel"),
+        """run.sh started, until both panels show (the main panel's NEXT view painted, the sub panel's
+        window mapped at its place)."""
+        cls.system.start(ORVANTA_LABEL_DUMP=cls.labels)
+        wait_until(lambda: "NEXT painted its first renderer texture" in cls.system.log("VX2MainPanel"),
                    "the NEXT view's first picture", guard=240)
         labelcheck.request(cls.labels, "VX2SubPanel", guard=120)
         settled_sub("the sub panel")
@@ -254,12 +252,12 @@ class FreshRun(unittest.TestCase):
     # ---- starts ------------------------------------------------------------------------------------
 
     def start_lines(self, fresh=False):
-        """The lines of every program's output and of the operation log that tell of a missing file or
-        resource, each with where it was seen (on a fresh start, the data root's first-start notices
-        aside)."""
+        """The lines of every program's output, the system log and the operation log that tell of a missing
+        file or resource, each with where it was seen (on a fresh start, the data root's first-start
+        notices aside)."""
         found = []
         for name in sorted(os.listdir(self.system.logs)):
-            if not name.endswith((".out", ".log")):
+            if not name.endswith((".out", ".log")) and name != "syslog":
                 continue
             with open(os.path.join(self.system.logs, name), errors="replace") as f:
                 for line in f:
