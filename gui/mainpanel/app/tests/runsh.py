@@ -12,6 +12,7 @@ lines) through log(name) and what a program wrote on its own output through outp
 as Ctrl-C does."""
 
 import ctypes
+import fcntl
 import os
 import pty
 import re
@@ -162,7 +163,11 @@ class RunSh:
         # run.sh's own steps, traced into a file of the test's (not among the lines it writes), for a
         # run that ends before it says anything.
         self.trace = os.path.join(self.folder, "run.trace")
-        trace = os.open(self.trace, os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o644)
+        # Above 9: the descriptors 3 to 9 are the script's own (run.sh hands 3 to the X server), and a
+        # trace on one of them would write into what the script opens there.
+        opened = os.open(self.trace, os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o644)
+        trace = fcntl.fcntl(opened, fcntl.F_DUPFD, 10)
+        os.close(opened)
         env["BASH_XTRACEFD"] = str(trace)
         if line is None:
             command = ["bash", "-x", os.path.join(self.source, "run.sh")] + list(args)
