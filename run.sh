@@ -188,6 +188,40 @@ export J4SYS_NO_FALLBACK=1
 export LIBC_FATAL_STDERR_=1
 logs="$QV_ROOT/var/log"
 mkdir -p "$QV_ROOT$QV_PREFIX" "$QV_ROOT$QV_DATA" "$QV_ROOT/etc" "$logs" "$QV_ROOT/tmp"
+# A new box gets its time zone at the factory; the emulated box is a ZJ edition, whose data set keeps
+# Asia/Tokyo: the run's root gets that zone's clock file and local-time link once, so the back-end's
+# offset, the setup page and every program's clock (libj4sys follows the root's zone) agree.
+if [ ! -e "$QV_ROOT/etc/sysconfig/clock" ]; then
+  mkdir -p "$QV_ROOT/etc/sysconfig"
+  echo 'ZONE="Asia/Tokyo"' >"$QV_ROOT/etc/sysconfig/clock"
+  ln -sfn /usr/share/zoneinfo/Asia/Tokyo "$QV_ROOT/etc/localtime"
+fi
+# The installed system's release file (its first line is the version the About window and the recorded
+# files' metadata give, its time the release's): the emulated box's release is this checkout's last
+# commit, written once per root.
+if [ ! -e "$QV_ROOT/etc/orvanta-version" ]; then
+  released="$(git -C "$top" log -1 --format=%cI 2>/dev/null || date -u -Iseconds)"
+  echo "1.00_$(date -u -d "$released" +%Y%m%d)" >"$QV_ROOT/etc/orvanta-version"
+  touch -d "$released" "$QV_ROOT/etc/orvanta-version"
+fi
+# The SNMP agent's configuration as the system image installs it (the agent's local access line and the
+# product's template), once per root: the network page reads the communities from it and rewrites it.
+if [ ! -e "$QV_ROOT/etc/snmp/snmpd.conf" ]; then
+  mkdir -p "$QV_ROOT/etc/snmp"
+  printf '# agent configuration of the unit\ncom2sec VTX-local 127.0.0.1 ferny\n' >"$QV_ROOT/etc/snmp/snmpd.conf"
+  chmod 600 "$QV_ROOT/etc/snmp/snmpd.conf"
+  {
+    echo 'com2sec VTX-local 127.0.0.1 ferny'
+    for _ in 1 2; do printf 'com2sec VTX-public default kestra\ncom2sec VTX-admin default wandolt\n'; done
+  } >"$QV_ROOT/etc/snmp/snmpd.conf.VTX"
+fi
+# The network interface's configuration as the system image installs it, once per root: eth0 on DHCP,
+# IPv6 off (the factory settings); the network page reads the modes from it and rewrites it.
+if [ ! -e "$QV_ROOT/etc/sysconfig/network-scripts/ifcfg-eth0" ]; then
+  mkdir -p "$QV_ROOT/etc/sysconfig/network-scripts"
+  printf 'DEVICE="eth0"\nNM_CONTROLLED="no"\nONBOOT="yes"\nBOOTPROTO="dhcp"\nIPV6INIT="no"\n' \
+    >"$QV_ROOT/etc/sysconfig/network-scripts/ifcfg-eth0"
+fi
 # What the build makes and the run puts in place; one that is missing is a fault of the build, said
 # plainly before anything starts.
 need() { [ -e "$1" ] || { echo "run: $1 is missing after the build" >&2; exit 1; }; }
@@ -208,6 +242,11 @@ ln -sfn "$top/build/render/libgpucompose/test_images" "$QV_ROOT$QV_PREFIX/share/
 # before their first window: without them the titler refuses every title set in them.
 need build/gui/fonts
 ln -sfn "$top/build/gui/fonts" "$QV_ROOT$QV_PREFIX/share/orvanta/fonts"
+# The licence texts the About window shows (the end-user licence and the open-source notices made at
+# build time), where the installed system keeps them.
+ln -sfn "$top/licences/EULA.html" "$QV_ROOT$QV_PREFIX/share/orvanta/EULA.html"
+need build/licences/OSS.html
+ln -sfn "$top/build/licences/OSS.html" "$QV_ROOT$QV_PREFIX/share/orvanta/OSS.html"
 # The GUIs' runtime files stay under the run's root too (Qt wants the folder private).
 export XDG_RUNTIME_DIR="$QV_ROOT/run/xdg"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
@@ -249,6 +288,17 @@ use_card_emulation() {
   # The emulated card's picture memory (what its HPS output last showed, which comes back as the
   # switcher's movie picture) starts empty in every run, as the card's does at power-on: black.
   rm -rf "$QV_ROOT/run/avsim"
+  # The card driver's status file, as the driver publishes it at every start: the four boards (switcher,
+  # then the input modules) alive from their normal images, a ZJ edition at 59.94 Hz, no HDCP handling.
+  local status="$QV_ROOT/proc/driver/J4Avio" board id alive
+  mkdir -p "$status"
+  {
+    echo "J4Avio driver status"
+    for board in "7500 00000013" "7501 00000001" "7502 00000001" "7503 00000001"; do
+      read -r id alive <<<"$board"
+      printf 'VendorID=1d6f DeviceID=%s\nConfig : 00000000\nAlive  : %s\n' "$id" "$alive"
+    done
+  } >"$status/status"
   export LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 }
 use_card_emulation

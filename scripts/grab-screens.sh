@@ -2,7 +2,8 @@
 # Starts the system as ./run.sh does (on a fresh system root unless --keep), then taps through every tab,
 # pane and dialog of the main panel, the sub panel, the titler and the soft keyboard as an operator
 # would, and writes one PNG per screen into a folder (default var/grabs/). Stops the system at the end.
-# It ends non-zero when a logo row looks the same with its layer on and off.
+# It ends non-zero when a logo row looks the same with its layer on and off, or when a grab shows an
+# enabled text below 4.5:1 against its ground (each listed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
@@ -41,6 +42,9 @@ if [ ! -d "$logos/grab_logo" ]; then
   /usr/bin/python3 -c 'import sys; sys.path.insert(0, "tools/doubles/ucsfixture"); import seeder
 seeder._library_logo(sys.argv[1], "grab_logo", "Grab Logo", 30)' "$logos"
 fi
+# The GUIs tell where their texts stand, so that every grab's texts are measured for contrast.
+export ORVANTA_LABEL_DUMP=$top/var/labels
+mkdir -p "$ORVANTA_LABEL_DUMP"
 log=$top/var/grab-run.log
 ./run.sh >"$log" 2>&1 &
 run=$!

@@ -4,7 +4,10 @@ and dialog into the folder given. Called by grab-screens.sh once the system is u
 
     grabscreens.py <output folder>
 
-It ends with 1 when a logo row of the option list looks the same with its layer on and off.
+It ends with 1 when a logo row of the option list looks the same with its layer on and off, or when a
+text a person must read shows less than 4.5:1 against its ground: with ORVANTA_LABEL_DUMP set (as
+grab-screens.sh sets it) every grab is measured at the places the programs report for their enabled
+texts (tools/doubles/screencheck/labelcheck.py), and each grab's low texts are listed.
 """
 
 import os
@@ -14,6 +17,9 @@ import time
 
 import cv2
 import numpy
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../tools/doubles/screencheck"))
+import labelcheck  # noqa: E402
 
 OUT = None
 SUB = (320, 1080)            # the sub panel's window on the screen
@@ -52,9 +58,37 @@ def screen():
     return numpy.frombuffer(run.stdout, numpy.uint8).reshape(1848, 1920, 3)
 
 
+# The grabs whose enabled texts read below the minimum: name -> the texts, measured.
+LOW_CONTRAST = {}
+# Which programs draw on each part of the screen, and the part's place.
+PARTS = {"main": (("VX2MainPanel", "VX2Titler"), (0, 0, 1920, 1080)),
+         "sub": (("VX2SubPanel",), (SUB[0], SUB[1], 1280, 768)),
+         "all": (("VX2MainPanel", "VX2SubPanel", "VX2Titler"), (0, 0, 1920, 1848))}
+
+
+def measure_texts(name, image, part):
+    """The grab's enabled texts below the minimum contrast, as the programs place them (nothing without
+    ORVANTA_LABEL_DUMP)."""
+    folder = os.environ.get("ORVANTA_LABEL_DUMP")
+    if not folder:
+        return
+    programs, within = PARTS[part]
+    rgb = image[:, :, ::-1]
+    bad = []
+    for program in programs:
+        try:
+            labels = labelcheck.request(folder, program, guard=10.0)
+        except AssertionError:
+            continue  # not running (the titler before it is opened answers too; a program that ended not)
+        bad += labelcheck.low_contrast(rgb, labels, within=within)
+    if bad:
+        LOW_CONTRAST[name] = labelcheck.describe(bad)
+
+
 def grab(name, part="sub"):
     """Writes the main panel's screen, the sub panel's window or the whole X screen as <name>.png."""
     image = screen()
+    measure_texts(name, image, part)
     if part == "main":
         image = image[0:1080, 0:1920]
     elif part == "sub":
@@ -75,6 +109,22 @@ def wait_for_windows(guard=240):
             return
         time.sleep(2)
     raise SystemExit("grabscreens: the panels did not show within %d s" % guard)
+
+
+# The About window's licence text (its browser, 918 x 660 at (15, 15) of the right area at (310, 6) of the
+# window, which fills the page area): a point low in it, in the sub panel's window.
+LICENCE_TEXT = (SUB_PAGE[0] + 310 + 15 + 459, SUB_PAGE[1] + 6 + 15 + 560)
+
+
+def flick(start, dy, steps=12, settle=3.0):
+    """A finger put down at start (window coordinates), drawn dy pixels in steps, then lifted."""
+    x, y = SUB[0] + start[0], SUB[1] + start[1]
+    xdotool("mousemove", x, y, "mousedown", "1")
+    for i in range(1, steps + 1):
+        time.sleep(0.03)
+        xdotool("mousemove", x, y + dy * i // steps)
+    xdotool("mouseup", "1")
+    time.sleep(settle)
 
 
 def sub_tab(name, settle=2.0):
@@ -129,6 +179,10 @@ def sub_panel():
         for i, entry in enumerate(SETUP_MENUS.get(name, [])[1:], 1):
             sub_tap(160, 145 + 58 * i, 2.0)
             grab("sub-setup-%s-%s" % (name, entry))
+            if entry in ("license", "open-source"):
+                # The text moves under a finger drawn up it and coasts on after the finger lifts.
+                flick(LICENCE_TEXT, -400)
+                grab("sub-setup-%s-%s-flicked" % (name, entry))
         # The setup pages' return button at the top left.
         page_tap(150, 29, 1.5)
     sub_tab("audio-mixer")
@@ -365,10 +419,14 @@ def main(argv):
     dynamic_tabs()
     titler()
     grab("screen", "all")
+    status = 0
     if same:
         print("grabscreens: these logo rows look the same on and off: %s" % ", ".join(same), file=sys.stderr)
-        return 1
-    return 0
+        status = 1
+    for name, texts in sorted(LOW_CONTRAST.items()):
+        print("grabscreens: %s: texts below %.1f:1: %s" % (name, labelcheck.MINIMUM, texts), file=sys.stderr)
+        status = 1
+    return status
 
 
 if __name__ == "__main__":

@@ -34,6 +34,8 @@ PACKAGES=(
   breeze-icon-theme
   # the card console's PCI configuration decoding is checked against lspci
   pciutils
+  # the screen checks read the pages' texts from their grabs
+  tesseract-ocr tesseract-ocr-eng
 )
 
 missing=()

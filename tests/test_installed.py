@@ -1,10 +1,13 @@
 """The installed tree. `cmake --install` of this build into a prefix inside a temporary system root gives
 the product: programs in bin/, libraries in lib64/ with their soname links, data in share/orvanta/, and
 no test double. The emulated-run package, installed on top, adds the doubles of the platform daemons
-and worker services and puts the card emulation in the card library's place. The back-end and the
-recording service then start from the installed tree on the emulated card, with every library of the
-project loaded from the prefix (read back from /proc/<pid>/maps, ldd and readelf)."""
+and worker services and puts the card emulation in the card library's place. The licence texts lie in
+share/orvanta/, and the open-source notices name the Debian package (dpkg's answer) of every library the
+product's files need (ldd's answer). The back-end and the recording service then start from the
+installed tree on the emulated card, with every library of the project loaded from the prefix (read back
+from /proc/<pid>/maps, ldd and readelf)."""
 
+import html.parser
 import json
 import os
 import re
@@ -124,6 +127,36 @@ class InstalledTree(unittest.TestCase):
                     self.assertEqual(os.path.realpath(os.path.dirname(where)), os.path.realpath(lib64),
                                      "%s: %s from %s" % (path, name, where))
 
+    def test_the_open_source_notices_name_every_package_an_installed_program_needs(self):
+        share = os.path.join(self.prefix, "share/orvanta")
+        with open(os.path.join(share, "EULA.html"), encoding="utf-8") as f:
+            self.assertIn("End-User License Agreement", f.read())
+        with open(os.path.join(share, "OSS.html"), encoding="utf-8") as f:
+            rows = NoticeRows.read(f.read())
+        named = {row[0] for row in rows}
+        for row in rows:
+            self.assertEqual(len(row), 3, row)
+            self.assertTrue(all(row), "an entry without its name, version or licence: %s" % (row,))
+        # Every library that ldd finds for a file of the product and that is not the project's own comes
+        # from a package the notices name; dpkg tells which package that is.
+        elves = [os.path.join(self.prefix, p) for p in sorted(self.product)
+                 if not os.path.islink(os.path.join(self.prefix, p)) and os.path.isfile(os.path.join(self.prefix, p))
+                 and is_elf(os.path.join(self.prefix, p))]
+        needed = set()
+        for path in elves:
+            ldd = subprocess.run(["ldd", path], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                 env=run_env()).stdout
+            for name, where in re.findall(r"^\s*(\S+) => (/\S+)", ldd, re.M):
+                if not os.path.realpath(where).startswith(os.path.realpath(self.prefix) + "/"):
+                    needed.add(os.path.realpath(where))
+        self.assertGreater(len(needed), 50)
+        missing = {}
+        for lib in sorted(needed):
+            package = dpkg_owner(lib)
+            if package not in named:
+                missing[lib] = package
+        self.assertEqual(missing, {}, "libraries whose packages OSS.html does not name")
+
     def test_the_back_end_and_the_recording_service_run_from_the_installed_tree(self):
         root, prefix = self.root, self.prefix
         for d in ("orvanta", "etc", "var/log", "tmp"):
@@ -220,6 +253,47 @@ class InstalledTree(unittest.TestCase):
                     p.wait(GUARD)
             if ucs_pid is not None:
                 wait_gone(ucs_pid)
+
+
+class NoticeRows(html.parser.HTMLParser):
+    """The rows of the notices' table, each a list of its cells' texts (the heading row left out)."""
+
+    def __init__(self):
+        super().__init__()
+        self.rows, self.cell = [], None
+
+    @classmethod
+    def read(cls, text):
+        p = cls()
+        p.feed(text)
+        return p.rows
+
+    def handle_starttag(self, tag, attrs):
+        if tag == "tr":
+            self.rows.append([])
+        elif tag == "td":
+            self.cell = ""
+
+    def handle_endtag(self, tag):
+        if tag == "td" and self.cell is not None:
+            self.rows[-1].append(self.cell.strip())
+            self.cell = None
+        elif tag == "tr" and self.rows and not self.rows[-1]:
+            self.rows.pop()
+
+    def handle_data(self, data):
+        if self.cell is not None:
+            self.cell += data
+
+
+def dpkg_owner(path):
+    """The package dpkg names for a library file, under either name of a merged /usr."""
+    names = [path, path[4:] if path.startswith("/usr/") else "/usr" + path]
+    for name in names:
+        r = subprocess.run(["dpkg-query", "-S", name], capture_output=True, text=True)
+        if r.returncode == 0:
+            return r.stdout.split(":")[0].split(",")[0].strip()
+    return None
 
 
 def child_pid(journal, wait=True):

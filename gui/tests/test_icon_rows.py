@@ -2,10 +2,16 @@
 every such resource the skin table's row names an icon of the theme or a label, and the painted PNG (read
 here with OpenCV, not with the painter's own code) holds a shape on its ground.
 
+Which resources are shown as icons is found in the views' sources (every ":/..." picture a view sets as
+an icon, a pixmap or a style sheet's url() image, in C++, forms and style sheets), besides the rows
+listed here by hand whose names the views build at run time; only frames, slices and grounds may be
+plain fills.
+
     test_icon_rows.py <source folder> <build folder>
 """
 
 import os
+import re
 import shlex
 import sys
 import unittest
@@ -96,6 +102,68 @@ DISTINCT = [("TextToolPanel_Buttons/Icon_Bold", "TextToolPanel_Buttons/Icon_Ital
             ("images/Parts_Main_PGM.png", "images/Parts_Main_NEXT.png")]
 
 
+# A picture a view shows is a frame piece, a slice or a ground (a plain fill is right) when it is thin
+# (3 pixels or less across) or as large as a page's ground (a thumbnail's backdrop and more).
+THIN = 3
+GROUND_AREA = 240 * 135
+# Plain fills that are icons in their own right: a lamp is a lit or an unlit square.
+LAMPS = {"access_meter_on", "access_meter_off"}
+# Where the views set their pictures: an icon, a pixmap, a style sheet's url().
+USE = re.compile(r"(?:url\(\s*|\")\s*:/([^)\s\"'%]+)[)\"]")
+
+
+def tables():
+    """Every skin table's rows of the painter's form: path -> (table, words)."""
+    rows = {}
+    for folder, _, files in os.walk(os.path.join(SOURCE, "gui")):
+        for name in files:
+            if not name.endswith(".table"):
+                continue
+            table = os.path.relpath(os.path.join(folder, name), SOURCE)
+            with open(os.path.join(SOURCE, table), encoding="utf-8") as f:
+                for line in f:
+                    try:
+                        words = shlex.split(line.split(";", 1)[0])
+                    except ValueError:  # a table of another painter's form (an apostrophe in a label)
+                        continue
+                    if len(words) >= 4 and words[1].isdigit() and words[2].isdigit():
+                        rows.setdefault(words[0], (table, words))
+    return rows
+
+
+def pictures_used_as_icons():
+    """The resources the views' sources show as icons, pixmaps or style-sheet images."""
+    used = set()
+    for folder, _, files in os.walk(os.path.join(SOURCE, "gui")):
+        if os.sep + "tests" in folder:
+            continue
+        for name in files:
+            if not name.endswith((".cpp", ".h", ".ui", ".json", ".qss")):
+                continue
+            with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
+                for line in f:
+                    low = line.lower()
+                    if "icon" in low or "url(" in low or "setpixmap" in low or "image:" in low:
+                        used.update(USE.findall(line))
+    return used
+
+
+def found_rows():
+    """ROWS' form for every icon-sized picture the views use: path -> (table, label or None)."""
+    rows = tables()
+    out = {}
+    for path in pictures_used_as_icons():
+        if path not in rows:
+            continue
+        table, words = rows[path]
+        width, height = int(words[1]), int(words[2])
+        if min(width, height) <= THIN or width * height >= GROUND_AREA:
+            continue
+        kind = words[4] if len(words) > 4 else "flat"
+        out[path] = (table, words[5] if kind == "text" else None)
+    return out
+
+
 def table_row(table, path):
     with open(os.path.join(SOURCE, table), encoding="utf-8") as f:
         for line in f:
@@ -116,6 +184,43 @@ def picture(table, path):
 
 
 class IconRows(unittest.TestCase):
+    def test_every_picture_a_view_shows_as_an_icon_is_drawn_as_one(self):
+        found = found_rows()
+        self.assertGreater(len(found), 40, "the views' pictures were not found")
+        rows = tables()
+        for path, (table, _) in sorted(found.items()):
+            with self.subTest(path=path):
+                words = rows[path][1]
+                kind = words[4] if len(words) > 4 else "flat"
+                if path in LAMPS:
+                    continue
+                self.assertNotEqual(kind, "flat", "%s (%s) is a plain fill used as an icon" % (path, table))
+                image = picture(table, path)
+                self.assertIsNotNone(image, "not painted")
+                pixels = image.reshape(-1, 4)
+                colours, counts = numpy.unique(pixels, axis=0, return_counts=True)
+                self.assertGreaterEqual(len(pixels) - counts.max(), max(12, len(pixels) // 100), path)
+
+    def test_tags_read_at_a_size_of_their_own(self):
+        # A tag's label, line by line, stands at least this share of the picture's height: a long word
+        # fitted into a square tag in one line comes out too small to read and is broken into lines.
+        share = 0.25
+        for path, (table, words) in sorted(tables().items()):
+            if len(words) < 6 or words[4] != "text":
+                continue
+            with self.subTest(path=path):
+                image = picture(table, path)
+                self.assertIsNotNone(image, "not painted")
+                rgb = words[3]
+                bgr = numpy.array([int(rgb[4:6], 16), int(rgb[2:4], 16), int(rgb[0:2], 16)])
+                ink = (numpy.abs(image[:, :, :3].astype(int) - bgr).sum(axis=2) < 60) & (image[:, :, 3] > 96)
+                drawn = numpy.where(ink.any(axis=1))[0]
+                self.assertTrue(len(drawn), "no label drawn")
+                lines = words[5].count("\\n") + 1
+                per_line = (drawn[-1] - drawn[0] + 1) / lines
+                self.assertGreaterEqual(per_line, share * image.shape[0],
+                                        "%r drawn %.0f pixels high in %d" % (words[5], per_line, image.shape[0]))
+
     def test_rows_name_an_icon_or_a_label(self):
         for path, (table, label) in ROWS.items():
             with self.subTest(path=path):

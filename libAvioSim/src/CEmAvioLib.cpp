@@ -151,6 +151,46 @@ J4_RESULT CEmAvioLib::SetTimeCode(cmn::timecode) {
     return J4_SUCCESS;
 }
 
+namespace {
+
+// The emulated boards answer as the card's boards do: a short line per board and the detailed block of
+// each, in the card's line order, so the About window shows the unit's serial number, edition and
+// board versions as on the box. The emulated unit is a ZJ edition with the serial number below.
+const char* const kEmulatedSerial = "24017";
+const char* const kEmulatedArea = "ZJ";
+
+const char* const kShortBoardLines[] = {"ZQM52:01.02", "KRB510:01.04", "KRB511:01.04", "KRB512:01.04"};
+
+void appendSwitcherBlock(std::vector<std::string>* list) {
+    list->push_back("SlotNumber       : 3");
+    list->push_back("BoardName        : ZQM52");
+    list->push_back(std::string("MainSerialNumber : ") + kEmulatedSerial);
+    list->push_back(std::string("BoardSerialNumber: ") + kEmulatedSerial);
+    list->push_back(std::string("Area             : ") + kEmulatedArea);
+    for (const char* line :
+         {"NORMAL           : 01.02.00", "BACKUP           : 01.02.00", " FPGA_NORMAL     : 02.10.03",
+          " FPGA_BACKUP     : 02.10.03", " FW_KNL_NORMAL   : 01.20.07", " FW_APP_NORMAL   : 01.32.00",
+          " FW_KNL_BACKUP   : 01.20.07", " FW_APP_BACKUP   : 01.32.00", " TempFPGA        :   41 c",
+          " TempBoard       :   36 c", " Fan1            : 2400 rpm", " Fan2            : 2400 rpm",
+          " (Boot/ImpIf)    : 00000001/00000000"})
+        list->push_back(line);
+}
+
+void appendInputBoardBlock(std::vector<std::string>* list, int slot, const char* name, const char* serial) {
+    list->push_back("SlotNumber       : " + std::to_string(slot));
+    list->push_back(std::string("BoardName        : ") + name);
+    list->push_back(std::string("BoardSerialNumber: ") + serial);
+    for (const char* line :
+         {"NORMAL           : 01.04.00", "BACKUP           : 01.04.00", " FPGA_NORMAL     : 03.01.02",
+          " FPGA_BACKUP     : 03.01.02", " CPU_NORMAL      : 01.11.05", " CPU_BACKUP      : 01.11.05",
+          " SYS             : 1.11.05", " DEC             : 1.08.02", " ENC             : 1.09.01",
+          " PC2             : 1.03.00", " PC1             : 1.03.00", " BSP             : 1.02.04",
+          " TempFPGA        :   39 c", " TempBoard       :   34 c"})
+        list->push_back(line);
+}
+
+} // namespace
+
 J4_RESULT CEmAvioLib::GetVersion(std::vector<std::string>* pList) {
     if (!pList)
         return J4_ERR_INVALID_ARGUMENT;
@@ -158,6 +198,8 @@ J4_RESULT CEmAvioLib::GetVersion(std::vector<std::string>* pList) {
     pList->push_back(std::string("Driver:") + " EMULATION");
     pList->push_back(std::string("Library:") + " AVIO version string");
     pList->push_back(" other version string... em");
+    for (const char* line : kShortBoardLines)
+        pList->push_back(line);
     return J4_SUCCESS;
 }
 
@@ -166,6 +208,10 @@ J4_RESULT CEmAvioLib::GetVersion2(std::vector<std::string>* pList) {
         return J4_ERR_INVALID_ARGUMENT;
     GetVersion(pList);
     pList->push_back(" detail version string... em");
+    appendInputBoardBlock(pList, 0, "KRB510", "31502");
+    appendInputBoardBlock(pList, 1, "KRB511", "31877");
+    appendInputBoardBlock(pList, 2, "KRB512", "32044");
+    appendSwitcherBlock(pList);
     return J4_SUCCESS;
 }
 

@@ -1,5 +1,7 @@
 #include "EmSystem.h"
 
+#include "EmNotify.h"
+
 namespace avsim {
 
 J4_RESULT EmSystem::GetResourceInfo(_J4AvioResource*) {
@@ -14,7 +16,11 @@ J4_RESULT EmSystem::GetVersion(std::vector<std::string>* pList) {
 J4_RESULT EmSystem::GetVersion2(std::vector<std::string>*) {
     return J4_SUCCESS;
 }
-J4_RESULT EmSystem::ReportNotification(CALLBACKFUNC, PCALLBACKPARAM) {
+EmSystem::~EmSystem() {
+    EmNotify::registerFor(this, nullptr, nullptr);
+}
+J4_RESULT EmSystem::ReportNotification(CALLBACKFUNC func, PCALLBACKPARAM param) {
+    EmNotify::registerFor(this, func, param);
     return J4_SUCCESS;
 }
 J4_RESULT EmSystem::SetFlashUpdateBus() {

@@ -1,4 +1,5 @@
-// The emulated system resource: accepts every operation and touches nothing, except the version line.
+// The emulated system resource: accepts every operation and touches nothing, except the version line and
+// the notification callback, which receives the emulated outputs' format reports (EmNotify).
 #pragma once
 
 #include <J4Avio/IJ4AvioLib.h>
@@ -8,7 +9,7 @@ namespace avsim {
 class EmSystem : public J4Avio::IJ4AvioSystem {
 public:
     EmSystem() = default;
-    virtual ~EmSystem() = default;
+    virtual ~EmSystem();
 
     J4_RESULT GetResourceInfo(_J4AvioResource* pItem) override;
     // Appends "Version String Const by Em1\n" without clearing the list.

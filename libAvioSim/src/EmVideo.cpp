@@ -2,6 +2,7 @@
 
 #include "EmHpsRoute.h"
 #include "EmLog.h"
+#include "EmNotify.h"
 #include "EmOutputRecorder.h"
 #include "EmPaths.h"
 #include "EncoderSetup.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -34,17 +36,15 @@ constexpr long long MAX_DATA_FILE = 10000000;
 // Tickets of the process, across every video resource.
 std::atomic<int> gTicketCounter{0};
 
-const char* pwd() {
-    const char* p = std::getenv("PWD");
-    return p ? p : "";
-}
-
+// The four receive data files are optional pictures and sound of the card's own; without them the
+// receive sends the test files. They lie with the test data, where the installed system keeps it, and
+// one that is not there is the usual case, not a failure worth a line.
 long long getFileSize(const char* name) {
     struct stat st;
     if (stat(name, &st) != 0) {
-        printf("stat error");
-        printf("getFileSize() failed to stat file %s in %s\n", name, pwd());
-        return 0;
+        if (errno != ENOENT)
+            printf("getFileSize() failed to stat file %s: %s\n", name, std::strerror(errno));
+        return -1;
     }
     if (st.st_size > MAX_DATA_FILE) {
         printf("getFileSize() too big > 10MB");
@@ -62,10 +62,13 @@ void copyBounded(unsigned char* to, const EmBuffer& from, std::size_t capacity) 
 
 void makeEmDataBuffer(EmBuffer& buffer, const char* name) {
     buffer.data.clear();
-    long long size = getFileSize(name);
-    FILE* f = std::fopen(name, "rb");
+    const std::string path = testDataPath(name);
+    long long size = getFileSize(path.c_str());
+    if (size < 0)
+        return;
+    FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        printf("tryReadFile() failed to open file %s in %s\n", name, pwd());
+        printf("tryReadFile() failed to open file %s: %s\n", path.c_str(), std::strerror(errno));
         return;
     }
     buffer.data.resize(static_cast<std::size_t>(size));
@@ -76,7 +79,7 @@ void makeEmDataBuffer(EmBuffer& buffer, const char* name) {
 
 EmVideo::EmVideo(boost::shared_ptr<EmVSync> vsync, int videoFormat, Role role)
     : emVSync(std::move(vsync)), mRole(role), mRateNum(EncFormat::fromCode(videoFormat).rateNum),
-      mRateDen(EncFormat::fromCode(videoFormat).rateDen) {}
+      mRateDen(EncFormat::fromCode(videoFormat).rateDen), mSystemFormat(videoFormat) {}
 
 EmVideo::~EmVideo() {
     Stop();
@@ -291,7 +294,10 @@ void EmVideo::VSync(unsigned int) {}
 J4_RESULT EmVideo::GetResourceInfo(_J4AvioResource*) {
     return J4_SUCCESS;
 }
-J4_RESULT EmVideo::ConfigVideoFormat(int, int, int) {
+J4_RESULT EmVideo::ConfigVideoFormat(int video, int select, int) {
+    unsigned format = 0;
+    if (const unsigned code = EmNotify::outputReportOf(video, select, mSystemFormat, &format))
+        EmNotify::reportOutputFormat(code, format);
     return J4_SUCCESS;
 }
 J4_RESULT EmVideo::SetScanFrameMemory(int, int) {

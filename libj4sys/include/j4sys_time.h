@@ -34,6 +34,12 @@ ssize_t j4sys_get_current_timezone(char* text, size_t size);
  * file of the zone database (leading "/", a "." or ".." component, a control character, a link out
  * of the database) gives -ENOENT and changes nothing. */
 int j4sys_set_timezone(const char* zone);
+/* With a system root (a test or the emulated run) this process's local time follows the zone of that
+ * root, as on the box every process follows /etc/localtime: when $QV_ROOT/etc/localtime links to a file
+ * of the zone database and TZ names another zone, TZ becomes that zone. 1 when TZ changed, 0 when there
+ * is no root, no link or nothing to change. j4sys_init calls it; a program showing a clock calls it
+ * before reading the time to follow a zone changed since. */
+int j4sys_follow_timezone(void);
 /* The two steps of j4sys_set_timezone: point the local-time link at the zone file; write the zone
  * line into the clock file (through the atomic writer, mode 0644). */
 int tz_link(const char* zone);

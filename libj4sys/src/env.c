@@ -2,6 +2,7 @@
 #define _GNU_SOURCE
 #include "j4sys.h"
 #include "j4sys_build_date.h"
+#include "j4sys_time.h"
 
 #include <errno.h>
 #include <fts.h>
@@ -83,6 +84,7 @@ int j4sys_init(void)
     if (r < 0)
         return r;
     initialized = 1;
+    j4sys_follow_timezone();
     return 0;
 }
 

@@ -22,6 +22,8 @@
 #define LOCALTIME "/etc/localtime"
 #define CLOCK_LINE_MAX 80 /* 79 characters and the NUL */
 
+const char* j4sys_root_or_empty(void);
+
 static j4sys_settime_hook_t settime_hook;
 static void* settime_ctx;
 
@@ -345,6 +347,29 @@ int tz_write(const char* zone) {
     r = j4sys_write_file_atomic(path, content, clen, 0644);
     free(content);
     return r;
+}
+
+int j4sys_follow_timezone(void) {
+    char link_path[PATH_MAX], target[PATH_MAX];
+    const char* tz = getenv("TZ");
+    const char* zone;
+    ssize_t n;
+
+    if (!*j4sys_root_or_empty() || j4sys_syspath(link_path, sizeof link_path, LOCALTIME) < 0)
+        return 0;
+    n = readlink(link_path, target, sizeof target - 1);
+    if (n <= 0)
+        return 0;
+    target[n] = '\0';
+    if (strncmp(target, ZONEINFO "/", strlen(ZONEINFO) + 1) != 0)
+        return 0;
+    zone = target + strlen(ZONEINFO) + 1;
+    if (!zone_name_ok(zone) || (tz && strcmp(tz, zone) == 0))
+        return 0;
+    if (setenv("TZ", zone, 1) != 0)
+        return 0;
+    tzset();
+    return 1;
 }
 
 int j4sys_set_timezone(const char* zone) {

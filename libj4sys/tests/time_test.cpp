@@ -219,6 +219,46 @@ TEST_F(TimeZone, CurrentTimezoneReadsTheClockFile) {
     EXPECT_TRUE(log.contains("fopen(\"" + clockFile().string() + "\", \"r\"): No such file or directory"));
 }
 
+// A process under a system root keeps the local time of that root's zone, whatever zone the host or
+// its parent gave it: at j4sys_init, and again whenever the root's link has moved to another zone.
+TEST_F(TimeZone, TheProcessFollowsTheZoneOfItsRoot) {
+    struct Case {
+        const char* name;
+        const char* link; // the root's local-time link, nullptr for none
+        const char* tzBefore;
+        int result;
+        const char* tzAfter;
+    };
+    const Case cases[] = {
+        {"a zone the process does not have yet", "/usr/share/zoneinfo/Asia/Tokyo", "UTC", 1, "Asia/Tokyo"},
+        {"no TZ at all", "/usr/share/zoneinfo/Europe/Paris", nullptr, 1, "Europe/Paris"},
+        {"the zone it has", "/usr/share/zoneinfo/Asia/Tokyo", "Asia/Tokyo", 0, "Asia/Tokyo"},
+        {"no link", nullptr, "UTC", 0, "UTC"},
+        {"a link out of the database", "/etc/passwd", "UTC", 0, "UTC"},
+        {"a name with a parent step", "/usr/share/zoneinfo/../zoneinfo/Asia/Tokyo", "UTC", 0, "UTC"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(localtime());
+        if (c.link)
+            fs::create_symlink(c.link, localtime());
+        c.tzBefore ? setenv("TZ", c.tzBefore, 1) : unsetenv("TZ");
+        tzset();
+        EXPECT_EQ(c.result, j4sys_follow_timezone()) << c.name;
+        ASSERT_NE(getenv("TZ"), nullptr) << c.name;
+        EXPECT_STREQ(c.tzAfter, getenv("TZ")) << c.name;
+        char offset[16];
+        ASSERT_EQ(5, j4sys_get_current_timezone_offset(offset, sizeof offset)) << c.name;
+        EXPECT_EQ(run({"date", "+%z"}, std::string("TZ=") + c.tzAfter), offset) << c.name;
+    }
+    // j4sys_init does the same at the start of a program.
+    fs::remove(localtime());
+    fs::create_symlink("/usr/share/zoneinfo/Asia/Tokyo", localtime());
+    setenv("TZ", "UTC", 1);
+    j4sys_exit();
+    ASSERT_EQ(0, j4sys_init());
+    EXPECT_STREQ("Asia/Tokyo", getenv("TZ"));
+}
+
 TEST_F(TimeZone, OffsetNeedsABuffer) {
     setenv("TZ", "Asia/Kolkata", 1);
     tzset();

@@ -155,7 +155,7 @@ TEST_F(ToolkitButtons, StatesPaintTheirOwnSlices) {
     } rows[] = {{BUTTON_STATE_REST, 0x6b90c2},
                 {BUTTON_STATE_PRESSED, 0xf09a3c},
                 {BUTTON_STATE_DISABLED, 0x707070},
-                {BUTTON_STATE_SELECTED, 0x4faf5f}};
+                {BUTTON_STATE_SELECTED, 0x256b30}};
     button->setText(QString());
     for (const auto& r : rows) {
         button->changeButtonState(r.state);
@@ -196,11 +196,12 @@ TEST_F(ToolkitButtons, ANewIconReachesTheScreenWhateverTheOrderOfIconAndState) {
         bool iconFirst;
         _enumButtonState state;
         const char* icon;
-        QRgb centre;
-    } rows[] = {{false, BUTTON_STATE_DISABLED, ":/CheckBox/Checkbox_On_Rest", 0x4faf5f},
-                {false, BUTTON_STATE_REST, ":/CheckBox/Checkbox_Partial_Rest", 0x6b90c2},
-                {true, BUTTON_STATE_PRESSED, ":/CheckBox/Checkbox_Off_Pressed", 0xf09a3c},
-                {false, BUTTON_STATE_PRESSED, ":/CheckBox/Checkbox_On_Pressed", 0xd8c840}};
+        QRgb edge;
+        QRgb inside;
+    } rows[] = {{false, BUTTON_STATE_DISABLED, ":/CheckBox/Checkbox_On_Rest", 0x4faf5f, 0x4faf5f},
+                {false, BUTTON_STATE_REST, ":/CheckBox/Checkbox_Partial_Rest", 0xd0d0d0, 0x6b90c2},
+                {true, BUTTON_STATE_PRESSED, ":/CheckBox/Checkbox_Off_Pressed", 0xf09a3c, 0x2a2a2a},
+                {false, BUTTON_STATE_PRESSED, ":/CheckBox/Checkbox_On_Pressed", 0xd8c840, 0xd8c840}};
     for (const auto& r : rows) {
         if (r.iconFirst)
             button->setImage(r.icon);
@@ -208,8 +209,10 @@ TEST_F(ToolkitButtons, ANewIconReachesTheScreenWhateverTheOrderOfIconAndState) {
         if (!r.iconFirst)
             button->setImage(r.icon);
         const QImage shown = vxtest::screenOf(window.get()).copy(button->geometry());
-        // The icon's ground, off the ticked boxes' tick: the icon is centred on (64, 24).
-        EXPECT_EQ(shown.pixel(54, 14) & 0xffffff, r.centre) << r.icon;
+        // The icon (25 x 25) is centred on (64, 24), its corner at (51, 12): its edge just inside the
+        // corner, and its ground inside the unticked boxes' outline, off the ticked boxes' tick.
+        EXPECT_EQ(shown.pixel(52, 13) & 0xffffff, r.edge) << r.icon;
+        EXPECT_EQ(shown.pixel(54, 15) & 0xffffff, r.inside) << r.icon;
     }
 }
 

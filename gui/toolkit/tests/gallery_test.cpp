@@ -84,7 +84,8 @@ TEST_F(ToolkitGallery, ButtonsCheckBoxesAndRadioButtons) {
     auto at = [&](QWidget* w, QPoint p) { return screen.pixel(w->mapTo(window.get(), p)) & 0xffffff; };
     const QList<VXCheckbox*> boxes = window->findChildren<VXCheckbox*>();
     ASSERT_EQ(boxes.size(), 6);
-    EXPECT_EQ(at(boxes[1], QPoint(12, 17)), 0xb0b0b0u); // off, rest
+    EXPECT_EQ(at(boxes[1], QPoint(12, 17)), 0x2a2a2au); // off, rest: an empty box
+    EXPECT_EQ(at(boxes[1], QPoint(6, 17)), 0xd0d0d0u);  // its outline
     EXPECT_EQ(at(boxes[3], QPoint(12, 17)), 0x4faf5fu); // on, rest
     EXPECT_EQ(at(boxes[2], QPoint(12, 17)), 0x2f4f35u); // on, disabled
 }

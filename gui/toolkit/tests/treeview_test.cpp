@@ -760,12 +760,19 @@ TEST_F(TreeViewScreen, CheckBoxPlaceSizePressAndHorizontalScroll) {
     const QPoint origin = view->viewport()->mapTo(window.get(), QPoint(0, 0));
     QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
     QImage shot = vxtest::screenOf(window.get());
-    EXPECT_EQ(shot.pixelColor(origin + box.center()), QColor(0xf0, 0x9a, 0x3c)); // pressed
-    EXPECT_EQ(shot.pixelColor(origin + view->getCheckBoxRect(at(1)).center()), QColor(0xb0, 0xb0, 0xb0));
+    // The unticked boxes' outlines: pressed, at rest, and disabled (which wins over pressed).
+    const QColor pressed(0xf0, 0x9a, 0x3c), rest(0xd0, 0xd0, 0xd0), disabled(0x6a, 0x6a, 0x6a);
+    const QColor ground(0x2a, 0x2a, 0x2a);
+    const QRect other = view->getCheckBoxRect(at(1)).translated(origin);
+    EXPECT_TRUE(showsTint(shot, box.translated(origin), pressed, ground));
+    EXPECT_FALSE(showsTint(shot, box.translated(origin), rest, ground));
+    EXPECT_TRUE(showsTint(shot, other, rest, ground));
+    EXPECT_FALSE(showsTint(shot, other, pressed, ground));
     view->setItemsEnable({at(0)}, false);
     view->viewport()->update();
     shot = vxtest::screenOf(window.get());
-    EXPECT_EQ(shot.pixelColor(origin + box.center()), QColor(0x50, 0x50, 0x50)); // disabled wins
+    EXPECT_TRUE(showsTint(shot, box.translated(origin), disabled, ground));
+    EXPECT_FALSE(showsTint(shot, box.translated(origin), pressed, ground));
     view->setItemsEnable({at(0)}, true);
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
 

@@ -104,6 +104,16 @@ bool parse(const QStringList& w, Row* row, QString* error) {
         }
         return true;
     }
+    if (row->kind == QLatin1String("box")) {
+        // An outline of the given width in the colour, on a clear ground or on the given fill.
+        if (!row->colour.isValid() || !need(1) || !number(&row->cell) || row->cell <= 0 ||
+            (i < w.size() &&
+             !(w[i] == QLatin1String("on") && i + 2 == w.size() && readColour(w[i + 1], &row->ground)))) {
+            *error = QStringLiteral("expected <rrggbb> box <n> [on <rrggbb>]");
+            return false;
+        }
+        return true;
+    }
     if (row->kind != QLatin1String("icon") && row->kind != QLatin1String("text")) {
         *error = QStringLiteral("unknown kind %1").arg(row->kind);
         return false;
@@ -113,6 +123,8 @@ bool parse(const QStringList& w, Row* row, QString* error) {
         return false;
     }
     row->name = w[i++];
+    if (row->kind == QLatin1String("text"))
+        row->name.replace(QLatin1String("\\n"), QLatin1String("\n"));
     if (row->kind == QLatin1String("icon")) {
         const int at = row->name.indexOf(QLatin1Char('@'));
         if (at > 0) {
@@ -134,6 +146,8 @@ bool parse(const QStringList& w, Row* row, QString* error) {
         } else if (option == QLatin1String("in") && need(4) && number(&x) && number(&y) && number(&bw) &&
                    number(&bh) && bw > 0 && bh > 0) {
             row->box = QRect(x, y, bw, bh);
+        } else if (text && option == QLatin1String("inset") && need(1) && number(&x) && x >= 0) {
+            row->inset = x;
         } else if (!text && option == QLatin1String("stretch")) {
             row->stretch = true;
         } else if (text && option == QLatin1String("px") && need(1) && number(&row->pixelSize) &&
@@ -194,13 +208,23 @@ QImage draw(const Row& row, const Theme& theme, QString* error) {
     QImage image(row.width, row.height, QImage::Format_ARGB32_Premultiplied);
     image.fill(row.kind == QLatin1String("flat") && row.colour.isValid() ? row.colour
                                                                          : QColor(Qt::transparent));
-    const QRect box = row.box.isEmpty() ? image.rect() : row.box;
+    const QRect box =
+        !row.box.isEmpty() ? row.box : image.rect().adjusted(row.inset, row.inset, -row.inset, -row.inset);
     if (row.kind == QLatin1String("hue")) {
         QPainter p(&image);
         for (int x = 0; x < row.width; ++x)
             p.fillRect(
                 x, 0, 1, row.height,
                 QColor::fromHsvF(double(x) / row.width, row.colour.hsvSaturationF(), row.colour.valueF()));
+    } else if (row.kind == QLatin1String("box")) {
+        QPainter p(&image);
+        if (row.ground.isValid())
+            p.fillRect(image.rect(), row.ground);
+        const int b = row.cell;
+        p.fillRect(0, 0, row.width, b, row.colour);
+        p.fillRect(0, row.height - b, row.width, b, row.colour);
+        p.fillRect(0, 0, b, row.height, row.colour);
+        p.fillRect(row.width - b, 0, b, row.height, row.colour);
     } else if (row.kind == QLatin1String("checker")) {
         for (int y = 0; y < row.height; ++y)
             for (int x = 0; x < row.width; ++x)
@@ -255,16 +279,22 @@ QImage draw(const Row& row, const Theme& theme, QString* error) {
         p.drawImage(0, 0, shape);
     } else if (row.kind == QLatin1String("text")) {
         QPainter p(&image);
+        const QRect badge = image.rect().adjusted(row.inset, row.inset, -row.inset, -row.inset);
         if (row.ground.isValid())
-            p.fillRect(image.rect(), row.ground);
+            p.fillRect(badge, row.ground);
         QFont font(row.family.isEmpty() ? theme.family : row.family);
         font.setBold(row.bold);
         font.setHintingPreference(QFont::PreferNoHinting);
         int px = row.pixelSize > 0 ? row.pixelSize : qMax(6, box.height() * 3 / 4);
+        const QStringList lines = row.name.split(QLatin1Char('\n'));
         for (;; --px) {
             font.setPixelSize(px);
-            // A tag always shows its whole label: the size steps down until it fits the box.
-            if (px <= 6 || QFontMetrics(font).horizontalAdvance(row.name) <= box.width() - 2)
+            // A tag always shows its whole label: the size steps down until every line fits the box.
+            const QFontMetrics m(font);
+            int widest = 0;
+            for (const QString& line : lines)
+                widest = qMax(widest, m.horizontalAdvance(line));
+            if (px <= 6 || (widest <= box.width() - 2 && m.height() * lines.size() <= box.height()))
                 break;
         }
         p.setFont(font);

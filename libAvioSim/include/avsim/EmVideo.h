@@ -27,7 +27,8 @@ struct EmBuffer {
     bool empty() const { return data.empty(); }
 };
 
-// Loads a data file of at most 10,000,000 bytes; reports failures on standard output.
+// Loads the named data file of the test data folder (at most 10,000,000 bytes); a missing file leaves the
+// buffer empty without a word, other failures are reported on standard output.
 void makeEmDataBuffer(EmBuffer& buffer, const char* name);
 
 class EmVideo : public J4Avio::IJ4AvioVideo, public ThreadBase {
@@ -106,6 +107,7 @@ private:
     PCALLBACKPARAM mRxParam = nullptr;
     unsigned int mRxReturnedEmVsCounter = 0;
     const int mRateNum, mRateDen; // frames per second of the format
+    const int mSystemFormat;      // the card's format code, which an output in Auto carries
     long long mRxFrames = 0;      // frames with sound delivered since receive started: the cadence's place
     EmBuffer Bbd, Rsz, Aud, Met;
     std::vector<unsigned char> mPiece; // one test-file piece being converted

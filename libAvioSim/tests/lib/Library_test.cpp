@@ -13,6 +13,9 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -75,18 +78,64 @@ TEST(EmulatedLibrary, BothSystemFormatsGiveTheSameCard) {
     EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(_J4AvioResource)), 0);
 }
 
+// A line's fields as the card's readers split it: at blanks, tabs and colons.
+std::vector<std::string> fields(const std::string& line) {
+    std::vector<std::string> out;
+    std::string f;
+    for (char c : line + " ") {
+        if (c == ' ' || c == '\t' || c == ':') {
+            if (!f.empty())
+                out.push_back(f);
+            f.clear();
+        } else {
+            f += c;
+        }
+    }
+    return out;
+}
+
 TEST(EmulatedLibrary, VersionsReplaceTheListsContents) {
     LibPtr lib = CreateJ4AvioLib(2);
     std::vector<std::string> v = {"old"};
     ASSERT_EQ(lib->GetVersion(&v), J4_SUCCESS);
     EXPECT_EQ(v, (std::vector<std::string>{"Driver: EMULATION", "Library: AVIO version string",
-                                           " other version string... em"}));
+                                           " other version string... em", "ZQM52:01.02", "KRB510:01.04",
+                                           "KRB511:01.04", "KRB512:01.04"}));
+    const std::vector<std::string> shortList = v;
     v = {"a", "b", "c", "d", "e"};
     ASSERT_EQ(lib->GetVersion2(&v), J4_SUCCESS);
-    EXPECT_EQ(v, (std::vector<std::string>{"Driver: EMULATION", "Library: AVIO version string",
-                                           " other version string... em", " detail version string... em"}));
+    ASSERT_GT(v.size(), shortList.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(v.begin(), v.begin() + shortList.size()), shortList);
+    EXPECT_EQ(v[shortList.size()], " detail version string... em");
     EXPECT_EQ(lib->GetVersion(nullptr), J4_ERR_INVALID_ARGUMENT);
     EXPECT_EQ(lib->GetVersion2(nullptr), J4_ERR_INVALID_ARGUMENT);
+}
+
+// The detailed list holds every board's block as the card prints it: "SlotNumber" then "BoardName",
+// and the switcher board's serial number and edition, which the About window shows.
+TEST(EmulatedLibrary, DetailedVersionsCarryEachBoardAndTheUnitsSerialNumber) {
+    LibPtr lib = CreateJ4AvioLib(2);
+    std::vector<std::string> v;
+    ASSERT_EQ(lib->GetVersion2(&v), J4_SUCCESS);
+    std::vector<std::string> boards;
+    std::string serial, area, current;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const std::vector<std::string> f = fields(v[i]);
+        if (f.size() >= 2 && f[0] == "BoardName") {
+            ASSERT_GT(i, 0u);
+            EXPECT_EQ(fields(v[i - 1]).at(0), "SlotNumber") << v[i];
+            boards.push_back(current = f[1]);
+        } else if (f.size() >= 2 && f[0] == "MainSerialNumber") {
+            serial = f[1];
+            EXPECT_EQ(current, "ZQM52");
+        } else if (f.size() >= 2 && f[0] == "Area") {
+            area = f[1];
+        }
+    }
+    EXPECT_EQ(boards, (std::vector<std::string>{"KRB510", "KRB511", "KRB512", "ZQM52"}));
+    ASSERT_EQ(serial.size(), 5u);
+    EXPECT_EQ(serial.find_first_not_of("0123456789"), std::string::npos) << serial;
+    EXPECT_EQ(area, "ZJ");
 }
 
 TEST(EmulatedLibrary, SystemVersionAppendsItsLineEachTime) {
@@ -184,6 +233,64 @@ TEST(EmulatedLibrary, VideoInformationFollowsTheFactorysFormat) {
         EXPECT_EQ(info.denominator, c.den);
         EXPECT_EQ(info.fieldFrame, 0);
         EXPECT_EQ(info.bitDepth, 8);
+    }
+}
+
+// The notification records a system resource's callback received, as (code, detail) from bytes 16 and 20.
+struct Notices {
+    std::mutex m;
+    std::vector<std::pair<unsigned, unsigned>> got;
+    unsigned char buffer[64] = {};
+    CallBackParam param{};
+    static int take(CallBackParam* p) {
+        auto* self = static_cast<Notices*>(p->parameter);
+        unsigned code, detail;
+        std::memcpy(&code, p->buffer + 16, 4);
+        std::memcpy(&detail, p->buffer + 20, 4);
+        std::lock_guard<std::mutex> lock(self->m);
+        self->got.emplace_back(code, detail);
+        return 1;
+    }
+    Notices() {
+        param.parameter = this;
+        param.buffer = buffer;
+        param.bufferSize = sizeof buffer;
+    }
+};
+
+// An HDMI or RGB output reports the format it carries once it is configured, as the card's outputs do:
+// in Auto what the emulated monitors take (the system's 1080i on HDMI, its progressive form on RGB),
+// else the format asked for. Inputs and the SDI outputs report nothing, and nothing reaches a callback
+// that was withdrawn; several resources registering the one callback get each report once.
+TEST(EmulatedLibrary, TheHdmiAndRgbOutputsReportTheFormatTheyCarry) {
+    struct Case {
+        const char* name;
+        int systemFormat, video, select;
+        std::vector<std::pair<unsigned, unsigned>> reports;
+    };
+    const Case cases[] = {
+        {"HDMI in Auto, 59.94", _VFMT_1920_1080_60I, 0xFD, 0x03, {{0x44000007u, 0x0201u}}},
+        {"HDMI in Auto, 50", _VFMT_1920_1080_50I, 0xFD, 0x03, {{0x44000007u, 0x0301u}}},
+        {"RGB in Auto, 59.94", _VFMT_1920_1080_60I, 0xFD, 0x01, {{0x44000006u, 0x2001u}}},
+        {"RGB at 1024 x 768 60", _VFMT_1920_1080_60I, 0xA3, 0x01, {{0x44000006u, 0xA301u}}},
+        {"an SDI output", _VFMT_1920_1080_60I, 0x02, 0x06, {}},
+        {"an input", _VFMT_1920_1080_60I, 0xFD, 0x05, {}},
+    };
+    for (const Case& c : cases) {
+        LibPtr lib = CreateJ4AvioLib(c.systemFormat);
+        auto zqm = lib->OpenSystemResource(nullptr);
+        auto k511 = lib->OpenSystemResource(nullptr);
+        auto video = lib->OpenVideoResource(nullptr);
+        Notices n;
+        ASSERT_EQ(zqm->ReportNotification(&Notices::take, &n.param), J4_SUCCESS);
+        ASSERT_EQ(k511->ReportNotification(&Notices::take, &n.param), J4_SUCCESS);
+        ASSERT_EQ(video->ConfigVideoFormat(c.video, c.select, 0), J4_SUCCESS) << c.name;
+        EXPECT_EQ(n.got, c.reports) << c.name;
+        zqm->ReportNotification(nullptr, nullptr);
+        k511->ReportNotification(nullptr, nullptr);
+        n.got.clear();
+        video->ConfigVideoFormat(0xFD, 0x03, 0);
+        EXPECT_TRUE(n.got.empty()) << c.name << ": withdrawn callbacks get nothing";
     }
 }
 

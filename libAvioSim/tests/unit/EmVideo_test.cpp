@@ -38,7 +38,12 @@ protected:
           cwd(root.root()) {}
     ~EmVideoTest() override { video.reset(); }
 
-    std::filesystem::path testData() { return root.sys("/usr/share/orvanta/TestData"); }
+    // The installed emulation's test data folder, which also holds the optional receive data files.
+    std::filesystem::path testData() {
+        const std::filesystem::path folder = root.sys("/usr/share/orvanta/TestData");
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
 
     void startRx() {
         int ticket = 0;
@@ -93,7 +98,7 @@ TEST_F(EmVideoTest, NullInfoReportsAFrameWithoutTakingIt) {
 }
 
 TEST_F(EmVideoTest, OnlyTheBasebandBufferIsFilledWhenOnlyItIsAsked) {
-    avsim_test::writeBytes(root.root() / "rxbbd_data.bin", std::vector<unsigned char>(1000, 0x5A));
+    avsim_test::writeBytes(testData() / "rxbbd_data.bin", std::vector<unsigned char>(1000, 0x5A));
     writeVideo(1);
     startRx();
     clock->tick();
@@ -308,7 +313,7 @@ class EmVideoBounds : public EmVideoTest, public ::testing::WithParamInterface<B
 TEST_P(EmVideoBounds, CopiesStopAtTheArea) {
     const BoundCase& c = GetParam();
     std::vector<unsigned char> data(c.fileSize, 0x33);
-    avsim_test::writeBytes(root.root() / c.file, data);
+    avsim_test::writeBytes(testData() / c.file, data);
     ::testing::internal::CaptureStdout();
     startRx();
     std::string out = ::testing::internal::GetCapturedStdout();
@@ -350,12 +355,14 @@ INSTANTIATE_TEST_SUITE_P(
                                 J4AVIO_META_AREA_SIZE, J4AVIO_META_AREA_SIZE, ""}),
     [](const ::testing::TestParamInfo<BoundCase>& i) { return i.param.name; });
 
-TEST_F(EmVideoTest, MissingFilesAreReportedAndNeverFail) {
+// The four data files are optional: without them nothing is said. The test files belong to the installed
+// emulation; a missing one is reported. Neither fails the receive.
+TEST_F(EmVideoTest, MissingDataFilesAreQuietMissingTestFilesAreReportedAndNoneFails) {
     ::testing::internal::CaptureStdout();
     startRx();
     std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("getFileSize() failed to stat file rxbbd_data.bin in"), std::string::npos) << out;
-    EXPECT_NE(out.find("tryReadFile() failed to open file rxmet_data.bin in"), std::string::npos) << out;
+    for (const char* name : {"rxbbd_data.bin", "rxrsz_data.bin", "rxaud_data.bin", "rxmet_data.bin"})
+        EXPECT_EQ(out.find(name), std::string::npos) << out;
     EXPECT_NE(out.find("Audio file open failed. Path : " + (testData() / "AudioData.pcm").string()),
               std::string::npos);
     EXPECT_NE(out.find("Video File open Failed. Path : " + (testData() / "VideoData.yuv").string()),

@@ -273,6 +273,17 @@ template <class T> int BSXMLRead(std::string path, T& obj) {
     return code;
 }
 
+// Reads a B file that a first start does not have yet (the first start after a factory set or an
+// older release): when no file is there, obj is reset and the result is the read's for a missing
+// file, -3, with no line logged, as a file not written yet is no failure; otherwise BSXMLRead.
+template <class T> int BSXMLReadIfThere(std::string path, T& obj) {
+    if (!bsxml_detail::present(path)) {
+        BSXMLInitializeObjByBSXML(obj);
+        return -3;
+    }
+    return BSXMLRead(path, obj);
+}
+
 // Writes obj to the B file derived from the older file's path.
 template <class T> int BSXMLWriteByOldName(std::string oldPath, T& obj) {
     return BSXMLWrite(BSXMLOldToBName(oldPath), obj);
@@ -285,10 +296,12 @@ template <class T> int BSXMLWriteByOldName(std::string oldPath, T& obj) {
 // the load fails and the file stays as it is (the restore from backup takes it from there); with
 // one, the broken B file is first moved aside whole, and the B file is written again from the older
 // file only when that worked.
+// A B file that is not there yet is the ordinary way to the older file and logs nothing
+// (BSXMLReadIfThere).
 template <class T> int BSXMLLoadByOldName(std::string oldPath, T& obj) {
     const std::string module = __PRETTY_FUNCTION__;
     const std::string bName = BSXMLOldToBName(oldPath);
-    const int code = BSXMLRead(bName, obj);
+    const int code = BSXMLReadIfThere(bName, obj);
     if (code == 0)
         return 0;
     const bool torn = bsxml_detail::present(bName);

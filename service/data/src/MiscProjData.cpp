@@ -12,7 +12,9 @@ bool MiscProjData::saveBsxml(std::string folder) {
 }
 
 bool MiscProjData::loadBsxml(std::string folder) {
-    if (BSXMLRead(folder + kFileName, *this) != 0)
+    // The record is written only when a project is saved: a working folder that was never saved has
+    // none, which is the defaults, not a file that could not be read.
+    if (BSXMLReadIfThere(folder + kFileName, *this) != 0)
         return false;
     mIsLoaded = 1;
     LOG_EVENT(std::string("MiscProjData::loadBsxml"), 101, std::string("ReadOK"), 6);

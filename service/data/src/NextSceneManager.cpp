@@ -64,7 +64,8 @@ bool NextSceneManager::loadBsxml() {
         LOG_EVENT("loadBsxml", 401, "mBsxmlPath not set", 3);
         return false;
     }
-    return BSXMLRead(mBsxmlPath, *this) == 0;
+    // A first start has no NextB.xml yet (its owner reads the older form): not there is no failure.
+    return BSXMLReadIfThere(mBsxmlPath, *this) == 0;
 }
 
 bool NextSceneManager::saveBsxml() {

@@ -256,6 +256,22 @@ TEST_F(NextSceneFile, FailedReadKeepsWhatWasReadAndConstructorValuesAfter) {
     EXPECT_FALSE(s.loadBsxml());
 }
 
+// A first start: the path is set, no B file is there yet (the owner reads the older form). The load
+// fails, the state is the reset one, and no line is logged; a B file that is there but unreadable still
+// logs its failure.
+TEST_F(NextSceneFile, ABFileNotThereYetFailsWithoutALine) {
+    NextSceneManager s(&links);
+    s.resetData();
+    s.setBsxmlPath(path("NextB.xml"));
+    LogCapture log;
+    EXPECT_FALSE(s.loadBsxml());
+    EXPECT_EQ(0, s.getBGInputID());
+    EXPECT_EQ(0u, log.size()) << (log.size() ? log.lines().front().text : std::string());
+    datatest::writeFile(path("NextB.xml"), "not an archive");
+    EXPECT_FALSE(s.loadBsxml());
+    EXPECT_GT(log.size(), 0u);
+}
+
 TEST_F(NextSceneFile, MissingBFilePathIsLoggedAndNothingIsWritten) {
     NextSceneManager s(&links);
     LogCapture log;

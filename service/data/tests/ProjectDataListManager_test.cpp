@@ -5,8 +5,10 @@
 #include "ProjectModelRoot.h"
 
 #include <gtest/gtest.h>
+#include <j4sys_capture/LogCapture.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -173,6 +175,21 @@ TEST_F(ProjectListTest, SaveNewProjectCopiesTheWorkingFolder) {
     EXPECT_TRUE(readBack.loadBsxml(saved));
     EXPECT_EQ(readBack.getAux(), 7);
     EXPECT_EQ(readBack.getIsLoaded(), 1);
+}
+
+// A working folder whose project was never saved holds no record: it reads as the defaults and logs
+// nothing; a record that is there but unreadable still fails with its line.
+TEST_F(ProjectListTest, MiscDataNeverSavedReadsAsTheDefaultsWithoutALine) {
+    fs::create_directories(working());
+    MiscProjData misc;
+    LogCapture log;
+    EXPECT_FALSE(misc.loadBsxml(working()));
+    EXPECT_EQ(misc.getIsLoaded(), 0);
+    EXPECT_EQ(misc.getAux(), 0);
+    EXPECT_EQ(log.size(), 0u) << (log.size() ? log.lines().front().text : std::string());
+    std::ofstream(working() + "/MiscProjDataB.xml") << "not an archive";
+    EXPECT_FALSE(misc.loadBsxml(working()));
+    EXPECT_GT(log.size(), 0u);
 }
 
 TEST_F(ProjectListTest, SaveOverExistingProjectReplacesItWhole) {

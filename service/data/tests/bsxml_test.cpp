@@ -251,6 +251,25 @@ TEST_F(BSXMLTest, FailuresAreLoggedWithCode446) {
     EXPECT_TRUE(found);
 }
 
+// The first start after a factory set: no B file yet, the older file there. The list comes from the older
+// file and the B file is written, with no error or warning line: a B file not there yet is no failure.
+// A direct read of a missing B file still logs its failure.
+TEST_F(BSXMLTest, AFirstStartMigratesFromTheOlderFileWithoutAnErrorLine) {
+    LogCapture log;
+    writeFile(
+        oldTrans(),
+        "<?xml version=\"1.0\"?><root><trans ID=\"7\" path=\"p7\" name=\"seven\" detail=\"d\"/></root>");
+    ProjectTransListManager l;
+    EXPECT_EQ(BSXMLLoadByOldName(oldTrans(), l), 0);
+    ASSERT_NE(l.getTrans(7), nullptr);
+    EXPECT_EQ(xpath(bTrans(), "string(//mTrans/item[1]/mName)"), "seven");
+    for (const auto& line : log.lines())
+        EXPECT_GT(line.priority, 4) << line.text;
+    ProjectTransListManager again;
+    EXPECT_EQ(BSXMLRead(dir() + "/missingB.xml", again), -3);
+    EXPECT_FALSE(log.lines().empty());
+}
+
 // A file cut inside an item: the item that did not finish loading is neither kept nor leaked (the
 // sanitizer build checks the latter), for a vector and for a map of owned pointers.
 TEST_F(BSXMLTest, ItemCutInTheMiddleIsDroppedWhole) {

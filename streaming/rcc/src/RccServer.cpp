@@ -18,6 +18,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <syslog.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -559,7 +560,11 @@ void RemoteControlCenter::init(void* service) {
         controller->setRemoteControlCenterFactory(service);
     RccSettingImExporter* settings = RccSettingImExporter::getInstance();
     const std::string lastData = rccLastDataPath();
-    const bool loaded = settings && !lastData.empty() && settings->load(lastData);
+    // The start deletes the last state (a first start has none): only a file that is there is read, so
+    // its absence is not reported as a file that cannot be opened.
+    struct stat st;
+    const bool loaded =
+        settings && !lastData.empty() && ::stat(lastData.c_str(), &st) == 0 && settings->load(lastData);
     IXMLLoader* xml = IXMLLoader::getInstance();
     if (settings && xml && xml->load(GetSystemSettingPath() + "/StreamControlCenterSetting.xml")) {
         xml->selectRootNode();

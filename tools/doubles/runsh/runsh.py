@@ -1,9 +1,9 @@
 """./run.sh itself, started on this build as an operator starts it, in namespaces of this test process's
 own: a private network namespace (the identities 1000-1008, the player worker's and the streaming
-remote-control ports are the run's alone) and a private mount namespace in which the checkout's var/ is
-a folder of the test, scripts/install-deps.sh and cmake answer at once (the test's build is made by
-CTest's dependencies), build/ is the build under test and /tmp is a tmpfs of the run (its X screen's
-socket and lock). Nothing of it reaches the host.
+remote-control ports are the run's alone; its interfaces are lo and a virtual eth0 at ETH0_ADDRESS) and a
+private mount namespace in which the checkout's var/ is a folder of the test, scripts/install-deps.sh
+and cmake answer at once (the test's build is made by CTest's dependencies), build/ is the build under
+test and /tmp is a tmpfs of the run (its X screen's socket and lock). Nothing of it reaches the host.
 
 enter() first, before any thread of the process starts (a process with threads cannot leave its
 namespaces); then RunSh(source, build, folder).start(), the run's lines through wait_line(), the screen
@@ -33,6 +33,8 @@ _MS_PRIVATE = 1 << 18
 _MNT_DETACH = 2
 
 _entered = False
+# The hardware address of the namespace's eth0.
+ETH0_ADDRESS = "02:00:00:17:70:01"
 
 
 def wait_until(cond, what, guard=GUARD):
@@ -74,6 +76,12 @@ def enter():
         raise unittest.SkipTest("requires root: unshare: %s" % os.strerror(ctypes.get_errno()))
     _mount(None, "/", None, _MS_REC | _MS_PRIVATE)
     subprocess.run(["ip", "link", "set", "lo", "up"], check=True, timeout=GUARD)
+    # The box's network interface, as every box has it: one end of a virtual cable whose other end is in
+    # the same namespace (nothing leaves it), with a fixed address, which the network page shows.
+    subprocess.run(["ip", "link", "add", "eth0", "address", ETH0_ADDRESS, "type", "veth", "peer", "name",
+                    "eth0peer"], check=True, timeout=GUARD)
+    for end in ("eth0", "eth0peer"):
+        subprocess.run(["ip", "link", "set", end, "up"], check=True, timeout=GUARD)
     _mount("runtmp", "/tmp", "tmpfs", 0, "mode=1777")
     _entered = True
 
@@ -97,6 +105,13 @@ echo "$(basename "$0") $*" >>"%s"
 case "$1" in --build) echo "ninja: no work to do." ;; esac
 exit 0
 """
+
+
+def default_interrupt():
+    """In the child before run.sh: Ctrl-C's signal back to its default. A test started in the background
+    of a shell inherits it ignored, and a shell script cannot trap a signal ignored when it started: its
+    stop would never come."""
+    signal.signal(signal.SIGINT, signal.SIG_DFL)
 
 
 class RunSh:
@@ -193,14 +208,16 @@ class RunSh:
                 try:
                     # setsid --ctty: the new session takes the pty (standard input) as its terminal.
                     self.proc = subprocess.Popen(["setsid", "--ctty"] + command, cwd=self.source, env=env,
-                                                 stdin=tty, stdout=tty, stderr=tty, pass_fds=(trace,))
+                                                 stdin=tty, stdout=tty, stderr=tty, pass_fds=(trace,),
+                                                 preexec_fn=default_interrupt)
                 finally:
                     os.close(tty)
                 threading.Thread(target=self._read_terminal, daemon=True).start()
             else:
                 self.proc = subprocess.Popen(command, cwd=self.source, env=env, stdin=subprocess.DEVNULL,
                                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                                             start_new_session=True, pass_fds=(trace,))
+                                             start_new_session=True, pass_fds=(trace,),
+                                             preexec_fn=default_interrupt)
                 threading.Thread(target=self._read, daemon=True).start()
         finally:
             os.close(trace)

@@ -17,6 +17,7 @@
 
 #include <vxlock/APPEventFilter.h>
 #include <vxtoolkit/VXFonts.h>
+#include <vxtoolkit/VXLabelDump.h>
 
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/SystemSignalHandler.h>
@@ -90,6 +91,7 @@ int main(int argc, char* argv[]) {
     // The toolkit's skin images are compiled in and register themselves when the program loads; the
     // panel's font families come from the installed font folder.
     VXFonts::registerFolder(VXFonts::installedFolder());
+    VXLabelDump::install(QStringLiteral("VX2MainPanel"));
 
     QStringList arguments = app.arguments();
     arguments.removeFirst();

@@ -109,13 +109,22 @@ def inner(box):
 CROP = "crop=iw*23/25:ih*23/25"
 
 
-class AClipPlaysToAir(unittest.TestCase):
+class PlayerOnAir:
+    """The run of a case that plays a clip on the media player's input: run.sh with a clip of `seconds`
+    made by ffmpeg (H.264 and AAC) and imported by a file-manager client, the media player added to the
+    input list, and the open dialog on the sub panel. Cases mix it into a TestCase; `prefix` names their
+    kept files."""
+
+    clip_name = CLIP
+    seconds = SECONDS
+    prefix = "air_"
+
     @classmethod
     def setUpClass(cls):
         runsh.enter()
         cls.folder = tempfile.mkdtemp(prefix="runsh.")
         cls.system = runsh.RunSh(SOURCE, BUILD, cls.folder)
-        cls.clip = os.path.join(cls.folder, CLIP + ".mp4")
+        cls.clip = os.path.join(cls.folder, cls.clip_name + ".mp4")
         try:
             cls.make_clip()
             # The input-method server's identity is the file-manager client's: run.sh starts a stand-in
@@ -131,7 +140,7 @@ class AClipPlaysToAir(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        cls.system.keep_logs("air_")
+        cls.system.keep_logs(cls.prefix)
         cls.system.stop()
         if getattr(cls, "files_panel", None):
             cls.files_panel.close()
@@ -144,23 +153,23 @@ class AClipPlaysToAir(unittest.TestCase):
         frame at the comparison size, the independent reader."""
         subprocess.run(["ffmpeg", "-v", "error", "-f", "lavfi", "-i",
                         "testsrc2=size=1920x1080:rate=30000/1001,hue=h=t*30", "-f", "lavfi", "-i",
-                        "sine=frequency=440:sample_rate=48000", "-t", str(SECONDS), "-c:v", "libx264", "-preset",
-                        "ultrafast", "-g", "3", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac", "2", cls.clip],
-                       check=True, timeout=GUARD)
+                        "sine=frequency=440:sample_rate=48000", "-t", str(cls.seconds), "-c:v", "libx264",
+                        "-preset", "ultrafast", "-g", "3", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac", "2",
+                        cls.clip], check=True, timeout=GUARD)
         r = subprocess.run(["ffmpeg", "-v", "error", "-i", cls.clip, "-vf", CROP + ",scale=%d:%d:flags=area" % SMALL,
                             "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], capture_output=True, check=True,
                            timeout=GUARD)
         cls.frames = np.frombuffer(r.stdout, np.uint8).reshape(-1, SMALL[1], SMALL[0], 3).astype(np.float64)
 
     def shot(self, screen, name):
-        save_screen(screen, "air_%s.png" % name)
+        save_screen(screen, self.prefix + "%s.png" % name)
 
     def import_clip(self):
         """importMovies of the clip from the removable-device folder by the file-manager client; returns
         once the library holds it (its import notice names the ".j4m" file)."""
         usb = os.path.join(self.system.root, "media/usb")
         os.makedirs(usb, exist_ok=True)
-        source = os.path.join(usb, CLIP + ".mp4")
+        source = os.path.join(usb, self.clip_name + ".mp4")
         shutil.copy(self.clip, source)
         panel = self.files_panel
         cid = panel.register(FILES, adapter=7)
@@ -219,6 +228,34 @@ class AClipPlaysToAir(unittest.TestCase):
                             "the media player's row")
         self.shot(added, "added")
 
+    def choose_in_dialog(self):
+        """Open tapped, the movie's row tapped, OK tapped once it is enabled; while the library's list does
+        not yet hold the clip, the dialog is cancelled and opened again."""
+        def ok_face():
+            return grab_all()[OK[1] - 10:OK[1] + 10, OK[0] - 60:OK[0] + 60]
+
+        def dialog_face():
+            return grab_all()[DIALOG[1] + 20:DIALOG[1] + 40, DIALOG[0] + 20:DIALOG[0] + 200]
+
+        for _ in range(10):
+            closed = dialog_face()
+            tap(*on_sub_page(*OPEN))
+            wait_until(lambda: np.abs(dialog_face() - closed).sum() > 2000, "the open dialog")
+            disabled = ok_face()
+            tap(*FIRST_MOVIE)
+            try:
+                wait_until(lambda: np.abs(ok_face() - disabled).sum() > 2000, "OK enabled", guard=5)
+            except AssertionError:
+                tap(*CANCEL)
+                wait_until(lambda: np.abs(dialog_face() - closed).sum() < 2000, "the dialog closed")
+                continue
+            save_screen(grab_all(), self.prefix + "dialog.png")
+            tap(*OK)
+            return
+        self.fail("the movie never showed in the open dialog")
+
+
+class AClipPlaysToAir(PlayerOnAir, unittest.TestCase):
     def test_a_clip_plays_to_air(self):
         self.import_clip()
         self.add_media_player()
@@ -299,32 +336,6 @@ class AClipPlaysToAir(unittest.TestCase):
             self.assertGreater(best[-1] - best[0], RATE, "%s: the clip's frames %s" % (name, best))
             for (_, _, _, a), (_, _, _, b) in zip(found, found[1:]):
                 self.assertGreater(difference(a, b), 2.0, "%s: two grabs alike" % name)
-
-    def choose_in_dialog(self):
-        """Open tapped, the movie's row tapped, OK tapped once it is enabled; while the library's list does
-        not yet hold the clip, the dialog is cancelled and opened again."""
-        def ok_face():
-            return grab_all()[OK[1] - 10:OK[1] + 10, OK[0] - 60:OK[0] + 60]
-
-        def dialog_face():
-            return grab_all()[DIALOG[1] + 20:DIALOG[1] + 40, DIALOG[0] + 20:DIALOG[0] + 200]
-
-        for _ in range(10):
-            closed = dialog_face()
-            tap(*on_sub_page(*OPEN))
-            wait_until(lambda: np.abs(dialog_face() - closed).sum() > 2000, "the open dialog")
-            disabled = ok_face()
-            tap(*FIRST_MOVIE)
-            try:
-                wait_until(lambda: np.abs(ok_face() - disabled).sum() > 2000, "OK enabled", guard=5)
-            except AssertionError:
-                tap(*CANCEL)
-                wait_until(lambda: np.abs(dialog_face() - closed).sum() < 2000, "the dialog closed")
-                continue
-            save_screen(grab_all(), "air_dialog.png")
-            tap(*OK)
-            return
-        self.fail("the movie never showed in the open dialog")
 
 
 if __name__ == "__main__":

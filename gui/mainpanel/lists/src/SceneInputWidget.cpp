@@ -72,7 +72,10 @@ void SceneInputWidget::initAndLayout() {
     mMoveButton = new VXPushbutton(SceneInputDef::MOVE_REST_SKIN, this);
     mMoveButton->changeButtonState(BUTTON_STATE_REST);
     mMoveButton->setText(tr("Move"));
-    mMoveButton->move(489, 6);
+    // Flush with the pane's right edge (489) the button would stand past the frame of the list below it,
+    // as if cut off by it: its right edge lines up with that frame's (the list at 6 and 543 wide, its
+    // frame one more column out).
+    mMoveButton->move(481, 6);
     mMoveButton->setStyleSheet(SceneInputDef::MOVE_TEXT_STYLE);
     if (mFont) {
         mFont->setPixelSize(20);

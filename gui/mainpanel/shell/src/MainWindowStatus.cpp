@@ -13,6 +13,7 @@
 #include <vxtoolkit/VXLineEdit.h>
 
 #include <j4sys.h>
+#include <j4sys_time.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,6 +75,8 @@ qint64 MainWindow::clockNow() {
 void MainWindow::slotSetTime() {
     sensorProc();
     checkTakeTimeout();
+    // The clock shows the system's zone, also after the setup page has changed it.
+    j4sys_follow_timezone();
     mClockLabel->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
 }
 

@@ -438,12 +438,16 @@ void SubCamera::refreshManualControls() {
         mFocus->setEnabled(false);
         mFocus->setValue(0);
         mNear->setStyleSheet(kEndGrey);
+        mNear->setEnabled(false);
         mFar->setStyleSheet(kEndGrey);
+        mFar->setEnabled(false);
     } else {
         off(mFocusAuto);
         mFocus->setEnabled(true);
         mNear->setStyleSheet(kEndLight);
+        mNear->setEnabled(true);
         mFar->setStyleSheet(kEndLight);
+        mFar->setEnabled(true);
     }
     if (backLight) {
         dim(mIrisAuto);
@@ -811,14 +815,18 @@ void SubCamera::slotReleaseFocusAuto(bool outside) {
             mController->setFocusAuto(false);
             mFocus->setEnabled(true);
             mNear->setStyleSheet(kEndLight);
+            mNear->setEnabled(true);
             mFar->setStyleSheet(kEndLight);
+            mFar->setEnabled(true);
         } else {
             on(mFocusAuto);
             mController->setFocusAuto(true);
             mFocus->setEnabled(false);
             mFocus->setValue(0);
             mNear->setStyleSheet(kEndGrey);
+            mNear->setEnabled(false);
             mFar->setStyleSheet(kEndGrey);
+            mFar->setEnabled(false);
         }
     } else {
         restoreLook(mFocusAuto);

@@ -80,6 +80,26 @@ TEST_F(CameraTabTest, ZoomSendsTheNegatedStepAndZeroAtRelease) {
     EXPECT_EQ(newLog(), QStringList{"sub Camera tab|Adjust Focus to-4"});
 }
 
+TEST_F(CameraTabTest, TheFocusEndsAreDisabledTextsWhileTheFocusIsAuto) {
+    // Dimmed with the focus slider, the Near and Far texts are disabled widgets too (what reads the page
+    // knows them for inactive texts), from the camera's data and from the Auto button alike.
+    auto ends = [&](bool enabled, const char* after) {
+        EXPECT_EQ(page->nearLabel()->isEnabled(), enabled) << after;
+        EXPECT_EQ(page->farLabel()->isEnabled(), enabled) << after;
+        EXPECT_EQ(page->focusSlider()->isEnabled(), enabled) << after;
+    };
+    controller.focusAuto = true;
+    ready();
+    ends(false, "auto from the camera's data");
+    tap(page->focusAutoButton());
+    ends(true, "Auto tapped off");
+    tap(page->focusAutoButton());
+    ends(false, "Auto tapped on");
+    controller.focusAuto = false;
+    page->updataCamera();
+    ends(true, "manual from the camera's data");
+}
+
 TEST_F(CameraTabTest, IrisHeldRepeatsEveryHalfSecond) {
     controller.irisAuto = false;
     ready();

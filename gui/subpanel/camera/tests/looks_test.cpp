@@ -50,7 +50,7 @@ TEST_F(LooksTest, CameraTabShowsThePadRowsAndTrackingControls) {
     EXPECT_EQ(shot.pixelColor(70 + 172, 202 + 172), QColor(0x6b, 0x90, 0xc2));
     EXPECT_EQ(shot.pixelColor(70 + 20, 202 + 20), QColor(0x2e, 0x34, 0x40));
     // Tracking selected (green), Framing at rest (blue), the Camera setup button at rest.
-    EXPECT_EQ(shot.pixelColor(166 + 70, 24 + 5), QColor(0x59, 0xb9, 0x69));
+    EXPECT_EQ(shot.pixelColor(166 + 70, 24 + 5), QColor(0x25, 0x6b, 0x30));
     EXPECT_EQ(shot.pixelColor(24 + 70, 24 + 5), QColor(0x75, 0x9a, 0xcc));
     EXPECT_EQ(shot.pixelColor(1056 + 150, 24 + 5), QColor(0x75, 0x9a, 0xcc));
     // Auto tracking stops manual work: the ball turns grey.
@@ -74,7 +74,7 @@ TEST_F(LooksTest, SetupPagesShowTheirFrame) {
     EXPECT_EQ(shot.pixelColor(600, 40), QColor(0x3a, 0x3a, 0x3a));
     EXPECT_EQ(shot.pixelColor(8 + 400, 65 + 600), QColor(0x3a, 0x3a, 0x3a));
     // Pan Off selected (the controller's pan reverse is off), the enabled gain's plus icon.
-    EXPECT_EQ(shot.pixelColor(8 + 366 + 70, 65 + 127 + 5), QColor(0x59, 0xb9, 0x69));
+    EXPECT_EQ(shot.pixelColor(8 + 366 + 70, 65 + 127 + 5), QColor(0x25, 0x6b, 0x30));
     EXPECT_EQ(shot.pixelColor(8 + 1129 + 10, 65 + 312 + 10), QColor(0xe8, 0xe8, 0xe8));
     camera.hide();
 
@@ -87,7 +87,7 @@ TEST_F(LooksTest, SetupPagesShowTheirFrame) {
     const QImage page = grab(&track, "track_setup");
     EXPECT_EQ(page.pixelColor(8 + 114 + 172, 65 + 135 + 172), QColor(0x6b, 0x90, 0xc2));
     // Center offset selected (the controller's offset 1).
-    EXPECT_EQ(page.pixelColor(8 + 934 + 70, 65 + 495 + 5), QColor(0x59, 0xb9, 0x69));
+    EXPECT_EQ(page.pixelColor(8 + 934 + 70, 65 + 495 + 5), QColor(0x25, 0x6b, 0x30));
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QSaveFile>
@@ -215,24 +216,53 @@ bool SubVersionLicenseView::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched != mBrowser->viewport())
         return false;
+    // A pointer drawn over the text moves it as a finger does: a box without a touch screen (the
+    // emulated run's X screen) has only the pointer.
+    const auto* mouse = static_cast<QMouseEvent*>(event);
     switch (event->type()) {
     case QEvent::TouchBegin:
-        stopFlick();
-        mFlick.begin(touchPoint(event));
+        beginDrag(touchPoint(event));
+        return true;
+    case QEvent::MouseButtonPress:
+        if (mouse->button() == Qt::LeftButton)
+            beginDrag(mouse->globalPos());
         return true;
     case QEvent::TouchUpdate:
-        if (mFlick.update(touchPoint(event)) && !mTimer)
-            mTimer = startTimer(33);
+        moveDrag(touchPoint(event));
+        return true;
+    case QEvent::MouseMove:
+        if (mouse->buttons() & Qt::LeftButton)
+            moveDrag(mouse->globalPos());
         return true;
     case QEvent::TouchEnd:
-        if (!mFlick.touching())
-            return true;
-        if (!mFlick.end(touchPoint(event)))
-            stopFlick();
+        endDrag(touchPoint(event));
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (mouse->button() == Qt::LeftButton)
+            endDrag(mouse->globalPos());
+        return true;
+    case QEvent::MouseButtonDblClick:
         return true;
     default:
         return false;
     }
+}
+
+void SubVersionLicenseView::beginDrag(QPoint at) {
+    stopFlick();
+    mFlick.begin(at);
+}
+
+void SubVersionLicenseView::moveDrag(QPoint at) {
+    if (mFlick.update(at) && !mTimer)
+        mTimer = startTimer(33);
+}
+
+void SubVersionLicenseView::endDrag(QPoint at) {
+    if (!mFlick.touching())
+        return;
+    if (!mFlick.end(at))
+        stopFlick();
 }
 
 void SubVersionLicenseView::timerEvent(QTimerEvent* event) {
@@ -653,15 +683,17 @@ SubVersionWindow::SubVersionWindow(QFont* font, QWidget* parent) : VXCommonWidge
 
 SubVersionWindow::~SubVersionWindow() = default;
 
+// The installation prefix of the library already holds the root (QV_ROOT followed by QV_PREFIX): the
+// documents lie right under it.
 QString SubVersionWindow::documentPath(Page page) {
-    char prefix[256] = {};
-    j4sys_getenv_qv_prefix(prefix, sizeof prefix - 1);
-    const QByteArray rel =
-        QByteArray(prefix) + (page == OpenSource ? "/share/orvanta/OSS.html" : "/share/orvanta/EULA.html");
-    char path[1024] = {};
-    if (j4sys_syspath(path, sizeof path, rel.constData()) < 0)
+    const ssize_t n = j4sys_getenv_qv_prefix(nullptr, 0);
+    if (n < 0)
         return QString();
-    return QString::fromLocal8Bit(path);
+    QByteArray prefix(static_cast<int>(n) + 1, '\0');
+    j4sys_getenv_qv_prefix(prefix.data(), static_cast<size_t>(prefix.size()));
+    prefix.truncate(static_cast<int>(n));
+    return QString::fromLocal8Bit(prefix) +
+           QLatin1String(page == OpenSource ? "/share/orvanta/OSS.html" : "/share/orvanta/EULA.html");
 }
 
 void SubVersionWindow::setSysVersionController(ISysVersionController* controller) {

@@ -7,6 +7,8 @@
 #include <vxinputcontext/VXInputContext.h>
 #include <vxtoolkit/VXPicker.h>
 
+#include <j4sys_time.h>
+
 #include <QApplication>
 #include <QDateTime>
 #include <QKeyEvent>
@@ -118,6 +120,8 @@ void SysDateTimeView::showClock(const QDate& date, const QTime& time) {
 }
 
 void SysDateTimeView::slotSetTime() {
+    // The clock shows the system's zone, also right after this page has changed it.
+    j4sys_follow_timezone();
     const QDateTime now = QDateTime::currentDateTime();
     showClock(now.date(), now.time());
 }

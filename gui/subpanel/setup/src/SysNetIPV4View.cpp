@@ -11,6 +11,7 @@ using namespace setuppage;
 namespace {
 const wchar_t* const kModule = L"Network-IPv4";
 enum Row { Host, Mac, Mode, IP, Mask, Gateway, DNSMode, Domain, Primary, Secondary };
+constexpr const char* kNoMac = "00-00-00-00-00-00";
 constexpr int kRowStep = 56;
 int rowY(int row) {
     return 10 + kRowStep * row;
@@ -60,7 +61,7 @@ SysNetIPV4View::SysNetIPV4View(QFont* font, QWidget* parent) : VXCommonWidget(pa
     };
     mHost = field(Host, 496, 64, "[a-zA-Z0-9-.]");
     mMac = rowLabel(this, QRect(fieldX, rowY(Mac) + 10, 470, 30));
-    mMac->setText(QStringLiteral("00-00-00-00-00-00"));
+    mMac->setText(QLatin1String(kNoMac));
     mMode = box(Mode);
     mIP = field(IP, 559, 15, "[0-9.]");
     mMask = field(Mask, 559, 15, "[0-9.]");
@@ -137,7 +138,9 @@ void SysNetIPV4View::setIPveDataToUI() {
     mDNSModeValue = r.emDNSMode;
     fillQuietly(mHost, text(r.wstrHostname));
     tipForWideText(mHost);
-    mMac->setText(text(r.wstrMACAddress));
+    // A box whose interface the system does not report (no eth0) has no address to show: the page keeps
+    // the form it shows before any data, never an empty row.
+    mMac->setText(r.wstrMACAddress.empty() ? QLatin1String(kNoMac) : text(r.wstrMACAddress));
     const bool ipOff = mIPMode == SystemSetupDef::IPV4OFF;
     fillQuietly(mIP, ipOff ? QString() : text(r.wstrIPAddress));
     fillQuietly(mMask, ipOff ? QString() : text(r.wstrSubNetWork));

@@ -169,6 +169,7 @@ void SubSysVideoController::setSystemShutdown() {
 }
 
 void SubSysVideoController::videoFormatTypeNotify(SystemSetupDef::tagVideoFormatAutoType param) {
+    mDetected.insert(param.iType, param);
     emit signalVideoFormatTypeNotify(param);
 }
 

@@ -152,6 +152,9 @@ void SysVideoOutputView::loadVideoOutputController(ISysVideoController* controll
             &SysVideoOutputView::slotVideoFormatTypeNotify);
     connect(controller, &ISysVideoController::signalSetVideoOutputFinish, this,
             &SysVideoOutputView::slotSetVideoOutputFinish);
+    // The outputs' formats reported before the page had the controller.
+    for (const SystemSetupDef::tagVideoFormatAutoType& report : controller->detectedFormats())
+        slotVideoFormatTypeNotify(report);
 }
 
 SystemSetupDef::tagSystemOutput* SysVideoOutputView::record(int type) const {
@@ -188,23 +191,22 @@ void SysVideoOutputView::buildLists() {
     const QStringList common{tr("640 x 480p (60Hz)"), tr("1024 x 768p (60Hz)"), tr("1024 x 768p (75Hz)"),
                              tr("1280 x 1024p (60Hz)"), tr("1280 x 768p (60Hz)")};
     const QStringList sdiPgm{tr("HD(1080i)"), tr("HD(720p)"), tr("SD")};
+    const QStringList aspects{tr("Letter Box"), tr("Squeeze"), tr("Edge Crop")};
+    // A row the output does not use is disabled and shows the output's stored value, never an empty box.
     mAspectPicture->hide();
     switch (mShown) {
     case SystemSetupDef::SYSTEM_RGB:
         fill(mBoxes[VideoSource], sources, true);
-        fill(mBoxes[AudioSource], {}, false);
+        fill(mBoxes[AudioSource], audio, false);
         fill(mBoxes[Format], QStringList{mRgbAuto} + common + QStringList{tr("1920 x 1080p (60Hz)")}, true);
-        fill(mBoxes[Aspect], {}, false);
+        fill(mBoxes[Aspect], aspects, false);
         break;
     case SystemSetupDef::SYSTEM_SDIPGM: {
         fill(mBoxes[VideoSource], {tr("PGM")}, false);
         fill(mBoxes[AudioSource], {tr("PGM")}, false);
         fill(mBoxes[Format], sdiPgm, true);
         const SystemSetupDef::tagSystemOutput* r = record(mShown);
-        if (r && r->videoFormat == SystemSetupDef::SYSTEM_SD)
-            fill(mBoxes[Aspect], {tr("Letter Box"), tr("Squeeze"), tr("Edge Crop")}, true);
-        else
-            fill(mBoxes[Aspect], {}, false);
+        fill(mBoxes[Aspect], aspects, r && r->videoFormat == SystemSetupDef::SYSTEM_SD);
         break;
     }
     case SystemSetupDef::SYSTEM_HDMI:
@@ -216,13 +218,13 @@ void SysVideoOutputView::buildLists() {
                       ? QStringList{tr("1920 x 1080p (50Hz)"), tr("1920 x 1080i (50Hz)")}
                       : QStringList{tr("1920 x 1080p (59.94Hz)"), tr("1920 x 1080i (59.94Hz)")}),
              true);
-        fill(mBoxes[Aspect], {}, false);
+        fill(mBoxes[Aspect], aspects, false);
         break;
     default:
         fill(mBoxes[VideoSource], sources, true);
         fill(mBoxes[AudioSource], audio, true);
         fill(mBoxes[Format], {tr("HD(1080i)")}, false);
-        fill(mBoxes[Aspect], {}, false);
+        fill(mBoxes[Aspect], aspects, false);
         break;
     }
 }
@@ -262,8 +264,12 @@ void SysVideoOutputView::showStored() {
             const int aspect = r->sdOutputAspect;
             quietly(mBoxes[Aspect], aspect >= 0 && aspect <= 2 ? aspect : -1);
             showAspectPicture(aspect);
+            return;
         }
     }
+    // The aspect row of an output that sends no SD picture shows the stored aspect, disabled.
+    const int aspect = r->sdOutputAspect;
+    quietly(mBoxes[Aspect], aspect >= 0 && aspect <= 2 ? aspect : 0);
 }
 
 void SysVideoOutputView::applyLocks() {

@@ -37,6 +37,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
@@ -463,8 +464,10 @@ TEST_F(AboutWindow, LicenseAndOpenSourceReadTheirDocumentsUnderThePrefixAndAFlic
         SubVersionWindow::documentPath(SubVersionWindow::License).toStdString();
     const std::filesystem::path ossPath =
         SubVersionWindow::documentPath(SubVersionWindow::OpenSource).toStdString();
-    ASSERT_EQ(eula.string().rfind(tempRoot.sys("/").string(), 0), 0u) << eula;
-    EXPECT_EQ(eula.parent_path(), ossPath.parent_path());
+    // QV_ROOT followed by QV_PREFIX, then the documents' names, as the installation keeps them.
+    const std::string prefix = std::string(getenv("QV_ROOT")) + getenv("QV_PREFIX");
+    EXPECT_EQ(eula, std::filesystem::path(prefix + "/share/orvanta/EULA.html"));
+    EXPECT_EQ(ossPath, std::filesystem::path(prefix + "/share/orvanta/OSS.html"));
     testing_support::TempRootGuard::writeFile(eula, "<html><body><p>End user terms</p></body></html>");
     std::string oss = "<html><body>";
     for (int i = 0; i < 200; ++i)
@@ -509,6 +512,20 @@ TEST_F(AboutWindow, LicenseAndOpenSourceReadTheirDocumentsUnderThePrefixAndAFlic
     EXPECT_TRUE(view->isAutoFilck() || !view->flickRunning());
     ASSERT_TRUE(setuptest::settle([&] { return !view->flickRunning(); }));
     EXPECT_GT(bar->value(), lifted);
+
+    // The pointer drawn up the text (a box without a touch screen) moves it as the finger does.
+    bar->setValue(0);
+    const int before = bar->value();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    for (int step = 1; step <= 12; ++step) {
+        QMouseEvent move(QEvent::MouseMove, at - QPoint(0, 10 * step), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    EXPECT_TRUE(view->flickRunning());
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at - QPoint(0, 120));
+    ASSERT_TRUE(setuptest::settle([&] { return !view->flickRunning(); }));
+    EXPECT_GT(bar->value(), before + 50);
 
     // A fling and then the other document: the flick stops.
     QTest::touchEvent(viewport, device).press(0, at, viewport);

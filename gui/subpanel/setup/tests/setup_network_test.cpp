@@ -240,6 +240,18 @@ TEST_F(NetworkPages, AReadsResultAndAResultWithoutAnApplyShowNothing) {
     EXPECT_EQ(posted(from), (std::vector<Posted>{{MessageDef::ID_0037, "0"}, {MessageDef::ID_3021, ""}}));
 }
 
+// The MAC row shows the interface's address as the records carry it; a box whose system reports no
+// interface (its records carry no address) keeps the form the page shows before any data.
+TEST_F(NetworkPages, TheMACRowShowsTheAddressOrItsEmptyFormNeverNothing) {
+    QLabel* mac = mNet->ipv4View()->macLabel();
+    EXPECT_EQ(mac->text(), QStringLiteral("00-00-00-00-00-00")) << "before any data";
+    manualIPv4();
+    EXPECT_EQ(mac->text(), QStringLiteral("00-11-22-33-44-55"));
+    stored(R"({"iClientID": 5, "wstrHostname": "box", "emMode": 3, "emDNSMode": 3})",
+           R"({"iClientID": 5, "emMode": 1, "emDNSMode": 3})");
+    EXPECT_EQ(mac->text(), QStringLiteral("00-00-00-00-00-00")) << "a record without an address";
+}
+
 TEST_F(NetworkPages, IPv4ModesDecideTheDNSChoicesAndAnEditBackToTheStoredValueDisablesApply) {
     // Manual with DNS by DHCP beside an IPv6 in Auto: DNS by DHCP is not offered, so the page shows
     // Manual and counts as changed at once.

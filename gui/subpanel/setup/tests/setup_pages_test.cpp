@@ -930,6 +930,26 @@ TEST_F(VideoPages, DetectedFormatsFillTheAutoEntryAndEndTheBusyWaitLikeTheNineSe
                                                  {MessageDef::ID_0040, QStringLiteral("0")}}));
 }
 
+// The outputs report the format they carry while the back-end answers the output list, before the
+// output page has the controller: the page shows those reports once it gets it.
+TEST_F(VideoPages, OutputFormatsReportedBeforeThePageHasTheControllerShowInItsAutoEntries) {
+    ASSERT_TRUE(
+        mPeer->send("ISystemSetupManagerNotify", "videoFormatTypeNotify", R"({"iValue": 32, "iType": 11})"));
+    ASSERT_TRUE(
+        mPeer->send("ISystemSetupManagerNotify", "videoFormatTypeNotify", R"({"iValue": 2, "iType": 10})"));
+    ISysVideoController* video = ISysVideoController::getInstance();
+    ASSERT_TRUE(setuptest::settle([&] { return video->detectedFormats().size() >= 2; }));
+    QFont font;
+    SysVideoOutputView page(&font, nullptr);
+    EXPECT_EQ(page.formatBox()->itemText(0), QStringLiteral("Auto"));
+    page.loadVideoOutputController(video);
+    EXPECT_EQ(page.formatBox()->itemText(0), QStringLiteral("Auto(1920 x 1080p 59.94Hz)"))
+        << "RGB, shown first";
+    storedOutputs();
+    page.selectOutput(SystemSetupDef::SYSTEM_HDMI, false);
+    EXPECT_EQ(page.formatBox()->itemText(0), QStringLiteral("Auto(1920 x 1080i 59.94Hz)"));
+}
+
 TEST_F(VideoPages, ALanguageChangeBeforeAnyReportShowsFormatMismatchAndSendsNothing) {
     SysVideoInputView* page = mVideo->inputView();
     storedInputs();
@@ -1117,6 +1137,35 @@ TEST_F(VideoPages, OutputChangesAreSentAsTheRecordAndTheWaitEndsWithTheResultOrA
     page->selectOutput(SystemSetupDef::SYSTEM_RGB, false);
     EXPECT_EQ(page->formatBox()->itemText(0), QStringLiteral("Auto(1024 x 768p 60Hz)"));
     EXPECT_FALSE(page->audioSourceBox()->isEnabled());
+}
+
+// A row the shown output does not use (RGB's audio, the aspect of every output but an SD SDI PGM) is
+// disabled and shows the output's stored value; no row is ever an empty box.
+TEST_F(VideoPages, RowsAnOutputDoesNotUseShowItsStoredValueDisabled) {
+    SysVideoOutputView* page = mVideo->outputView();
+    storedOutputs();
+    lift(mVideo->tab(SysVideoView::OutputTab), false);
+    barrier();
+    struct Row {
+        SystemSetupDef::emSystemOutputType output;
+        const char* audio;
+        bool audioEnabled;
+        const char* aspect;
+    };
+    const Row rows[] = {{SystemSetupDef::SYSTEM_RGB, "PGM", false, "Letter Box"},
+                        {SystemSetupDef::SYSTEM_SDIPGM, "PGM", false, "Squeeze"},
+                        {SystemSetupDef::SYSTEM_HDMI, "PGM", true, "Letter Box"},
+                        {SystemSetupDef::SYSTEM_SDI, "PGM", true, "Letter Box"}};
+    for (const Row& r : rows) {
+        page->selectOutput(r.output, false);
+        EXPECT_EQ(page->audioSourceBox()->currentText(), QLatin1String(r.audio)) << r.output;
+        EXPECT_EQ(page->audioSourceBox()->isEnabled(), r.audioEnabled) << r.output;
+        EXPECT_EQ(page->aspectBox()->currentText(), QLatin1String(r.aspect)) << r.output;
+        EXPECT_FALSE(page->aspectBox()->isEnabled()) << r.output;
+        for (VXCombobox* box :
+             {page->videoSourceBox(), page->audioSourceBox(), page->formatBox(), page->aspectBox()})
+            EXPECT_FALSE(box->currentText().isEmpty()) << r.output;
+    }
 }
 
 TEST_F(VideoPages, AnSdiPgmFormatChangeIsConfirmedCancelledRestoresAndAcceptedEndsInThePowerOff) {

@@ -8,6 +8,7 @@
 #include <vxlock/APPEventFilter.h>
 #include <vxtoolkit/VXDialogs.h>
 #include <vxtoolkit/VXFonts.h>
+#include <vxtoolkit/VXLabelDump.h>
 
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/SystemSignalHandler.h>
@@ -62,6 +63,7 @@ int main(int argc, char* argv[]) {
     // The panel's font families ("KDT" and the others the language picks) come from the installed font
     // folder: without them Qt falls back to a wider face and the pages' texts overrun their boxes.
     VXFonts::registerFolder(VXFonts::installedFolder());
+    VXLabelDump::install(QStringLiteral("VX2SubPanel"));
 
     QStringList arguments = app.arguments();
     arguments.removeFirst();

@@ -281,11 +281,12 @@ TEST_F(KeyPadTest, LooksRightOnScreen) {
     QTest::qWait(50);
     QImage shot = xvfb::grabScreen().copy(window->geometry());
     skbtest::keepPicture(shot, "keypad_000");
-    // A text key is drawn with its light skin, a function key with the darker one.
+    // Both skins are light, as the keys' labels are black (the function keys' two-coloured ones black
+    // and green): a text key with its grey skin, a function key with the lighter one.
     const QPoint letter = pad->findKey("q")->mapTo(window.get(), QPoint(40, 10));
     const QPoint function = pad->findKey(QStringLiteral("删除"))->mapTo(window.get(), QPoint(10, 10));
     EXPECT_GT(qGray(shot.pixel(letter)), 180);
-    EXPECT_LT(qGray(shot.pixel(function)), 120);
+    EXPECT_GT(qGray(shot.pixel(function)), qGray(shot.pixel(letter)) + 30);
     QTest::mouseRelease(pad->findKey("g"), Qt::LeftButton);
     show(0, 2, 0, 2);
     pad->setFirstButtonShow(true);

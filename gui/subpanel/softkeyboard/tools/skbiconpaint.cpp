@@ -78,16 +78,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    const QColor light(240, 240, 240), dark(32, 32, 32), green(64, 208, 64), red(230, 80, 80);
+    // The function keys are near white (their mode names must read in black and in green): their icons
+    // are drawn dark, Caps Lock's "on" in the names' green.
+    const QColor dark(32, 32, 32), green(0, 128, 0), red(230, 80, 80);
     const Icon icons[] = {
-        {"SoftKeyBoard_Buttons/Shift", light, [](QPainter& p) { p.drawPolygon(upArrow()); }},
-        {"SoftKeyBoard_Buttons/Arrow_Left", light, leftArrow},
-        {"SoftKeyBoard_Buttons/Arrow_Right", light, rightArrow},
-        {"SoftKeyBoard_Buttons/BS", light, backspace},
-        {"SoftKeyBoard_Buttons/Enter", light, enter},
+        {"SoftKeyBoard_Buttons/Shift", dark, [](QPainter& p) { p.drawPolygon(upArrow()); }},
+        {"SoftKeyBoard_Buttons/Arrow_Left", dark, leftArrow},
+        {"SoftKeyBoard_Buttons/Arrow_Right", dark, rightArrow},
+        {"SoftKeyBoard_Buttons/BS", dark, backspace},
+        {"SoftKeyBoard_Buttons/Enter", dark, enter},
         {"SoftKeyBoard_Buttons/Up_Black", dark, [](QPainter& p) { triangle(p, true); }},
         {"SoftKeyBoard_Buttons/Down_Black", dark, [](QPainter& p) { triangle(p, false); }},
-        {"SoftKeyBoard_Buttons/CapsLock", light, capsLock},
+        {"SoftKeyBoard_Buttons/CapsLock", dark, capsLock},
         {"SoftKeyBoard_Buttons/CapsLock_g", green, capsLock},
         {"SoftKeyBoard_Parts/Parts_040_B", red, cross},
     };

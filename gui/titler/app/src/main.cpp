@@ -10,6 +10,7 @@
 
 #include <vxlock/APPEventFilter.h>
 #include <vxtoolkit/VXFonts.h>
+#include <vxtoolkit/VXLabelDump.h>
 
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/IPathManagerEx.h>
@@ -83,6 +84,7 @@ int main(int argc, char* argv[]) {
     // The toolkit's and the titler's images are compiled in and register themselves when the program
     // loads; the panel's font families come from the installed font folder.
     VXFonts::registerFolder(VXFonts::installedFolder());
+    VXLabelDump::install(QStringLiteral("VX2Titler"));
 
     QStringList arguments = app.arguments();
     arguments.removeFirst();

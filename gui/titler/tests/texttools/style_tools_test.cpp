@@ -444,3 +444,44 @@ TEST(TextToolLabels, DisabledLabelsStayReadableOnTheDarkGround) {
         EXPECT_LT(contrast(dim, ground), contrast(lit, ground)) << b.box;
     }
 }
+
+// A tool's dimmed labels are disabled widgets too, so whatever reads the panel (the label dump a screen
+// check measures, an accessibility reader) knows them for inactive texts; lit again, they are enabled.
+template <class Box> void expectDimmedLabelsAreDisabled(const char* name) {
+    SCOPED_TRACE(name);
+    QWidget host;
+    Box* box = new Box(&host);
+    host.show();
+    const QList<QLabel*> labels = box->template findChildren<QLabel*>();
+    auto texts = [&] {
+        QList<QLabel*> out;
+        for (QLabel* l : labels) // the box's own texts, not those of a pop-up it owns
+            if (!l->text().isEmpty() && l->window() == &host)
+                out << l;
+        return out;
+    };
+    ASSERT_FALSE(texts().isEmpty());
+    auto expectAll = [&](bool enabled, const char* after) {
+        for (QLabel* l : texts())
+            EXPECT_EQ(l->isEnabled(), enabled) << after << ": " << l->text().toStdString();
+    };
+    expectAll(false, "built");
+    box->setWidgetEnabled();
+    expectAll(true, "enabled");
+    box->setWidgetDisabled();
+    expectAll(false, "disabled");
+    box->setWidgetEnabled();
+    box->resetInitializeStyle();
+    expectAll(false, "reset");
+}
+
+TEST(TextToolLabels, DimmedLabelsAreDisabledWidgets) {
+    XVFB_REQUIRE_DISPLAY();
+    expectDimmedLabelsAreDisabled<BoldToolBox>("bold");
+    expectDimmedLabelsAreDisabled<EdgeToolBox>("edge");
+    expectDimmedLabelsAreDisabled<FamilyToolBox>("family");
+    expectDimmedLabelsAreDisabled<KerningToolBox>("kerning");
+    expectDimmedLabelsAreDisabled<ShadowToolBox>("shadow");
+    expectDimmedLabelsAreDisabled<SizeToolBox>("size");
+    expectDimmedLabelsAreDisabled<RangeOfMoveText>("move");
+}

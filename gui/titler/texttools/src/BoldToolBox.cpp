@@ -26,6 +26,7 @@ BoldToolBox::BoldToolBox(QWidget* parent) : QWidget(parent) {
     m_pLabel->setFixedSize(LABEL_WIDTH, 40);
     m_pLabel->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_pLabel->setStyleSheet(QString::fromLatin1(LABEL_DISABLED_STYLE));
+    m_pLabel->setEnabled(false);
     m_pBoldBtn = new VXPushbutton(styletoolskins::skin(styletoolskins::Whole), this);
     m_pBoldBtn->setFixedSize(BUTTON_WIDTH, WIDGET_HEIGHT);
     m_pBoldBtn->setFocusPolicy(Qt::NoFocus);
@@ -69,15 +70,18 @@ void BoldToolBox::boldBtnReleased() {
 
 void BoldToolBox::setWidgetEnabled() {
     m_pLabel->setStyleSheet(QString::fromLatin1(LABEL_REST_STYLE));
+    m_pLabel->setEnabled(true);
     styletoggle::enabled(m_pBoldBtn, kIcons);
 }
 
 void BoldToolBox::setWidgetDisabled() {
     m_pLabel->setStyleSheet(QString::fromLatin1(LABEL_DISABLED_STYLE));
+    m_pLabel->setEnabled(false);
     styletoggle::disabled(m_pBoldBtn, kIcons);
 }
 
 void BoldToolBox::resetInitializeStyle() {
     styletoggle::initial(m_pBoldBtn, kIcons);
     m_pLabel->setStyleSheet(QString::fromLatin1(LABEL_DISABLED_STYLE));
+    m_pLabel->setEnabled(false);
 }

@@ -298,7 +298,9 @@ bool EdgeToolBox::getEdgeSliderTipState() const {
 
 void EdgeToolBox::resetInitializeStyle() {
     mEdgeLabel->setStyleSheet(LABEL_DISABLED_STYLE);
+    mEdgeLabel->setEnabled(false);
     mUnitLabel->setStyleSheet(REST_DISABLED_TEXT_STYLE);
+    mUnitLabel->setEnabled(false);
     mSeparator->setStyleSheet(SWITCHSEPARATOR_DISABLED_STYLE);
     mOffButton->changeButtonState(BUTTON_STATE_DISABLED);
     mOffButton->setSelected(false);
@@ -310,7 +312,9 @@ void EdgeToolBox::resetInitializeStyle() {
 
 void EdgeToolBox::setWidgetDisabled() {
     mEdgeLabel->setStyleSheet(LABEL_DISABLED_STYLE);
+    mEdgeLabel->setEnabled(false);
     mUnitLabel->setStyleSheet(REST_DISABLED_TEXT_STYLE);
+    mUnitLabel->setEnabled(false);
     mSeparator->setStyleSheet(SWITCHSEPARATOR_DISABLED_STYLE);
     const bool offSelected = mOffButton->isSelected();
     mOffButton->setEnabled(false);
@@ -331,7 +335,9 @@ void EdgeToolBox::setWidgetDisabled() {
 
 void EdgeToolBox::setWidgetEnabled() {
     mEdgeLabel->setStyleSheet(LABEL_REST_STYLE);
+    mEdgeLabel->setEnabled(true);
     mUnitLabel->setStyleSheet(SELECTED_ENABLED_TEXT_STYLE);
+    mUnitLabel->setEnabled(true);
     mSeparator->setStyleSheet(SWITCHSEPARATOR_STYLE);
     VXPushbutton* selected = mEdgeOn ? mOnButton : mOffButton;
     VXPushbutton* other = mEdgeOn ? mOffButton : mOnButton;

@@ -28,6 +28,7 @@ void FamilyToolBox::createFamilyWidget() {
     m_pLayout->setSpacing(LAYOUT_SPACING);
     m_pLabel = new QLabel(this);
     m_pLabel->setStyleSheet(QString::fromLatin1(LABEL_DISABLED_STYLE));
+    m_pLabel->setEnabled(false);
     m_pLabel->setFixedSize(TYPELABEL_WIDTH, 42);
     m_pLabel->setAlignment(Qt::AlignTop);
     m_pCombox = new FontCombox(this);
@@ -77,6 +78,7 @@ void FamilyToolBox::setWidgetEnabled() {
     m_pCombox->changeFontState(0);
     m_pCombox->setStyleSheet(QString::fromLatin1(REST_TEXT_STYLE));
     m_pLabel->setStyleSheet(QString::fromLatin1(LABEL_REST_STYLE));
+    m_pLabel->setEnabled(true);
 }
 
 void FamilyToolBox::setWidgetDisabled() {
@@ -84,12 +86,14 @@ void FamilyToolBox::setWidgetDisabled() {
     m_pCombox->changeFontState(2);
     m_pCombox->setStyleSheet(QString::fromLatin1(DISABLED_TEXT_STYLE));
     m_pLabel->setStyleSheet(QString::fromLatin1(LABEL_DISABLED_STYLE));
+    m_pLabel->setEnabled(false);
 }
 
 void FamilyToolBox::resetInitializeStyle() {
     m_pCombox->changeFontState(2);
     m_pCombox->setStyleSheet(QString::fromLatin1(DISABLED_TEXT_STYLE));
     m_pLabel->setStyleSheet(QString::fromLatin1(LABEL_DISABLED_STYLE));
+    m_pLabel->setEnabled(false);
 }
 
 void FamilyToolBox::fontFamilyChanged(QString fontFamily) {

@@ -29,6 +29,7 @@ KerningToolBox::KerningToolBox(QWidget* parent) : QWidget(parent) {
     m_pLabel->setFixedSize(92, 39);
     m_pLabel->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     m_pLabel->setStyleSheet(QString::fromLatin1(LABEL_DISABLED_STYLE));
+    m_pLabel->setEnabled(false);
     m_pSmallerBtn = new VXPushbutton(styletoolskins::skin(styletoolskins::LeftEnd), this);
     m_pSmallerBtn->setFixedSize(SMALLERBUTTON_WIDTH, WIDGET_HEIGHT);
     m_pSmallerBtn->setFocusPolicy(Qt::NoFocus);
@@ -102,6 +103,7 @@ void KerningToolBox::spaceLargerBtnPressed() {
 void KerningToolBox::setWidgetEnabled() {
     m_pSeparator->setStyleSheet(QString::fromLatin1(SWITCHSEPARATOR_STYLE));
     m_pLabel->setStyleSheet(QString::fromLatin1(LABEL_REST_STYLE));
+    m_pLabel->setEnabled(true);
     const bool smaller = m_kerning != DOUBLESMALL;
     const bool larger = m_kerning != DOUBLEBIGGER;
     m_pSmallerBtn->setImage(
@@ -118,6 +120,7 @@ void KerningToolBox::setWidgetDisabled() {
     m_pSmallerBtn->changeButtonState(BUTTON_STATE_DISABLED);
     m_pLargerBtn->changeButtonState(BUTTON_STATE_DISABLED);
     m_pLabel->setStyleSheet(QString::fromLatin1(LABEL_DISABLED_STYLE));
+    m_pLabel->setEnabled(false);
     m_pSeparator->setStyleSheet(QString::fromLatin1(SWITCHSEPARATOR_DISABLED_STYLE));
     m_pSmallerBtn->setImage(QString::fromLatin1(KERNING_SMALLER_DISABLED_ICON_PATH));
     m_pLargerBtn->setImage(QString::fromLatin1(KERNING_BIGGER_DISABLED_ICON_PATH));
@@ -132,6 +135,7 @@ void KerningToolBox::resetInitializeStyle() {
     m_pSmallerBtn->setSelected(false);
     m_pLargerBtn->setSelected(false);
     m_pLabel->setStyleSheet(QString::fromLatin1(LABEL_DISABLED_STYLE));
+    m_pLabel->setEnabled(false);
     m_pSmallerBtn->changeButtonState(BUTTON_STATE_DISABLED);
     m_pLargerBtn->changeButtonState(BUTTON_STATE_DISABLED);
 }

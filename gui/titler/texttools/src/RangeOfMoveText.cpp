@@ -112,6 +112,7 @@ void RangeOfMoveText::createDescriptionWidget() {
     m_pDescriptionLabel->setFixedHeight(27);
     m_pDescriptionLabel->setMinimumWidth(DESCRIPTIONLABEL_WIDTH);
     m_pDescriptionLabel->setStyleSheet(QString::fromLatin1(kLabelDisabledStyle));
+    m_pDescriptionLabel->setEnabled(false);
     m_pDescriptionLayout->addSpacing(1);
     m_pDescriptionLayout->addWidget(m_pDescriptionLabel);
 }
@@ -173,6 +174,7 @@ void RangeOfMoveText::resetInitializeStyle() {
     for (QAbstractButton* b : m_pDirectionGroup->buttons())
         static_cast<VXPushbutton*>(b)->setSelected(false);
     m_pDescriptionLabel->setStyleSheet(QString::fromLatin1(kLabelDisabledStyle));
+    m_pDescriptionLabel->setEnabled(false);
     m_range = 2;
     m_p2pxRadio->setChecked(true);
 }
@@ -184,6 +186,7 @@ void RangeOfMoveText::setWidgetEnabled() {
     m_p10pxRadio->setEnabled(true);
     setArrowLook(false);
     m_pDescriptionLabel->setStyleSheet(QString::fromLatin1(kLabelEnabledStyle));
+    m_pDescriptionLabel->setEnabled(true);
 }
 
 void RangeOfMoveText::setWidgetDisabled() {
@@ -193,6 +196,7 @@ void RangeOfMoveText::setWidgetDisabled() {
     m_p10pxRadio->setEnabled(false);
     setArrowLook(true);
     m_pDescriptionLabel->setStyleSheet(QString::fromLatin1(kLabelDisabledStyle));
+    m_pDescriptionLabel->setEnabled(false);
 }
 
 void RangeOfMoveText::moveChanged(int btnId) {

@@ -40,6 +40,7 @@ ShadowToolBox::ShadowToolBox(QWidget* parent) : QWidget(parent) {
     m_pLabel->setFixedSize(SHADOWLABEL_WIDTH, 40);
     m_pLabel->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     m_pLabel->setStyleSheet(QString::fromLatin1(LABEL_DISABLED_STYLE));
+    m_pLabel->setEnabled(false);
     auto button = [this](styletoolskins::Shape shape, int width) {
         auto* b = new VXPushbutton(skin(shape), this);
         b->setFixedSize(width, WIDGET_HEIGHT);
@@ -181,6 +182,7 @@ void ShadowToolBox::showChoice(VXPushbutton* chosen) {
 
 void ShadowToolBox::setWidgetEnabled() {
     m_pLabel->setStyleSheet(QString::fromLatin1(LABEL_REST_STYLE));
+    m_pLabel->setEnabled(true);
     for (QLabel* s : m_pSeparators)
         s->setStyleSheet(QString::fromLatin1(SWITCHSEPARATOR_STYLE));
     switch (m_shadowIndex) {
@@ -214,6 +216,7 @@ void ShadowToolBox::setWidgetDisabled() {
     m_pOffBtn->setStyleSheet(QString::fromLatin1(m_pOffBtn->isSelected() ? SELECTED_DISABLED_TEXT_STYLE
                                                                          : REST_DISABLED_TEXT_STYLE));
     m_pLabel->setStyleSheet(QString::fromLatin1(LABEL_DISABLED_STYLE));
+    m_pLabel->setEnabled(false);
     for (QLabel* s : m_pSeparators)
         s->setStyleSheet(QString::fromLatin1(SWITCHSEPARATOR_DISABLED_STYLE));
     m_pRightDownBtn->setImage(QString::fromLatin1(SHADOW_RIGHTDOWN_DISABLED_ICON_PATH));
@@ -230,4 +233,5 @@ void ShadowToolBox::resetInitializeStyle() {
     m_pCenterDownBtn->setImage(QString::fromLatin1(SHADOW_CENTERDOWN_DISABLED_ICON_PATH));
     m_pLeftDownBtn->setImage(QString::fromLatin1(SHADOW_LEFTDOWN_DISABLED_ICON_PATH));
     m_pLabel->setStyleSheet(QString::fromLatin1(LABEL_DISABLED_STYLE));
+    m_pLabel->setEnabled(false);
 }

@@ -464,7 +464,9 @@ void SizeToolBox::changeSizeComboxState(int state) {
 void SizeToolBox::resetInitializeStyle() {
     setLineEditReadOnly();
     m_pSizeLabel->setStyleSheet(QString::fromLatin1(SIZE_LABEL_DISABLED_STYLE));
+    m_pSizeLabel->setEnabled(false);
     m_pPtLabel->setStyleSheet(QString::fromLatin1(PT_LABEL_DISABLED_STYLE));
+    m_pPtLabel->setEnabled(false);
     m_pNextBtn->changeButtonState(BUTTON_STATE_DISABLED);
     m_pNextBtn->setImage(QString::fromLatin1(NEXTBTN_ICON_DISABLED_PATH));
     m_pNextBtn->setIconSize(ICON_SIZE);
@@ -479,7 +481,9 @@ void SizeToolBox::setWidgetDisabled() {
     m_pSizeBox->setEnabled(false);
     setLineEditReadOnly();
     m_pSizeLabel->setStyleSheet(QString::fromLatin1(SIZE_LABEL_DISABLED_STYLE));
+    m_pSizeLabel->setEnabled(false);
     m_pPtLabel->setStyleSheet(QString::fromLatin1(PT_LABEL_DISABLED_STYLE));
+    m_pPtLabel->setEnabled(false);
     setButton(m_pNextBtn, false, NEXTBTN_ICON_PATH, NEXTBTN_ICON_DISABLED_PATH);
     setButton(m_pPreviousBtn, false, PREVIOUSBTN_ICON_PATH, PREVIOUSBTN_ICON_DISABLED_PATH);
     m_pSeparator->setStyleSheet(QString::fromLatin1(SWITCHSEPARATOR_DISABLED_STYLE));
@@ -490,7 +494,9 @@ void SizeToolBox::setWidgetEnabled() {
     m_pSizeBox->setEnabled(true);
     setLineEditReadOnly();
     m_pSizeLabel->setStyleSheet(QString::fromLatin1(SIZE_LABEL_REST_STYLE));
+    m_pSizeLabel->setEnabled(true);
     m_pPtLabel->setStyleSheet(QString::fromLatin1(PT_LABEL_REST_STYLE));
+    m_pPtLabel->setEnabled(true);
     setButton(m_pNextBtn, !allEntriesAre(MAXSIZE), NEXTBTN_ICON_PATH, NEXTBTN_ICON_DISABLED_PATH);
     setButton(m_pPreviousBtn, !allEntriesAre(MINSIZE), PREVIOUSBTN_ICON_PATH, PREVIOUSBTN_ICON_DISABLED_PATH);
     m_pSeparator->setStyleSheet(QString::fromLatin1(SWITCHSEPARATOR_STYLE));

@@ -6,11 +6,15 @@
 //       the icon theme's picture of that name, fitted into the box (the whole picture by default;
 //       stretched to it with "stretch"), tinted in the colour, on a clear ground or on the given fill
 //   <path> <w> <h> <rrggbb> text <label> [on <rrggbb>] [px <size>] [bold] [font <family>]
-//                                        [shadow <dx> <dy> <rrggbb>] [in <x> <y> <w> <h>]
-//       a tag or sign: the label ("..." where it holds spaces) in the panel's font and the colour
+//                                        [shadow <dx> <dy> <rrggbb>] [in <x> <y> <w> <h>] [inset <n>]
+//       a tag or sign: the label ("..." where it holds spaces; "\n" breaks it into lines) in the panel's
+//       font and the colour; "inset" keeps a clear margin of n pixels round the ground (tags that stand
+//       side by side)
 //   <path> <w> <h> <rrggbb> hue                           the hue range, red to red from left to right,
 //                                                         at the colour's saturation and value
 //   <path> <w> <h> <rrggbb> checker <rrggbb> <n>          n x n squares, the first colour top left
+//   <path> <w> <h> <rrggbb> box <n> [on <rrggbb>]         an outline n pixels wide in the colour (an
+//                                                         empty check box), on a clear ground or the fill
 //
 // An icon's picture comes from the theme folder as an SVG (line drawings at the theme's 22, 32 and 16
 // pixel sizes first) and is drawn through QtSvg; only its shape is kept, so one theme gives every
@@ -30,11 +34,12 @@ struct Row {
     int width = 0;
     int height = 0;
     QColor colour;        // invalid for "none"
-    QString kind;         // flat, icon, text, hue, checker
+    QString kind;         // flat, icon, text, hue, checker, box
     QString name;         // the icon's name or the label
     int iconSize = 0;     // the theme's size folder asked for (icon@size), 0 for the best one
     bool stretch = false; // icon: fills the box, its shape drawn out (a pause sign into a narrow box)
     QColor ground;        // the fill under an icon or text; invalid for a clear ground
+    int inset = 0;        // text: the clear margin round the ground
     QRect box;            // where an icon or text goes; empty for the whole picture
     int pixelSize = 0;    // text: 0 fits the box
     bool bold = false;
@@ -42,7 +47,7 @@ struct Row {
     QPoint shadow;       // text: the shadow's offset
     QColor shadowColour; // text: invalid for no shadow
     QColor second;       // checker
-    int cell = 0;        // checker
+    int cell = 0;        // checker: the square's side; box: the outline's width
 };
 
 struct Theme {

@@ -112,9 +112,15 @@ class FactoryFreshChoices(unittest.TestCase):
                 outputs = ET.parse(os.path.join(resource, "SystemSetup.xml")).getroot().findall(
                     "VideoSetup/Output/OutputData")
                 self.assertEqual(len(outputs), 4)
+                # Every output's format a choice of its page's list: RGB and HDMI in Auto (the formats
+                # their monitors take), the SDI outputs in HD 1080i.
+                formats = {"SYSTEM_RGB": ("SYSTEM_AUTO",), "SYSTEM_HDMI": ("SYSTEM_AUTO",),
+                           "SYSTEM_SDIPGM": ("SYSTEM_HD", "SYSTEM_SD"), "SYSTEM_SDI": ("SYSTEM_HD",)}
+                self.assertEqual(sorted(out.get("Type") for out in outputs), sorted(formats))
                 for n, out in enumerate(outputs, 1):
                     self.assertIn(out.get("VideoSource"), ("SYSTEM_VIDEO_PGM", "SYSTEM_VIDEO_AUX"), "output %d" % n)
                     self.assertIn(out.get("AudioSource"), ("SYSTEM_AUDIO_PGM", "SYSTEM_AUDIO_MIX"), "output %d" % n)
+                    self.assertIn(out.get("VideoFormat"), formats[out.get("Type")], "output %d" % n)
                 stream = ET.parse(os.path.join(resource, "StreamingSetting.xml")).getroot().find("StreamingSetting")
                 self.assertIn(stream.get("videoSource"), ("PGM", "AUX"))
                 self.assertIn(stream.get("audioSource"), ("PGM", "MIX"))

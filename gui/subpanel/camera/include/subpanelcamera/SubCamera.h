@@ -58,6 +58,8 @@ public:
     VXSLider* zoomSlider() const { return mZoom; }
     VXSLider* focusSlider() const { return mFocus; }
     VXSLider* irisSlider() const { return mIris; }
+    QLabel* nearLabel() const { return mNear; }
+    QLabel* farLabel() const { return mFar; }
     QLabel* processingLabel() const { return mProcessing; }
     LoadingIconWidget* loadingIcon() const { return mLoading; }
     QLabel* message6003() const { return mMsg6003; }

@@ -68,6 +68,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // A finger (or the pointer) put down, drawn and lifted on the text, at screen positions.
+    void beginDrag(QPoint at);
+    void moveDrag(QPoint at);
+    void endDrag(QPoint at);
+
     VersionFlick mFlick;
     int mTimer = 0;
     VXScrollBar* mBar = nullptr;

@@ -56,6 +56,10 @@ public:
     virtual void setVideoFormatFinish() = 0;
     // A changed input name broadcast by the back-end.
     virtual void setVideoInputName(int port, const std::wstring& name) = 0;
+    // The last detected-format report of each port, in port order: the card reports a format when it
+    // changes, which may be before a page has the controller (the outputs report theirs while the
+    // back-end answers the output list that hands the controller to the output page).
+    virtual QList<SystemSetupDef::tagVideoFormatAutoType> detectedFormats() const = 0;
 signals:
     void signalUpdateVideoSetupInputData();
     void signalUpdateVideoSysFormatData();
@@ -103,6 +107,9 @@ public:
     void setVideoOutputFinish() override;
     void setVideoFormatFinish() override;
     void setVideoInputName(int port, const std::wstring& name) override;
+    QList<SystemSetupDef::tagVideoFormatAutoType> detectedFormats() const override {
+        return mDetected.values();
+    }
 
 private:
     void timeCodePartArrived();
@@ -120,4 +127,5 @@ private:
     bool mSelectedArrived = false;
     QMap<int, QString> mCameraTypes;
     QMap<int, QString> mCameraNames;
+    QMap<int, SystemSetupDef::tagVideoFormatAutoType> mDetected;
 };

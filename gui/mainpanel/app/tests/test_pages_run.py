@@ -1,0 +1,523 @@
+"""What a person meets off the main road, on the system as ./run.sh starts it (runsh.py: run.sh itself on
+this build, in namespaces of the test's own), read off the screen by tesseract and numpy and at the
+places the programs report for their texts (the toolkit's label dump), in one fresh run and in this
+order:
+
+- a fresh start, and later a second start on the same root, log no error or warning that names a missing
+  file or resource (every program's output, the run's system log and the operation log), but for the
+  back-end's own notices, on the fresh start, that it makes the data root's user folder;
+- the About window's Information page shows the unit's serial number, its edition and its device id as
+  the emulated card gives them; its License and Open Source pages show their documents (the end-user
+  licence, the open-source notices) and a finger drawn up the text scrolls it;
+- the Date/Time page shows Asia/Tokyo, GMT +0900 and Tokyo's clock, and so does the main panel's clock;
+- the network page's MAC row reads the address of the run's eth0 (the namespace's virtual interface),
+  and the section's first opening shows its message on the main panel, which its OK closes;
+- the video output page shows every row's value, and its Auto entries the formats the emulated outputs
+  carry (RGB 1080p, HDMI the system's 1080i);
+- every setup page opened here (and the video output and MIC/LINE pages) shows every enabled text at 4.5:1
+  or more against its ground, and the audio setup's faders' icon is a picture, not a flat bar;
+- the main panel's Move button ends where the list frame below it ends, and the LIVE and REC tags stand
+  apart.
+
+In a run of its own (the media player's, test_mediaplayer_run's PlayerOnAir), a seek that lands: a 4 s
+H.264/AAC clip opened on the Media Player tab, played and paused at 2 s, its seek slider's handle pressed at
+its centre, drawn in 12 steps over 0.8 s to the groove's 3 s point and let go: the position reads
+00:00:03, the play symbol shows and the media service was asked for no play since the pause; then the
+handle drawn back to the start, the clip played, and at 2 s, while it plays, the handle drawn back to 1 s:
+the clip plays on from there (the service asked for a pause, the seek, then play).
+
+MAINPANEL_SCREENS keeps the grabs and the programs' output of the run."""
+
+import datetime
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zoneinfo
+
+import numpy as np
+
+import runsh
+from test_mainpanel_system import save_screen, wait_until
+from test_mediaplayer_run import PlayerOnAir
+
+SOURCE = os.environ["ORVANTA_SOURCE"]
+BUILD = os.environ["ORVANTA_BUILD"]
+sys.path.insert(0, os.path.join(SOURCE, "tools/doubles/screencheck"))
+import labelcheck  # noqa: E402
+import ocr  # noqa: E402
+
+GUARD = 60.0
+# The sub panel's window (run.sh starts it with "-down") and its page area.
+SUB = (320, 1080)
+SUB_PAGE = (8, 58)
+SETUP_TAB = (1192 + 40, 8 + 26)
+AUDIO_MIXER_TAB = (8 + 80, 8 + 26)
+# The setup menu's tiles (column, row) and the setup pages' left menu: entry i at (160, 145 + 58 i) of the
+# window; the pages' return button.
+TILES = {"date-time": (1, 0), "network": (2, 0), "video": (0, 1), "audio": (1, 1), "about": (1, 2)}
+RETURN = (SUB_PAGE[0] + 150, SUB_PAGE[1] + 29)
+# The About window's pages: the Information rows' values (window coordinates, one row each), the licence
+# view's text and a point low in it.
+INFO_ROWS = {"Serial Number": 192, "Model": 256, "Unique Device ID": 320}
+INFO_VALUE_X = 640
+LICENCE_TEXT = (SUB_PAGE[0] + 310 + 15, SUB_PAGE[1] + 6 + 15, 918, 660)
+# The characters of the unit's codes (serial number, edition, device id).
+CODE = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+# The Date/Time page: the offset, the area and region boxes, the clock field (window coordinates).
+DT_OFFSET = (250, 140, 250, 50)
+DT_AREA = (212, 210, 268, 46)
+DT_REGION = (732, 210, 268, 46)
+DT_CLOCK = (215, 300, 360, 45)
+# The IPv4 page's MAC value.
+MAC = (690, 135, 470, 40)
+# The message of the network section's first opening.
+NETWORK_NOTICE = "The Network operation has finished."
+# The video output page: HDMI's button, and the boxes of the audio source, format and aspect rows.
+HDMI_BUTTON = (1000, 200)
+OUTPUT_BOXES = {"audio": (644, 432, 520, 46), "format": (644, 498, 520, 46), "aspect": (644, 564, 520, 46)}
+# The audio setup's fader 2 icon (its button at (480, 72) of the window, the icon at (58, 64) in it).
+FADER2_ICON = (480 + 58, 72 + 64, 36, 72)
+# The main panel: its clock, the Move button's row and the list frame's right edge below it, and the
+# streaming panel's LIVE and REC tags (52 wide each, side by side from x 1232).
+MAIN_CLOCK = (585, 8, 160, 44)
+MOVE_ROW, FRAME_ROW = 25, 300
+LIVE_REC_JOIN = 1232 + 52
+TAG_ROW = 24
+# What a start must not log: an error or warning naming a file or resource that is not there.
+MISSING = re.compile(r"Could not create pixmap|No such file or directory|[Cc]an'?t open|[Cc]annot open|"
+                     r"failed to (stat|open)|[Nn]ot found|does not exist|doesn't exist|[Uu]nable to open|"
+                     r"[Cc]ould not (load|open|find)|QFSFileEngine|[Mm]issing")
+# Lines of that form that name no missing file of the system: a page's own sentences.
+NOT_MISSING = re.compile(r"No media player input")
+# The back-end's notices of a data root it fills for the first time (the user folder, its path map and
+# its resources are made from the factory set, each told in its own line): a fresh start's, never a
+# second start's.
+FIRST_START = re.compile(r"DataListManager::initializeDefaultFile (DefaultUser|PathInfo|resource) is not found\.$")
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool"] + [str(a) for a in args], check=True, timeout=GUARD)
+
+
+def on_sub(x, y):
+    return SUB[0] + x, SUB[1] + y
+
+
+def tap_sub(x, y):
+    # A finger stays on the glass a moment: the setup menu's tiles take a press and a release apart.
+    sx, sy = on_sub(x, y)
+    xdotool("mousemove", sx, sy, "mousedown", "1")
+    time.sleep(0.15)
+    xdotool("mouseup", "1")
+
+
+def flick_sub(x, y, dy, steps=12, seconds=0.8):
+    """A finger put down at (x, y) of the sub panel's window, drawn dy pixels in steps over seconds."""
+    sx, sy = on_sub(x, y)
+    xdotool("mousemove", sx, sy, "mousedown", "1")
+    for i in range(1, steps + 1):
+        time.sleep(seconds / steps)
+        xdotool("mousemove", sx, sy + dy * i // steps)
+    xdotool("mouseup", "1")
+
+
+def grab():
+    """The whole screen as RGB, uint8."""
+    r = subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-draw_mouse", "0", "-video_size",
+                        "1920x1848", "-i", os.environ["DISPLAY"], "-frames:v", "1", "-f", "rawvideo", "-pix_fmt",
+                        "rgb24", "-"], capture_output=True, timeout=GUARD, check=True)
+    return np.frombuffer(r.stdout, np.uint8).reshape(1848, 1920, 3)
+
+
+def sub_window(image):
+    return image[SUB[1]:SUB[1] + 768, SUB[0]:SUB[0] + 1280]
+
+
+def part(image, rect):
+    x, y, w, h = rect
+    return image[y:y + h, x:x + w].astype(int)
+
+
+def settled_sub(what, rect=(0, 0, 1280, 768)):
+    """The sub panel's window once two grabs a moment apart agree in rect (the page has drawn)."""
+    last = [part(sub_window(grab()), rect)]
+
+    def same():
+        time.sleep(0.3)
+        image = sub_window(grab())
+        ok = bool((part(image, rect) == last[0]).all())
+        last[0] = part(image, rect)
+        return (image,) if ok else None
+
+    return wait_until(same, "settled " + what)[0]
+
+
+def changed_sub(before, what, rect=(0, 0, 1280, 768)):
+    wait_until(lambda: np.abs(part(sub_window(grab()), rect) - part(before, rect)).sum() > 50000, what)
+    return settled_sub(what)
+
+
+def read(image, rect, line=True, chars=None):
+    return ocr.read(image, rect, single_line=line, chars=chars)
+
+
+def clock_seconds(text):
+    """The clock text "hh:mm:ss" (or "yyyy-mm-dd hh:mm:ss") as seconds of Tokyo's day."""
+    m = re.search(r"(\d\d):(\d\d):(\d\d)", text)
+    if not m:
+        return None
+    return int(m.group(1)) * 3600 + int(m.group(2)) * 60 + int(m.group(3))
+
+
+def tokyo_now():
+    now = datetime.datetime.now(zoneinfo.ZoneInfo("Asia/Tokyo"))
+    return now, now.hour * 3600 + now.minute * 60 + now.second
+
+
+def off_by(a, b):
+    d = abs(a - b) % 86400
+    return min(d, 86400 - d)
+
+
+class FreshRun(unittest.TestCase):
+    maxDiff = None
+
+    @classmethod
+    def setUpClass(cls):
+        runsh.enter()
+        cls.folder = tempfile.mkdtemp(prefix="runsh.")
+        cls.labels = os.path.join(cls.folder, "labels")
+        os.makedirs(cls.labels)
+        cls.system = runsh.RunSh(SOURCE, BUILD, cls.folder)
+        try:
+            cls.start_and_wait()
+        except BaseException:
+            cls.tearDownClass()
+            raise
+
+    @classmethod
+    def start_and_wait(cls):
+        """run.sh started, until both panels show (the main panel's NEXT view painted, the sub panel's
+        window mapped at its place)."""
+        cls.system.start(ORVANTA_LABEL_DUMP=cls.labels)
+        wait_until(lambda: "NEXT painted its first renderer texture" in cls.system.log("VX2MainPanel"),
+                   "the NEXT view's first picture", guard=240)
+        labelcheck.request(cls.labels, "VX2SubPanel", guard=120)
+        settled_sub("the sub panel")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.system.keep_logs("pages_")
+        cls.system.stop()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def shot(self, image, name):
+        save_screen(image.astype(np.float64), "pages_%s.png" % name)
+
+    def setup_page(self, tile):
+        """The setup tab at its top, then a tile of its menu: the page, settled."""
+        before = settled_sub("the page before the setup tab")
+        tap_sub(*SETUP_TAB)
+        top = changed_sub(before, "the setup tab") if not self.on_setup_top(before) else before
+        if not self.on_setup_top(top):
+            # The tab shows the page it was left on; its button tapped again brings the top back.
+            tap_sub(*SETUP_TAB)
+            top = changed_sub(top, "the setup menu's top")
+        column, row = TILES[tile]
+        tap_sub(SUB_PAGE[0] + 72 + 300 * column + 120, SUB_PAGE[1] + 81 + 200 * row + 70)
+        page = changed_sub(top, "the %s page" % tile)
+        # Every enabled text of the page reads: 4.5:1 or more on its ground.
+        self.assertEqual(self.low_texts("setup_%s" % tile.replace("-", "_")), "")
+        return page
+
+    @staticmethod
+    def on_setup_top(image):
+        # The top view: nine tiles, the Language tile's label at its place.
+        return "Language" in ocr.read(image, (SUB_PAGE[0] + 72, SUB_PAGE[1] + 81, 240, 50), single_line=True)
+
+    def menu_entry(self, page, i, what):
+        tap_sub(160, 145 + 58 * i)
+        return changed_sub(page, what)
+
+    def leave(self, page):
+        tap_sub(*RETURN)
+        changed_sub(page, "the setup menu again")
+
+    # ---- starts ------------------------------------------------------------------------------------
+
+    def start_lines(self, fresh=False):
+        """The lines of every program's output, the system log and the operation log that tell of a missing
+        file or resource, each with where it was seen (on a fresh start, the data root's first-start
+        notices aside)."""
+        found = []
+        for name in sorted(os.listdir(self.system.logs)):
+            if not name.endswith((".out", ".log")) and name != "syslog":
+                continue
+            with open(os.path.join(self.system.logs, name), errors="replace") as f:
+                for line in f:
+                    if MISSING.search(line) and not NOT_MISSING.search(line) and not (
+                            fresh and FIRST_START.search(line.strip())):
+                        found.append("%s: %s" % (name, line.strip()))
+        return found
+
+    def test_a_a_fresh_start_logs_no_missing_file(self):
+        self.assertEqual(self.start_lines(fresh=True), [])
+
+    # ---- the About window --------------------------------------------------------------------------
+
+    def test_b_about_information_shows_the_units_values(self):
+        page = self.setup_page("about")
+        self.shot(grab(), "about")
+        values = {name: read(page, (INFO_VALUE_X, y - 24, 600, 48), chars=CODE) for name, y in INFO_ROWS.items()}
+        self.assertRegex(values["Serial Number"], r"^\d{5}$", values)
+        self.assertEqual(values["Unique Device ID"], values["Serial Number"] + "VTX310", values)
+        # The edition: tesseract reads the page font's J, which reaches below the line, as a bracket, so
+        # the text drawn there is also taken from the sub panel's own report of its labels.
+        model = read(page, (INFO_VALUE_X, INFO_ROWS["Model"] - 24, 600, 48))
+        self.assertRegex(model, r"^Z[J)\]}|]$", values)
+        x, y = on_sub(INFO_VALUE_X, INFO_ROWS["Model"])
+        shown = [label["text"] for label in labelcheck.request(self.labels, "VX2SubPanel")
+                 if label["textRect"][0] <= x + 40 and label["textRect"][0] + label["textRect"][2] >= x
+                 and label["textRect"][1] <= y <= label["textRect"][1] + label["textRect"][3]]
+        self.assertEqual(shown, ["ZJ"])
+        self.leave(page)
+
+    def test_c_licence_pages_show_their_documents_and_scroll_by_touch(self):
+        page = self.setup_page("about")
+        for entry, heading in ((2, "End-User License Agreement"), (3, "Open Source Software")):
+            shown = self.menu_entry(page, entry, heading)
+            top = read(shown, (LICENCE_TEXT[0], LICENCE_TEXT[1], LICENCE_TEXT[2], 60))
+            self.assertIn(heading, top)
+            self.shot(grab(), "licence_%d" % entry)
+            flick_sub(LICENCE_TEXT[0] + 459, LICENCE_TEXT[1] + 560, -400)
+            moved = changed_sub(shown, "the %s text scrolled" % heading, LICENCE_TEXT)
+            self.shot(grab(), "licence_%d_flicked" % entry)
+            self.assertNotIn(heading, read(moved, (LICENCE_TEXT[0], LICENCE_TEXT[1], LICENCE_TEXT[2], 60)))
+            page = moved
+        self.leave(page)
+
+    # ---- the Date/Time page and the clocks --------------------------------------------------------
+
+    def test_d_date_time_zone_offset_and_clocks_agree(self):
+        page = self.setup_page("date-time")
+        self.shot(grab(), "date_time")
+        self.assertIn("+0900", read(page, DT_OFFSET))
+        self.assertEqual(read(page, DT_AREA), "Asia")
+        self.assertEqual(read(page, DT_REGION), "Tokyo")
+        shown = read(page, DT_CLOCK)
+        now, seconds = tokyo_now()
+        self.assertIn(now.strftime("%Y-%m-%d"), shown)
+        self.assertLess(off_by(clock_seconds(shown), seconds), 120, "the page's clock %r, Tokyo %s" % (shown, now))
+        main = read(grab(), MAIN_CLOCK)
+        now, seconds = tokyo_now()
+        self.assertLess(off_by(clock_seconds(main), seconds), 120, "the main panel's clock %r, Tokyo %s" % (main, now))
+        self.leave(page)
+
+    # ---- the network page --------------------------------------------------------------------------
+
+    def test_e_network_mac_row_is_never_empty(self):
+        page = self.setup_page("network")
+        self.shot(grab(), "network")
+        self.assertEqual(read(page, MAC), runsh.ETH0_ADDRESS.upper().replace(":", "-"))
+        self.leave(page)
+        # The network section's first opening tells on the main panel that the network is set up; the
+        # message closes with its OK, as an operator closes it.
+        def notice(shown):
+            texts = labelcheck.request(self.labels, "VX2MainPanel")
+            return texts if any(t["text"] == NETWORK_NOTICE for t in texts) == shown else None
+
+        texts = wait_until(lambda: notice(True), "the network message on the main panel")
+        ok = [t["textRect"] for t in texts if t["text"] == "OK" and t["enabled"]]
+        self.assertEqual(len(ok), 1, texts)
+        x, y, w, h = ok[0]
+        xdotool("mousemove", x + w // 2, y + h // 2, "click", "1")
+        wait_until(lambda: notice(False), "the network message closed")
+
+    # ---- the video output page ---------------------------------------------------------------------
+
+    def test_f_video_output_rows_show_values_and_the_formats_the_outputs_carry(self):
+        page = self.setup_page("video")
+        page = self.menu_entry(page, 2, "the output page")
+        self.assertEqual(self.low_texts("video_output_rgb"), "")
+        rows = {name: read(page, rect) for name, rect in OUTPUT_BOXES.items()}
+        self.assertEqual(rows["audio"], "PGM", rows)
+        self.assertEqual(rows["aspect"], "Letter Box", rows)
+        self.assertEqual(rows["format"].replace(" ", ""), "Auto(1920x1080p59.94Hz)", rows)
+        tap_sub(*HDMI_BUTTON)
+        hdmi = changed_sub(page, "HDMI shown")
+        self.shot(grab(), "video_output_hdmi")
+        self.assertEqual(read(hdmi, OUTPUT_BOXES["format"]).replace(" ", ""), "Auto(1920x1080i59.94Hz)")
+        self.leave(hdmi)
+
+    # ---- the audio setup ---------------------------------------------------------------------------
+
+    def low_texts(self, what):
+        image = grab()
+        self.shot(image, what)
+        labels = labelcheck.request(self.labels, "VX2SubPanel")
+        return labelcheck.describe(labelcheck.low_contrast(image, labels, within=(SUB[0], SUB[1], 1280, 768)))
+
+    def test_g_audio_setup_texts_read_and_the_faders_show_their_icon(self):
+        page = self.setup_page("audio")
+        icon = part(page, FADER2_ICON)
+        colours = np.unique(icon.reshape(-1, 3), axis=0)
+        self.assertGreater(len(colours), 4, "fader 2's icon is a flat fill")
+        page = self.menu_entry(page, 1, "the MIC/LINE page")
+        self.assertEqual(self.low_texts("audio_mic_line"), "")
+        self.leave(page)
+
+    # ---- the main panel ----------------------------------------------------------------------------
+
+    def test_h_main_panel_move_button_and_tags(self):
+        # The sub panel's setup tab masks the main panel: the Audio Mixer tab first, until the mask goes.
+        tap_sub(*AUDIO_MIXER_TAB)
+
+        def move_button():
+            image = grab().astype(int)
+            blue = [x for x in range(470, 575) if image[MOVE_ROW, x, 2] > image[MOVE_ROW, x, 0] + 30]
+            return (image, blue) if blue and image[MOVE_ROW, blue, 2].max() > 100 else None
+
+        image, blue = wait_until(move_button, "the main panel unmasked, its Move button")
+        self.shot(image, "main")
+        # The list frame below: the light column pair nearest the button's end.
+        frame = [x for x in range(540, 575) if 90 <= image[FRAME_ROW, x].mean() <= 130]
+        self.assertTrue(frame, "no list frame")
+        self.assertLessEqual(max(blue), min(frame) + 1, "the Move button ends at %d, the list frame at %s"
+                             % (max(blue), frame))
+        # Between the LIVE and REC tags the panel's ground shows.
+        join = image[TAG_ROW, LIVE_REC_JOIN - 2:LIVE_REC_JOIN + 2]
+        self.assertLess(float(np.ptp(join, axis=0).max()), 12, "the tags touch: %s" % join.tolist())
+
+    # ---- a second start ----------------------------------------------------------------------------
+
+    def test_z_a_second_start_logs_no_missing_file(self):
+        os.killpg(self.system.proc.pid, signal.SIGINT)
+        self.assertEqual(self.system.wait_end(180), 0, "\n".join(self.system.lines[-20:]))
+        type(self).start_and_wait()
+        self.assertEqual(self.start_lines(), [])
+
+
+# The Media Player tab (window coordinates): its tab button, the play button, the position label and the
+# seek slider (1027 x 54 at (232, 242) of the page, its handle 54 wide: the handle's centre runs from 27 to
+# 1000 of the slider).
+MEDIA_PLAYER_TAB = (724 + 40, 8 + 26)
+PLAY = (SUB_PAGE[0] + 238 + 75, SUB_PAGE[1] + 138 + 24)
+POSITION = (SUB_PAGE[0] + 235, SUB_PAGE[1] + 191, 165, 45)
+SEEK = (SUB_PAGE[0] + 232, SUB_PAGE[1] + 242, 1027, 54)
+HANDLE = 54
+HANDLE_REST = np.array([0x4f, 0x73, 0xa4])
+
+
+class ASeekLands(PlayerOnAir, unittest.TestCase):
+    clip_name = "Seek"
+    seconds = 4
+    prefix = "seek_"
+
+    def setUp(self):
+        self.positions = []  # what the position label read, in order, for a failure's message
+
+    def position(self):
+        text = read(sub_window(grab()), POSITION)
+        self.positions.append(text)
+        return text
+
+    def handle_centre(self):
+        """The seek handle's centre (window x) as drawn: the middle of its rest colour's columns."""
+        image = sub_window(grab()).astype(int)
+        row = image[SEEK[1] + SEEK[3] // 2, SEEK[0]:SEEK[0] + SEEK[2]]
+        columns = np.where(np.abs(row - HANDLE_REST).sum(axis=1) < 24)[0]
+        return SEEK[0] + int(columns.min() + columns.max()) // 2 if len(columns) else None
+
+    def moving_handle(self):
+        """Where the handle of a playing clip is now (window x): where a grab showed it, carried on at
+        the clip's pace for the time since (the handle runs the groove in the clip's length, faster
+        than a grab and a press take)."""
+        taken = time.monotonic()
+        seen = self.handle_centre()
+        if seen is None:
+            return None
+        taken = (taken + time.monotonic()) / 2
+        pace = (SEEK[2] - HANDLE) / self.seconds
+        return round(seen + pace * (time.monotonic() - taken))
+
+    def at_second(self, second):
+        """The groove's point of a place of the clip (window x)."""
+        return SEEK[0] + HANDLE // 2 + round(second / self.seconds * (SEEK[2] - HANDLE))
+
+    def service_calls(self):
+        return re.findall(r"^MediaPlayerService::(play|pause|seek)$", self.system.output("VX2MediaService"), re.M)
+
+    def playing(self):
+        """Whether the play button shows the pause symbol (two bars: two dark columns apart)."""
+        icon = part(sub_window(grab()), (PLAY[0] - 16, PLAY[1] - 16, 32, 32))
+        dark = (icon.max(axis=2) < 80).any(axis=0)
+        runs = np.diff(np.concatenate([[0], dark.astype(int), [0]]))
+        return int((runs == 1).sum()) >= 2
+
+    def drag(self, start, end):
+        y = SEEK[1] + SEEK[3] // 2
+        sx, sy = on_sub(start, y)
+        xdotool("mousemove", sx, sy, "mousedown", "1")
+        for i in range(1, 13):
+            time.sleep(0.8 / 12)
+            xdotool("mousemove", sx + (end - start) * i // 12, sy)
+        xdotool("mouseup", "1")
+
+    def test_a_seek_lands_paused_and_a_drag_while_playing_plays_on(self):
+        try:
+            self.seek_and_drag()
+        except AssertionError as e:
+            self.shot(grab().astype(np.float64), "failed")
+            raise AssertionError("%s; the position read, last first: %s" % (e, self.positions[::-1][:30])) from e
+
+    def seek_and_drag(self):
+        self.import_clip()
+        self.add_media_player()
+        tap_sub(*MEDIA_PLAYER_TAB)
+        settled_sub("the Media Player tab")
+        self.choose_in_dialog()
+        wait_until(lambda: self.handle_centre() is not None, "the seek handle", guard=60)
+        tap_sub(*PLAY)
+        wait_until(self.playing, "the clip playing")
+        wait_until(lambda: clock_seconds(self.position()) == 2, "the position at 00:00:02", guard=30)
+        tap_sub(*PLAY)
+        wait_until(lambda: not self.playing(), "the clip paused")
+        paused_at = len(self.service_calls())
+        start = wait_until(self.handle_centre, "the paused handle")
+        self.shot(grab().astype(np.float64), "paused")
+        self.drag(start, self.at_second(3))
+        wait_until(lambda: clock_seconds(self.position()) == 3, "the position at 00:00:03 after the drag")
+        self.shot(grab().astype(np.float64), "sought")
+        calls = self.service_calls()[paused_at:]
+        self.assertIn("seek", calls)
+        self.assertNotIn("play", calls, "the clip was played after the drag: %s" % calls)
+        self.assertFalse(self.playing(), "the play button shows the pause symbol")
+
+        # While it plays: back to the start (paused, as above), played, and at 2 s the handle drawn back
+        # to 1 s and let go: pause, seek, play, and on from there.
+        self.drag(self.handle_centre(), self.at_second(0))
+        wait_until(lambda: clock_seconds(self.position()) == 0, "the position at 00:00:00 after the drag")
+        tap_sub(*PLAY)
+        wait_until(self.playing, "the clip playing again")
+        wait_until(lambda: clock_seconds(self.position()) == 2, "the position at 00:00:02 again", guard=30)
+        before = len(self.service_calls())
+        start = wait_until(self.moving_handle, "the playing handle")
+        self.drag(start, self.at_second(1.2))
+        wait_until(lambda: self.service_calls()[before:][-1:] == ["play"], "play after the drag")
+        calls = self.service_calls()[before:]
+        self.assertEqual(calls[0], "pause", calls)
+        self.assertIn("seek", calls)
+        landed = wait_until(lambda: (lambda t: t if t is not None and 1 <= t <= 2 else None)(clock_seconds(
+            self.position())), "the position at 1 s after the drag")
+        wait_until(lambda: (clock_seconds(self.position()) or 0) > landed, "the clip playing on")
+        self.assertTrue(self.playing())
+
+
+if __name__ == "__main__":
+    unittest.main()
