@@ -854,6 +854,17 @@ void VXScrollViewerWidget::onTranslateVidodBeginEventToMouse(QObject* obj, QVido
     vidodId = e->touchPoints().first().id();
     vidodSource = obj;
     pressAt(p, Qt::LeftButton, false);
+    pressStamp = e->timestamp();
+}
+
+void VXScrollViewerWidget::holdIfHeldLong(ulong releaseStamp) {
+    // A finger held past the hold time by the window system's clock is a hold, even when this thread
+    // was busy and its timer has not fired yet: the release must not turn it into a tap.
+    if (tapAndHoldTimer.isActive() && pressStamp != 0 && releaseStamp >= pressStamp &&
+        releaseStamp - pressStamp >= static_cast<ulong>(kHoldMs)) {
+        tapAndHoldTimer.stop();
+        slotHandleMenuTimer();
+    }
 }
 
 void VXScrollViewerWidget::onTranslateVidodUpdateEventToMouse(QObject*, QVidodEvent* e, QPoint& p) {
@@ -904,12 +915,14 @@ void VXScrollViewerWidget::emitRelease(bool changeColor, const QPoint& q) {
         emit widgetItemReleased(item, pos, this);
 }
 
-void VXScrollViewerWidget::onTranslateVidodEndEventToMouse(QObject*, QVidodEvent*, QPoint& p) {
+void VXScrollViewerWidget::onTranslateVidodEndEventToMouse(QObject*, QVidodEvent* e, QPoint& p) {
     popupTimer->stop();
     vidodSource = nullptr;
     if (vidodId == -1)
         return;
     vidodId = -1;
+    if (e)
+        holdIfHeldLong(e->timestamp());
     tapAndHoldTimer.stop();
     moveTimer->stop();
     viewport()->releaseMouse();
@@ -989,6 +1002,7 @@ void VXScrollViewerWidget::mousePressEvent(QMouseEvent* e) {
     stretchTimer->stop();
     updateVisibleIndices(false);
     pressAt(viewport()->mapTo(this, e->pos()), e->button(), true);
+    pressStamp = e->timestamp();
 }
 
 void VXScrollViewerWidget::mouseMoveEvent(QMouseEvent* e) {
@@ -1025,6 +1039,7 @@ void VXScrollViewerWidget::mouseReleaseEvent(QMouseEvent* e) {
         willFlick = false;
         emitRelease(true, p);
     }
+    holdIfHeldLong(e->timestamp());
     tapAndHoldTimer.stop();
     moveTimer->stop();
     viewport()->releaseMouse();

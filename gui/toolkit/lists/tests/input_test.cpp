@@ -65,26 +65,28 @@ protected:
             case Step::RightPress:
                 mouseTarget = window->childAt(inWindow(s.at));
                 mouse(QEvent::MouseButtonPress, s.kind == Step::RightPress ? Qt::RightButton : Qt::LeftButton,
-                      s.at);
+                      s.at, s.ms);
                 break;
             case Step::MouseMove:
-                mouse(QEvent::MouseMove, Qt::NoButton, s.at);
+                mouse(QEvent::MouseMove, Qt::NoButton, s.at, s.ms);
                 break;
             case Step::MouseRelease:
-                mouse(QEvent::MouseButtonRelease, Qt::LeftButton, s.at);
+                mouse(QEvent::MouseButtonRelease, Qt::LeftButton, s.at, s.ms);
                 break;
             }
         }
     }
     // As the window system does: the widget under the press gets the press and, implicitly grabbed,
     // the moves and the release; what it does not take goes on to its parents.
-    void mouse(QEvent::Type type, Qt::MouseButton button, const QPoint& at) {
+    // A mouse step's ms is the window system's time stamp of its event (0: none).
+    void mouse(QEvent::Type type, Qt::MouseButton button, const QPoint& at, int stamp) {
         if (!mouseTarget)
             return;
         const QPoint global = list->mapToGlobal(at);
         const Qt::MouseButtons held =
             type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
         QMouseEvent e(type, mouseTarget->mapFromGlobal(global), global, button, held, Qt::NoModifier);
+        e.setTimestamp(static_cast<ulong>(stamp));
         QApplication::sendEvent(mouseTarget, &e);
     }
     QWidget* mouseTarget = nullptr;
@@ -142,6 +144,16 @@ TEST_F(ListInput, TouchAndMouseGesturesGiveOrderedSignals) {
           {S::Wait, {}, 700},
           {S::MouseRelease, {103, 52}}},
          {"pressed 0 62,50", "hold 0 62,50", "released 0 65,52", "clicked 0 62,50"}},
+        // A busy GUI thread takes the press and the release one after the other: the time stamps
+        // the window system gave them say whether the finger was held.
+        {"mouse: released 700 ms after the press by the events' stamps, the list's clock stood still",
+         3,
+         {{S::MousePress, {100, 50}, 5000}, {S::MouseRelease, {100, 50}, 5700}},
+         {"pressed 0 62,50", "hold 0 62,50", "released 0 62,50", "clicked 0 62,50"}},
+        {"mouse: released 699 ms after the press by the events' stamps: a tap",
+         3,
+         {{S::MousePress, {100, 50}, 5000}, {S::MouseRelease, {100, 50}, 5699}},
+         {"pressed 0 62,50", "released 0 62,50", "clicked 0 62,50"}},
         {"right press: only the right signal",
          3,
          {{S::RightPress, {100, 50}}, {S::Wait, {}, 700}},

@@ -133,6 +133,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    void holdIfHeldLong(ulong releaseStamp);
     void adjustLayout();
     void setScrollBarInfo(int max, int pageStep);
     void applyScrollBarSide();
@@ -191,6 +192,8 @@ private:
     int hEffectiveStart = 0;
     int hEffectiveWidth = 0;
     VXTickTimer tapAndHoldTimer;
+    // The window system's time of the press (0 when the event had none).
+    ulong pressStamp = 0;
     int vidodId = -1;
     QObject* vidodSource = nullptr;
     bool hasMoved = false;
