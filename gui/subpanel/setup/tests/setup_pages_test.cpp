@@ -4,6 +4,8 @@
 // SETUP_PAGES_SNAPSHOTS set to a folder, every page is also saved there as a PNG.
 #include "SetupPagesFixture.h"
 
+#include <subpanelsetup/SysDateTimeView.h>
+
 #include <array>
 
 namespace {
@@ -712,6 +714,9 @@ TEST_F(VideoPages, FreeRunCountsOverMidnightTakesPickedStartTimesRefusesTypingAn
     // The counter's ticks are the case's own: the page's one-second timer would add ticks of its own
     // whenever a step of the case (a barrier, a grab) takes a second on a loaded machine.
     page->ticker()->blockSignals(true);
+    // So are the local clock's: the date-time page's clock (once a second) tells the page the time,
+    // and in local mode each tick is another local-time notice.
+    const QSignalBlocker quietClock(mFrame->dateTimeView());
     // The start times the recording tab is given, as text.
     QStringList freeRun;
     QObject::connect(mFrame.get(), &SysSetupMainPanel::signalSysFreeRunTime, mFrame.get(),
