@@ -131,8 +131,9 @@ TEST_F(MediaFileTest, ABatchPastItsListIsDroppedWithALogLine) {
     media->getLogoResourcesCallBack(tooMany);
     EXPECT_GE(logLinesWith("does not fit"), 1);
     EXPECT_TRUE(ends.empty());
+    // The list takes no room ahead of its records: the dropped batch left it empty.
     ASSERT_NE(media->getLogoData(), nullptr);
-    EXPECT_EQ(media->getLogoData()->items[0].id, 0u);
+    EXPECT_TRUE(media->getLogoData()->items.empty());
     // The fitting answer still completes the list.
     media->getLogoResourcesCallBack(answer(r, 5, 0));
     EXPECT_EQ(ends, (std::vector<std::string>{"logo"}));
