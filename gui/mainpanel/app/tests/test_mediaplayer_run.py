@@ -313,8 +313,12 @@ class AClipPlaysToAir(PlayerOnAir, unittest.TestCase):
                                       small(region(idle, inner(PGM_BOX)))) > 10, "the clip on PGM", guard=30)
         seen = {name: [] for name in picture_boxes()}
         shots = []
+        # A grab each 0.8 s from the start of the one before (on a busy machine a grab itself takes about
+        # that long, and the clip plays on meanwhile).
+        last = time.monotonic()
         while time.monotonic() - started < SECONDS - 2 and len(shots) < 6:
-            time.sleep(0.8)
+            time.sleep(max(0.0, last + 0.8 - time.monotonic()))
+            last = time.monotonic()
             g = grab()
             shots.append(g)
             for name, box in picture_boxes().items():
