@@ -483,13 +483,25 @@ def make_scenes(system):
         return {w["id"]: w for n, ws in windows(main).items() for w in ws
                 if n != "MainWindow" and w.get("Map State") == "IsViewable"}
 
+    def next_input():
+        found = glob.glob(os.path.join(system.root, "orvanta", "**", "NextB.xml"), recursive=True)
+        try:
+            with open(found[0], "rb") as f:
+                m = re.search(rb"<miISelectedInputID>([^<]*)</miISelectedInputID>", f.read())
+        except (OSError, IndexError):
+            return None
+        return m.group(1).decode() if m else None
+
     for n, row in enumerate((2, 4)):
+        # The panel takes the taps in their order: the tab, then the row on the list it shows.
         tap(*INPUT_TAB)
-        time.sleep(0.5)
         tap(ROW_X, LIST_TOP + row * ROW_PITCH + ROW_HEIGHT // 2)
-        time.sleep(1.0)
+        wanted = str(1001 + row)
+        try:
+            wait_until(lambda: next_input() == wanted, "input %s on NEXT" % wanted)
+        except Unanswered:
+            raise Unanswered("input %s on NEXT; NEXT holds %s" % (wanted, next_input()))
         tap(*SCENE_TAB)
-        time.sleep(0.5)
         before = set(shown())
         hold(ROW_X, LIST_TOP + 5 * ROW_PITCH)
         menu = wait_until(lambda: next((w for i, w in shown().items() if i not in before and int(w["Height"]) > 100),
@@ -800,6 +812,11 @@ def show(system, peer, nginx, folder):
         report.append("%-44s %s" % (os.path.basename(path), "read whole" if ok else "NOT read whole: " + why))
         if not ok:
             s.failures.append("%s not read whole: %s" % (os.path.basename(path), why))
+            if path in stream_files:
+                # What the streaming service said of its connections, for the reader of a stream cut short.
+                said = [line for line in system.log("VX2StreamingService").splitlines()
+                        if re.search(r"publish|Connection|Disconnect|toggleLiveStreaming", line)]
+                s.failures.append("the streaming service's connection lines:\n    " + "\n    ".join(said[-12:]))
     if len(mxfs) < len(recordings):
         s.failures.append("%d recordings stopped, %d clips" % (len(recordings), len(mxfs)))
     for name, path in (("stream", stream_files[-1] if stream_files else None), ("clip", f4vs[-1] if f4vs else None)):
