@@ -48,6 +48,9 @@ HOST_LOGS = {v: "1" for v in ("UCS_HOST_LOG", "MAINPANEL_HOST_LOG", "SUBPANEL_HO
                               "IME_HOST_LOG", "STREAMING_HOST_LOG", "RECSVC_HOST_LOG", "MEDIASERVICE_HOST_LOG")}
 ADAPTER_LINE = re.compile(r"PTC 116: callback adapter (\d+) made for interface (\d+)")
 THREW_LINE = re.compile(r"PTC 303: ")
+# A handler may refuse a call by throwing; a throw of the allocator's is a count or size of the peer's
+# that sized a container unchecked.
+ALLOCATION_THROW = re.compile(r"threw std::(bad_alloc|length_error|bad_array_new_length)")
 
 # Calls whose sound answer is to end the program (or the box): sent by nobody here. Every other method
 # of every interface gets all its frames.
@@ -645,7 +648,10 @@ class FuzzCase(unittest.TestCase):
         whole run's frames would not fit in memory at once)."""
         gen = ptcfuzz.Generator(CAT, self.seed)
         frames = []
-        for method in sorted(IFACES[interface]["methods"]):
+        # The client-id method of a callback or notify interface goes last: a hostile id (-1 among them)
+        # makes a program's handlers let every later call of that interface go unseen.
+        client_id = IFACES[interface].get("client_id_method")
+        for method in sorted(IFACES[interface]["methods"], key=lambda m: (m == client_id, m)):
             if not ends_the_program(interface, method):
                 frames += gen.method_frames(self.module, interface, method, object_id, callback=callback)
         return frames
@@ -821,6 +827,7 @@ class FuzzCase(unittest.TestCase):
                 before = self.rss()
                 self.batch(name, frames, served=not callback and name != getattr(self.probe_class, "own", None))
                 grown.append((self.rss() - before, name))
+                print("  batch %s: %d frames" % (name, len(frames)), flush=True)
                 batches += 1
                 adapters += callback
                 total += len(frames)
@@ -842,6 +849,10 @@ class FuzzCase(unittest.TestCase):
         print("fuzz %s: %d frames in %d batches (%d of them to callback and notify adapters), then headers, cut "
               "connections and a flood; %d handler throws logged" %
               (self.program, total, batches, adapters, threw), flush=True)
+        sized = [l for l in thrown[threw_before:] if ALLOCATION_THROW.search(l)]
+        if sized:
+            self.fail("a count or size of the peer's sized a container unchecked (seed %d):\n%s" %
+                      (self.seed, "\n".join(sized[:10])))
 
     def other_protocol(self):
         """The batches of a program that speaks no event frames, then the cut connections and the
