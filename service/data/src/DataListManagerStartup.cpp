@@ -87,6 +87,18 @@ void dataListLog(int level, const std::string& text) {
     LOG_EVENT(std::string("DataList"), 300, text, level);
 }
 
+// Whether the tree below dir holds folders at most (no file of any kind, none unreadable).
+bool holdsNoFile(const fs::path& dir) {
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dir, ec), end; it != end; it.increment(ec)) {
+        if (ec)
+            return false;
+        if (!it->is_directory(ec) || ec)
+            return false;
+    }
+    return !ec;
+}
+
 // The extension from the last "." of the file name, the dot included; empty without a dot.
 bool isFilledExtension(const fs::path& file) {
     const std::string name = file.filename().string();
@@ -350,7 +362,10 @@ bool DataListManager::initializeDefaultFile(const std::string& prefix, const std
             fs::create_directories(resources);
             j4sys_sync_folder(user.c_str());
         }
-        if (fs::is_empty(resources)) {
+        // The panels start beside this service and their path resolver makes a folder of the map
+        // it is asked for as soon as the map above is there: a tree of folders alone is still a
+        // resources folder that no start has filled.
+        if (holdsNoFile(resources)) {
             dataListLog(4, " DataListManager::initializeDefaultFile resource is empty.");
             const std::pair<const char*, fs::path> trees[] = {
                 {"/data", user / "data"}, {"/resources", resources}, {"/tmp", user / "tmp"}};

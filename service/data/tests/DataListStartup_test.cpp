@@ -72,6 +72,22 @@ TEST_F(Startup, EmptyRootGetsTheThreeTreesAndNothingMore) {
     EXPECT_TRUE(all.empty()) << all.begin()->first;
 }
 
+// A panel started beside the service makes the folders of the map it is asked for once the map is
+// there: a resources folder holding such folders alone is filled from the factory data all the same,
+// and the first start restores nothing.
+TEST_F(Startup, ResourcesOfFoldersAloneGetTheFactoryTrees) {
+    ASSERT_TRUE(defaultFiles());
+    fs::remove_all(resources());
+    fs::create_directories(project() + "/ProjectResource/EffectPatterns");
+    fs::create_directories(resources() + "/Templates");
+    ASSERT_TRUE(registry()->initialize());
+    EXPECT_EQ(
+        datatest::readFile(factory() + "/resources/Projects/CurrentProject/ProjectResource/AuxList.xml"),
+        datatest::readFile(project() + "/ProjectResource/AuxList.xml"));
+    EXPECT_EQ("", failedFolder(user() + "/tmp"));
+    EXPECT_EQ(SystemSetupDef::LAST_ERROR_NONE, LastError::getInstance()->getLastError());
+}
+
 TEST_F(Startup, FirstStartLoadsEverythingAndARestartReadsWhatItWrote) {
     ASSERT_TRUE(registry()->initialize());
     DataListStartReport report = getDataListStartReport();

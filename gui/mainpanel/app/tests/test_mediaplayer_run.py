@@ -131,12 +131,17 @@ class PlayerOnAir:
             # in the server's place that binds nothing.
             cls.system.stand_in("imeserver/imeserver", cls.folder)
             cls.files_panel = ucsfixture.Panel(IME_IDENTITY, 1000, CAT)
-            cls.system.start()
+            cls.system.start(**cls.start_environment())
             wait_until(lambda: "NEXT painted its first renderer texture" in cls.system.log("VX2MainPanel"),
                        "the NEXT view's first picture", guard=180)
         except BaseException:
             cls.tearDownClass()
             raise
+
+    @classmethod
+    def start_environment(cls):
+        """What a case adds to run.sh's environment."""
+        return {}
 
     @classmethod
     def tearDownClass(cls):

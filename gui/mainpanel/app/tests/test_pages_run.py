@@ -4,7 +4,7 @@ places the programs report for their texts (the toolkit's label dump), in one fr
 order:
 
 - a fresh start, and later a second start on the same root, log no error or warning that names a missing
-  file or resource (every program's output, the run's system log and the operation log), but for the
+  file or resource or a stored file that could not be read (every program's output, the run's system log and the operation log), but for the
   back-end's own notices, on the fresh start, that it makes the data root's user folder;
 - the About window's Information page shows the unit's serial number, its edition and its device id as
   the emulated card gives them; its License and Open Source pages show their documents (the end-user
@@ -17,7 +17,10 @@ order:
 - every setup page opened here (and the video output and MIC/LINE pages) shows every enabled text at 4.5:1
   or more against its ground, and the audio setup's faders' icon is a picture, not a flat bar;
 - the main panel's Move button ends where the list frame below it ends, and the LIVE and REC tags stand
-  apart.
+  apart;
+- the file manager's explorer and import pages, once its notice is answered, show the same free space: the
+  data root's free blocks, those kept for the superuser among them, less the 200 MB the back-end holds
+  back.
 
 In a run of its own (the media player's, test_mediaplayer_run's PlayerOnAir), a seek that lands: a 4 s
 H.264/AAC clip opened on the Media Player tab, played and paused at 2 s, its seek slider's handle pressed at
@@ -89,10 +92,14 @@ MAIN_CLOCK = (585, 8, 160, 44)
 MOVE_ROW, FRAME_ROW = 25, 300
 LIVE_REC_JOIN = 1232 + 52
 TAG_ROW = 24
+# The file manager: its tab, its Explorer and Import tabs and the place of the free space line on both.
+FILE_MANAGER_TAB = (1108 + 40, 8 + 26)
+EXPLORER_TAB, IMPORT_TAB = (110, 94), (293, 94)
+REMAIN = (295, 688, 190, 34)
 # What a start must not log: an error or warning naming a file or resource that is not there.
 MISSING = re.compile(r"Could not create pixmap|No such file or directory|[Cc]an'?t open|[Cc]annot open|"
                      r"failed to (stat|open)|[Nn]ot found|does not exist|doesn't exist|[Uu]nable to open|"
-                     r"[Cc]ould not (load|open|find)|QFSFileEngine|[Mm]issing")
+                     r"[Cc]ould not (load|open|find|be read)|QFSFileEngine|[Mm]issing")
 # Lines of that form that name no missing file of the system: a page's own sentences.
 NOT_MISSING = re.compile(r"No media player input")
 # The back-end's notices of a data root it fills for the first time (the user folder, its path map and
@@ -251,19 +258,29 @@ class FreshRun(unittest.TestCase):
 
     # ---- starts ------------------------------------------------------------------------------------
 
-    def start_lines(self, fresh=False):
+    def log_sizes(self):
+        """How far each log of the run is written now (the system log and the operation log go on across
+        starts)."""
+        return {name: os.path.getsize(os.path.join(self.system.logs, name))
+                for name in os.listdir(self.system.logs)}
+
+    def start_lines(self, fresh=False, since=None):
         """The lines of every program's output, the system log and the operation log that tell of a missing
         file or resource, each with where it was seen (on a fresh start, the data root's first-start
-        notices aside)."""
+        notices aside); with since (log_sizes() of an earlier moment), only the lines written after it."""
         found = []
         for name in sorted(os.listdir(self.system.logs)):
             if not name.endswith((".out", ".log")) and name != "syslog":
                 continue
-            with open(os.path.join(self.system.logs, name), errors="replace") as f:
-                for line in f:
-                    if MISSING.search(line) and not NOT_MISSING.search(line) and not (
-                            fresh and FIRST_START.search(line.strip())):
-                        found.append("%s: %s" % (name, line.strip()))
+            with open(os.path.join(self.system.logs, name), "rb") as raw:
+                start = (since or {}).get(name, 0)
+                # A log begun again from its start since then is read whole.
+                raw.seek(start if start <= os.fstat(raw.fileno()).st_size else 0)
+                text = raw.read().decode(errors="replace")
+            for line in text.splitlines():
+                if MISSING.search(line) and not NOT_MISSING.search(line) and not (
+                        fresh and FIRST_START.search(line.strip())):
+                    found.append("%s: %s" % (name, line.strip()))
         return found
 
     def test_a_a_fresh_start_logs_no_missing_file(self):
@@ -394,13 +411,45 @@ class FreshRun(unittest.TestCase):
         join = image[TAG_ROW, LIVE_REC_JOIN - 2:LIVE_REC_JOIN + 2]
         self.assertLess(float(np.ptp(join, axis=0).max()), 12, "the tags touch: %s" % join.tolist())
 
+    # ---- the file manager's free space -------------------------------------------------------------
+
+    def test_i_import_and_explorer_show_the_same_free_space(self):
+        """The free space the back-end reports: the data root's free blocks, those kept for the superuser
+        among them (the back-end runs as root on the box), less the 200 MB it holds back; the explorer and
+        the import page show that one figure."""
+        before = settled_sub("the page before the file manager")
+        tap_sub(*FILE_MANAGER_TAB)
+        changed_sub(before, "the file manager tab")
+        # Its first opening shows its notice on the main panel; the data load follows the OK.
+        texts = wait_until(lambda: [t for t in labelcheck.request(self.labels, "VX2MainPanel")
+                                    if t["text"] == "OK" and t["enabled"]] or None, "the file manager's notice")
+        x, y, w, h = texts[0]["textRect"]
+        xdotool("mousemove", x + w // 2, y + h // 2, "click", "1")
+        shown = {}
+        for name, tab in (("explorer", EXPLORER_TAB), ("import", IMPORT_TAB)):
+            tap_sub(*tab)
+
+            def figure():
+                m = re.search(r"(\d+\.\d)GB", read(sub_window(grab()), REMAIN))
+                return m and float(m.group(1)) > 0 and float(m.group(1))
+
+            shown[name] = wait_until(figure, "a free space figure on the %s page" % name)
+            self.shot(grab(), "file_manager_" + name)
+        fs = os.statvfs(os.path.join(self.system.root, "orvanta"))
+        expected = (fs.f_bfree * fs.f_frsize // 1000 - 200000) / 1e6
+        # Other writers of the same disk move it a little meanwhile.
+        for name, figure in shown.items():
+            self.assertLess(abs(figure - expected), 1.0, "%s: %s GB, the free blocks %.1f GB" % (name, shown, expected))
+        tap_sub(*EXPLORER_TAB)
+
     # ---- a second start ----------------------------------------------------------------------------
 
     def test_z_a_second_start_logs_no_missing_file(self):
         os.killpg(self.system.proc.pid, signal.SIGINT)
         self.assertEqual(self.system.wait_end(180), 0, "\n".join(self.system.lines[-20:]))
+        before = self.log_sizes()
         type(self).start_and_wait()
-        self.assertEqual(self.start_lines(), [])
+        self.assertEqual(self.start_lines(since=before), [])
 
 
 # The Media Player tab (window coordinates): its tab button, the play button, the position label and the
@@ -419,6 +468,12 @@ class ASeekLands(PlayerOnAir, unittest.TestCase):
     seconds = 4
     prefix = "seek_"
 
+    @classmethod
+    def start_environment(cls):
+        cls.labels = os.path.join(cls.folder, "labels")
+        os.makedirs(cls.labels)
+        return {"ORVANTA_LABEL_DUMP": cls.labels}
+
     def setUp(self):
         self.positions = []  # what the position label read, in order, for a failure's message
 
@@ -426,6 +481,18 @@ class ASeekLands(PlayerOnAir, unittest.TestCase):
         text = read(sub_window(grab()), POSITION)
         self.positions.append(text)
         return text
+
+    def shown_position(self):
+        """The position label's text as the sub panel reports it drawn now, in seconds: read while the clip
+        plays, where a grab and its reading take longer than the clip's seconds under load."""
+        x, y, w, h = POSITION
+        (sx, sy), (ex, ey) = on_sub(x, y), on_sub(x + w, y + h)
+        for label in labelcheck.request(self.labels, "VX2SubPanel"):
+            lx, ly, lw, lh = label["textRect"]
+            if sx <= lx + lw // 2 <= ex and sy <= ly + lh // 2 <= ey:
+                self.positions.append("shown " + label["text"])
+                return clock_seconds(label["text"])
+        return None
 
     def handle_centre(self):
         """The seek handle's centre (window x) as drawn: the middle of its rest colour's columns."""
@@ -485,7 +552,7 @@ class ASeekLands(PlayerOnAir, unittest.TestCase):
         wait_until(lambda: self.handle_centre() is not None, "the seek handle", guard=60)
         tap_sub(*PLAY)
         wait_until(self.playing, "the clip playing")
-        wait_until(lambda: clock_seconds(self.position()) == 2, "the position at 00:00:02", guard=30)
+        wait_until(lambda: self.shown_position() == 2, "the position at 00:00:02", guard=30)
         tap_sub(*PLAY)
         wait_until(lambda: not self.playing(), "the clip paused")
         paused_at = len(self.service_calls())
@@ -505,7 +572,7 @@ class ASeekLands(PlayerOnAir, unittest.TestCase):
         wait_until(lambda: clock_seconds(self.position()) == 0, "the position at 00:00:00 after the drag")
         tap_sub(*PLAY)
         wait_until(self.playing, "the clip playing again")
-        wait_until(lambda: clock_seconds(self.position()) == 2, "the position at 00:00:02 again", guard=30)
+        wait_until(lambda: self.shown_position() == 2, "the position at 00:00:02 again", guard=30)
         before = len(self.service_calls())
         start = wait_until(self.moving_handle, "the playing handle")
         self.drag(start, self.at_second(1.2))
@@ -513,9 +580,9 @@ class ASeekLands(PlayerOnAir, unittest.TestCase):
         calls = self.service_calls()[before:]
         self.assertEqual(calls[0], "pause", calls)
         self.assertIn("seek", calls)
-        landed = wait_until(lambda: (lambda t: t if t is not None and 1 <= t <= 2 else None)(clock_seconds(
-            self.position())), "the position at 1 s after the drag")
-        wait_until(lambda: (clock_seconds(self.position()) or 0) > landed, "the clip playing on")
+        landed = wait_until(lambda: (lambda t: t if t is not None and 1 <= t <= 2 else None)(
+            self.shown_position()), "the position at 1 s after the drag")
+        wait_until(lambda: (self.shown_position() or 0) > landed, "the clip playing on")
         self.assertTrue(self.playing())
 
 
