@@ -229,15 +229,14 @@ TEST_F(NextBackEndTest, SelectionsFromTheSceneAndInputListsAreStoredAsNext) {
     scenes->selectScene(scene);
     ASSERT_TRUE(waitFor([&] { return next_->getCurrentSceneItem()->iSceneID == scene; }));
     EXPECT_EQ(next_->getCurrentSceneItem()->iInput, 1003);
-    // The back-end stores NEXT with its next change (a recalled scene alone is not stored): a logo put
-    // on NEXT stores the loaded scene with it.
+    // A logo put on NEXT stores the loaded scene with it: the case waits for the record that holds all
+    // three (an earlier record may hold the recalled scene without the logo yet).
     next_->setLogo1(1);
     EXPECT_TRUE(waitFor([&] {
         return selected("miISelectedSceneID") == QString::number(scene) &&
-               selected("miISelectedInputID") == "1003";
-    })) << selected("miISelectedSceneID").toStdString()
-        << " " << selected("miISelectedInputID").toStdString();
-    EXPECT_EQ(selected("miLogo1"), "1");
+               selected("miISelectedInputID") == "1003" && selected("miLogo1") == "1";
+    })) << "scene " << selected("miISelectedSceneID").toStdString() << ", input "
+        << selected("miISelectedInputID").toStdString() << ", logo " << selected("miLogo1").toStdString();
 }
 
 // An AUX source removed from the AUX list leaves the stored list, and the scenes that show it are

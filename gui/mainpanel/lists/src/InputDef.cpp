@@ -16,8 +16,9 @@ QString rowStyleSheet(bool focus, bool selected, Tally tally) {
         border += "border-right: 16px solid rgb(13,179,0);";
     if (!selected)
         return "QPushButton{background: rgb(51,51,51);" + border + "}";
+    // The selected row's blue: its top is deep enough for the rows' grey text (220) at 4.5:1 or more.
     return "VXBaseItemWidget{background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 "
-           "rgb(64, 94, 185), stop:1 rgb(24, 55, 164));" +
+           "rgb(56, 84, 178), stop:1 rgb(24, 55, 164));" +
            border + "}";
 }
 

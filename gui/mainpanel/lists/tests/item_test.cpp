@@ -115,8 +115,8 @@ TEST_F(ItemTest, ASelectedRowShowsTheBlueGradient) {
     QImage shot = vxtest::screenOf(window.get());
     vxtest::keepPicture(shot, "input_row_selected");
     QColor top = at(shot, 400, 1), bottom = at(shot, 400, 137);
-    EXPECT_NEAR(top.red(), 64, 4);
-    EXPECT_NEAR(top.blue(), 185, 4);
+    EXPECT_NEAR(top.red(), 56, 4);
+    EXPECT_NEAR(top.blue(), 178, 4);
     EXPECT_NEAR(bottom.red(), 24, 4);
     EXPECT_NEAR(bottom.blue(), 164, 4);
     // A clone floats with the same looks.

@@ -12,7 +12,7 @@ namespace {
 TEST(InputRowStyle, TwelveSheetsByFocusSelectionAndTally) {
     const QString grad =
         "VXBaseItemWidget{background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, "
-        "stop:0 rgb(64, 94, 185), stop:1 rgb(24, 55, 164));";
+        "stop:0 rgb(56, 84, 178), stop:1 rgb(24, 55, 164));";
     struct Case {
         bool focus, selected;
         Tally tally;

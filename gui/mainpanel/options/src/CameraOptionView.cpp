@@ -31,10 +31,10 @@ const QString kDefault = QStringLiteral("QPushButton{background:rgb(51, 51, 51);
 const QString kDefaultFocus =
     QStringLiteral("QPushButton{background:rgb(51, 51, 51);border: 2px solid rgb(0,186,230)}");
 const QString kBlue = QStringLiteral("VXBaseItemWidget{background-color: qlineargradient(spread:pad, x1:0, "
-                                     "y1:0, x2:0, y2:1, stop:0 rgb(64, 94, 185), stop:1 rgb(24, 55, "
+                                     "y1:0, x2:0, y2:1, stop:0 rgb(56, 84, 178), stop:1 rgb(24, 55, "
                                      "164));border: 0px;}");
 const QString kBlueFocus = QStringLiteral("VXBaseItemWidget{background-color: qlineargradient(spread:pad, "
-                                          "x1:0, y1:0, x2:0, y2:1, stop:0 rgb(64, 94, 185), stop:1 rgb(24, "
+                                          "x1:0, y1:0, x2:0, y2:1, stop:0 rgb(56, 84, 178), stop:1 rgb(24, "
                                           "55, 164));border: 2px solid rgb(0,186,230);}");
 const QString kReturnSkin = QStringLiteral(
     "MainButtons:Button_38_Rest_Left:Button_38_Rest_Center:Button_38_Rest_Right:Button_38_Pressed_Left:"

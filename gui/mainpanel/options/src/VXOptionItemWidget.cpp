@@ -23,11 +23,11 @@ const QString kFocusedGreyFrame = QStringLiteral(
     "177));}");
 const QString kBlueFrame = QStringLiteral(
     "VXOptionItemWidget{border: 2px solid rgb(147, 162, 208);border-radius: 4px;background-color: "
-    "qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgb(64, 94, 185), stop:1 rgb(24, 55, 164)); "
+    "qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgb(56, 84, 178), stop:1 rgb(24, 55, 164)); "
     "}");
 const QString kFocusedBlueFrame = QStringLiteral(
     "VXOptionItemWidget{border: 2px solid rgb(0,186,230);border-radius: 4px;background-color: "
-    "qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgb(64, 94, 185), stop:1 rgb(24, 55, 164)); "
+    "qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgb(56, 84, 178), stop:1 rgb(24, 55, 164)); "
     "}");
 const QString kGreyButton = QStringLiteral(
     "QPushButton{border: none;background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 "
@@ -37,7 +37,7 @@ const QString kFocusedGreyButton = QStringLiteral(
     "rgb(219, 219, 219), stop:1 rgb(177, 177, 177));}");
 const QString kBlueButton = QStringLiteral(
     "QPushButton{border: none;background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 "
-    "rgb(64, 94, 185), stop:1 rgb(24, 55, 164)); }");
+    "rgb(56, 84, 178), stop:1 rgb(24, 55, 164)); }");
 const QString kCyanPress = QStringLiteral(
     "QPushButton{border: 2px solid rgb(0,186,230);border-radius: 4px;background-color: "
     "qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgb(199, 209, 230), stop:1 rgb(143, 175, "

@@ -198,7 +198,7 @@ TEST_F(ItemTest, PressLooksOfTheFullFormFollowTheSelection) {
     EXPECT_TRUE(item->getLeftButton()->styleSheet().contains("147, 162, 208"));
     EXPECT_TRUE(item->styleSheet().contains("147, 162, 208")) << "unfocused: the frame stays";
     item->setLeftChildReleaseStyle();
-    EXPECT_TRUE(item->getLeftButton()->styleSheet().contains("stop:0 rgb(64, 94, 185)"));
+    EXPECT_TRUE(item->getLeftButton()->styleSheet().contains("stop:0 rgb(56, 84, 178)"));
 }
 
 } // namespace
