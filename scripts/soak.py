@@ -493,8 +493,9 @@ def make_scenes(system):
         return m.group(1).decode() if m else None
 
     for n, row in enumerate((2, 4)):
-        # The panel takes the taps in their order: the tab, then the row on the list it shows.
+        # A tab shows its list a moment after the tap.
         tap(*INPUT_TAB)
+        time.sleep(0.5)
         tap(ROW_X, LIST_TOP + row * ROW_PITCH + ROW_HEIGHT // 2)
         wanted = str(1001 + row)
         try:
@@ -502,6 +503,7 @@ def make_scenes(system):
         except Unanswered:
             raise Unanswered("input %s on NEXT; NEXT holds %s" % (wanted, next_input()))
         tap(*SCENE_TAB)
+        time.sleep(0.5)
         before = set(shown())
         hold(ROW_X, LIST_TOP + 5 * ROW_PITCH)
         menu = wait_until(lambda: next((w for i, w in shown().items() if i not in before and int(w["Height"]) > 100),
