@@ -143,12 +143,18 @@ def grab(name=None):
                           "rgb24", "-"],
                          check=True, timeout=GUARD, capture_output=True)
     image = numpy.frombuffer(run.stdout, numpy.uint8).reshape(1080, 1920, 3)
-    keep = os.environ.get("TITLER_SCREENSHOT_DIR")
-    if keep and name:
-        subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size",
-                        "1920x1080", "-i", "-", os.path.join(keep, name + ".png")],
-                       input=image.tobytes(), check=True, timeout=GUARD)
+    if name:
+        keep(image, name)
     return image
+
+
+def keep(image, name):
+    """A screen grabbed before kept as <name>.png under TITLER_SCREENSHOT_DIR when that is set."""
+    folder = os.environ.get("TITLER_SCREENSHOT_DIR")
+    if folder:
+        subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size",
+                        "1920x1080", "-i", "-", os.path.join(folder, name + ".png")],
+                       input=image.tobytes(), check=True, timeout=GUARD)
 
 
 def make_root():
