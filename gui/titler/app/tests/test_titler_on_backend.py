@@ -69,7 +69,10 @@ def open_folder_and_take_a_template(library, folder):
     click(*TEMPLATE["Tile 1"])
     wait_until(lambda: enabled(grab(), TEMPLATE["Select"]), "Select enabled")
     click(*TEMPLATE["Select"])
-    return wait_until(lambda: glob.glob(os.path.join(library, folder, "*.xml")), "the new title")[0]
+    made = wait_until(lambda: glob.glob(os.path.join(library, folder, "*.xml")), "the new title")[0]
+    # The window takes taps again once the dialog has gone (the title is written before).
+    wait_until(lambda: not enabled(grab(), TEMPLATE["Close"]), "the template dialog closed")
+    return made
 
 
 # The one title folder of the factory data.
@@ -265,6 +268,18 @@ def tap_menu_entry(at, menu, name):
     busy machine."""
     click(*at)
     keep(menu, name)
+
+
+# The grey of a title list menu's entries.
+MENU_GREY = (51, 51, 51)
+
+
+def title_list_menu(screen, entry):
+    """Whether the title list's menu shows that entry (a point on its caption's line): the entry's grey
+    above the caption there and 100 pixels right, where the list, its selected row and the canvas show
+    other colours."""
+    x, y = entry
+    return tuple(screen[y - 22, x]) == MENU_GREY and tuple(screen[y - 22, x + 100]) == MENU_GREY
 
 
 # The canvas's own grey, at its corners while no text covers them.
@@ -736,8 +751,7 @@ class OnBackEnd(unittest.TestCase):
                 for offset in (64, 127):
                     xdotool("mousemove", *ARCHIVE_ITEM, "click", "3")
                     item = (ARCHIVE_ITEM[0] + 160, ARCHIVE_ITEM[1] + offset)
-                    menu = wait_until(lambda: (lambda s: s if tuple(s[item[1], item[0]]) !=
-                                               tuple(s[item[1], item[0] + 400]) else None)(grab()),
+                    menu = wait_until(lambda: (lambda s: s if title_list_menu(s, item) else None)(grab()),
                                       "the title list's menu")
                     tap_menu_entry(item, menu, "picture_menu")
                 pasted = wait_until(lambda: [p for p in glob.glob(os.path.join(folder, "*.xml")) if p != title],
@@ -800,8 +814,7 @@ class OnBackEnd(unittest.TestCase):
                 # template dialog opens on the user tab with it.
                 xdotool("mousemove", *ARCHIVE_ITEM, "click", "3")
                 save_as = (ARCHIVE_ITEM[0] + 160, ARCHIVE_ITEM[1] + 255)
-                menu = wait_until(lambda: (lambda s: s if tuple(s[save_as[1], save_as[0]]) !=
-                                           tuple(s[save_as[1], save_as[0] + 400]) else None)(grab()),
+                menu = wait_until(lambda: (lambda s: s if title_list_menu(s, save_as) else None)(grab()),
                                   "the title list's menu")
                 tap_menu_entry(save_as, menu, "restart_menu")
                 templates = os.path.join(ucs.root, "orvanta", "defaultuser", "data", "TitlerTemplates")
