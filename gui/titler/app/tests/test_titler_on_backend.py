@@ -15,8 +15,8 @@ import numpy
 
 import ptcpeer
 from titlerrun import (BUTTONS, CAT, FOLDER, GUARD, IFACES, MAINPANEL, TITLER_MODULE, MainPanelProgram, SubPanel,
-                       Titler, click, enabled, grab, install_for_the_main_panel, method, payload, wait_until,
-                       wide_text, xdotool)
+                       Titler, click, enabled, grab, install_for_the_main_panel, keep, method, payload,
+                       wait_until, wide_text, xdotool)
 from ucsfixture import Panel, RealBackEnd
 
 # The canvas view's top left corner, and the canvas menu's (under the Canvas button: its left less 7,
@@ -69,7 +69,10 @@ def open_folder_and_take_a_template(library, folder):
     click(*TEMPLATE["Tile 1"])
     wait_until(lambda: enabled(grab(), TEMPLATE["Select"]), "Select enabled")
     click(*TEMPLATE["Select"])
-    return wait_until(lambda: glob.glob(os.path.join(library, folder, "*.xml")), "the new title")[0]
+    made = wait_until(lambda: glob.glob(os.path.join(library, folder, "*.xml")), "the new title")[0]
+    # The window takes taps again once the dialog has gone (the title is written before).
+    wait_until(lambda: not enabled(grab(), TEMPLATE["Close"]), "the template dialog closed")
+    return made
 
 
 # The one title folder of the factory data.
@@ -144,10 +147,9 @@ def canvas_black_with_safe_area(black_at, name):
     that screen point and for the outer frame's top edge, whose pixels are all black or white (solid black
     under white dots). Returns the screen, kept under that name."""
     click(*BUTTONS["Canvas"])
-    wait_until(lambda: (lambda s: s if tuple(s[MENU[1] + 100, MENU[0] + 100]) !=
-                        tuple(s[MENU[1] + 100, MENU[0] - 40]) else None)(grab()), "the canvas menu")
-    grab("backend_canvas_menu")
-    click(MENU[0] + 100, MENU[1] + 11 + 30)
+    menu = wait_until(lambda: (lambda s: s if tuple(s[MENU[1] + 100, MENU[0] + 100]) !=
+                               tuple(s[MENU[1] + 100, MENU[0] - 40]) else None)(grab()), "the canvas menu")
+    tap_menu_entry((MENU[0] + 100, MENU[1] + 11 + 30), menu, "backend_canvas_menu")
     wait_until(lambda: tuple(grab()[black_at[1], black_at[0]]) == (0, 0, 0), "a black canvas")
     click(*BUTTONS["Safe Area"])
 
@@ -255,10 +257,40 @@ def title_menu_entry(point, entry):
     xdotool("mousemove", *point, "click", "3")
     at = (point[0] + 100, point[1] + 64 * (entry - 2))
     box = (at[0] - 60, at[1] - 25, 200, 50)
-    wait_until(lambda: (lambda s: s if (region(s, box) != region(before, box)).any(axis=2).mean() > 0.3 else None)(
-        grab()), "the title pane's menu")
-    grab("mainpanel_menu")
+    menu = wait_until(lambda: (lambda s: s if (region(s, box) != region(before, box)).any(axis=2).mean() > 0.3
+                               else None)(grab()), "the title pane's menu")
+    tap_menu_entry(at, menu, "mainpanel_menu")
+
+
+def tap_menu_entry(at, menu, name):
+    """A tap on a menu's entry as soon as the menu is seen, the screen that showed it kept after the tap:
+    a menu left untouched for five seconds closes by itself, which a second grab first can outlast on a
+    busy machine."""
     click(*at)
+    keep(menu, name)
+
+
+# The grey of a title list menu's entries.
+MENU_GREY = (51, 51, 51)
+
+
+def title_list_menu(screen, entry):
+    """Whether the title list's menu shows that entry (a point on its caption's line): the entry's grey
+    above the caption there and 100 pixels right, where the list, its selected row and the canvas show
+    other colours."""
+    x, y = entry
+    return tuple(screen[y - 22, x]) == MENU_GREY and tuple(screen[y - 22, x + 100]) == MENU_GREY
+
+
+# The canvas's own grey, at its corners while no text covers them.
+CANVAS_GREY = (28, 28, 28)
+
+
+def titler_canvas(screen):
+    """Whether the screen shows the titler's canvas: a window mapped there is drawn some time later, and
+    until then the screen still shows the main panel, whose title row holds the red title too."""
+    corners = [(CANVAS[0] + x, CANVAS[1] + y) for x in (5, 1275) for y in (5, 715)]
+    return all(tuple(screen[y, x]) == CANVAS_GREY for x, y in corners)
 
 
 def red_box(screen):
@@ -719,10 +751,9 @@ class OnBackEnd(unittest.TestCase):
                 for offset in (64, 127):
                     xdotool("mousemove", *ARCHIVE_ITEM, "click", "3")
                     item = (ARCHIVE_ITEM[0] + 160, ARCHIVE_ITEM[1] + offset)
-                    wait_until(lambda: (lambda s: s if tuple(s[item[1], item[0]]) !=
-                                        tuple(s[item[1], item[0] + 400]) else None)(grab()), "the title list's menu")
-                    grab("picture_menu")
-                    click(*item)
+                    menu = wait_until(lambda: (lambda s: s if title_list_menu(s, item) else None)(grab()),
+                                      "the title list's menu")
+                    tap_menu_entry(item, menu, "picture_menu")
                 pasted = wait_until(lambda: [p for p in glob.glob(os.path.join(folder, "*.xml")) if p != title],
                                     "the pasted title")[0]
                 grab("picture_pasted")
@@ -783,10 +814,9 @@ class OnBackEnd(unittest.TestCase):
                 # template dialog opens on the user tab with it.
                 xdotool("mousemove", *ARCHIVE_ITEM, "click", "3")
                 save_as = (ARCHIVE_ITEM[0] + 160, ARCHIVE_ITEM[1] + 255)
-                wait_until(lambda: (lambda s: s if tuple(s[save_as[1], save_as[0]]) !=
-                                    tuple(s[save_as[1], save_as[0] + 400]) else None)(grab()), "the title list's menu")
-                grab("restart_menu")
-                click(*save_as)
+                menu = wait_until(lambda: (lambda s: s if title_list_menu(s, save_as) else None)(grab()),
+                                  "the title list's menu")
+                tap_menu_entry(save_as, menu, "restart_menu")
                 templates = os.path.join(ucs.root, "orvanta", "defaultuser", "data", "TitlerTemplates")
                 user = os.path.join(templates, "UserTemplate_001", "Titler.xml")
                 wait_until(lambda: os.path.exists(user) and xpath(user, TEXT) == "Orvanta", "the user template")
@@ -975,7 +1005,7 @@ class OnBackEnd(unittest.TestCase):
                 before, saved = row_picture(grab()), file_bytes(made)
                 title_menu_entry((1500, TITLE_LIST[1] + 116), EDIT)
                 titler.wait_map("IsViewable")
-                top, left, bottom, right = wait_until(lambda: (lambda s: red_box(s) if red_pixels(
+                top, left, bottom, right = wait_until(lambda: (lambda s: red_box(s) if titler_canvas(s) and red_pixels(
                     s[CANVAS[1]:CANVAS[1] + 720, CANVAS[0]:CANVAS[0] + 1280], exact=True) else None)(grab()),
                     "the title on the canvas")
                 grab("mainpanel_edit")

@@ -2,14 +2,14 @@
 sub panel's place played by the frame peer: the endpoint listens while the window waits unmapped,
 the sub panel's show-titler callback maps it ("-right", exactly, at x 1280) with the folder dialog over
 the dimmed window, the dialog's Cancel unmaps it with its log line, and SIGTERM ends the process with
-status 0."""
+status 0. The sub panel's keyboard as the suites play it keeps the order of its callbacks."""
 
 import os
 import shutil
 import unittest
 
 import ptcpeer
-from titlerrun import FOLDER, SubPanel, Titler, click, enabled, grab, make_root, method, wait_until
+from titlerrun import FOLDER, GUARD, SubPanel, Titler, click, enabled, grab, make_root, method, wait_until
 
 
 class Program(unittest.TestCase):
@@ -70,6 +70,36 @@ class Program(unittest.TestCase):
                 self.assertEqual((info["Width"], info["Height"]), ("1920", "1080"))
                 self.assertEqual(self.titler.terminate(), 0)
                 self.titler = None
+
+
+class KeyboardPeer(unittest.TestCase):
+    """The keyboard's callbacks from the peer in the sub panel's place, at an endpoint that hands over
+    what its connections bring the newest connection first, as the titler's connection threads may on a
+    busy machine: they still come in the order the keyboard made them (words, the whole name, keypad
+    Enter, the close), as from the sub panel's own sender."""
+
+    def test_callbacks_keep_their_order(self):
+        base = ptcpeer.free_block()
+        endpoint = ptcpeer.listen(base + 3)
+        endpoint.settimeout(GUARD)
+        subpanel = SubPanel(base)
+        try:
+            subpanel.keyboard.append((method("ISoftKeyBoardController", "registerCallBack"), [5, base + 3]))
+            subpanel.type_and_enter("Reel 1")
+            subpanel.close_keyboard()
+            subpanel.hang_up()
+            connections = []
+            while sum(len(frames) for frames in connections) < 4:
+                conn, _ = endpoint.accept()
+                with conn:
+                    connections.append(ptcpeer.read_frames(conn))
+            frames = [f for frames in reversed(connections) for f in frames]
+            names = ("sendInputString", "sendInputStringOnEnterPressing", "sendKey", "sendSoftKeyboardState")
+            self.assertEqual([(f.object_id, f.method) for f in frames],
+                             [(5, method("ISoftKeyBoardControllerCallBack", n)) for n in names])
+        finally:
+            subpanel.close()
+            endpoint.close()
 
 
 if __name__ == "__main__":

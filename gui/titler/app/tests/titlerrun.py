@@ -143,12 +143,18 @@ def grab(name=None):
                           "rgb24", "-"],
                          check=True, timeout=GUARD, capture_output=True)
     image = numpy.frombuffer(run.stdout, numpy.uint8).reshape(1080, 1920, 3)
-    keep = os.environ.get("TITLER_SCREENSHOT_DIR")
-    if keep and name:
-        subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size",
-                        "1920x1080", "-i", "-", os.path.join(keep, name + ".png")],
-                       input=image.tobytes(), check=True, timeout=GUARD)
+    if name:
+        keep(image, name)
     return image
+
+
+def keep(image, name):
+    """A screen grabbed before kept as <name>.png under TITLER_SCREENSHOT_DIR when that is set."""
+    folder = os.environ.get("TITLER_SCREENSHOT_DIR")
+    if folder:
+        subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size",
+                        "1920x1080", "-i", "-", os.path.join(folder, name + ".png")],
+                       input=image.tobytes(), check=True, timeout=GUARD)
 
 
 def make_root():
@@ -221,17 +227,25 @@ class Titler(Program):
 
 class SubPanel:
     """The sub panel's place played by the frame peer: takes the titler's show-titler registration (92)
-    and its soft-keyboard calls (95), and opens the titler through the registered callback (93)."""
+    and its soft-keyboard calls (95), and opens the titler through the registered callback (93).
+
+    Its callbacks (93, 96) go on one connection to the titler, as the sub panel's own sender keeps one
+    to each client: the titler hands the frames of a connection over in the order they came, while
+    frames on connections of their own race each other there (the keyboard's close could then come
+    before the words typed, or keypad Enter before the whole name)."""
 
     def __init__(self, base):
         self.base = base
         self.panel = Panel(base + 2, base + 3, IFACES)
         self.adapter = None
         self.keyboard = []
+        self.sender = None
 
     def registration(self):
         """The show-titler registration's values (adapter, port); the keyboard's frames met on the way
-        are kept in keyboard (method, values)."""
+        are kept in keyboard (method, values). A titler registers once it listens: a new titler process
+        gets its callbacks on a new connection."""
+        self.hang_up()
         shows = IFACES["IShowTitlerController"]["id"]
         while True:
             f = self.panel.next()
@@ -243,22 +257,28 @@ class SubPanel:
         self.adapter = values[0]
         return values
 
+    def call_back(self, frame):
+        if self.sender is None:
+            self.sender = ptcpeer.Sender(self.base + 3)
+        self.sender.send(frame)
+
+    def hang_up(self):
+        if self.sender:
+            self.sender.close()
+        self.sender = None
+
     def show_titler(self):
-        sender = ptcpeer.Sender(self.base + 3)
-        sender.send(ptcpeer.make_frame(TITLER_MODULE, self.adapter,
-                                       method("IShowTitlerControllerCallBack", "showTitler"),
-                                       payload("IShowTitlerControllerCallBack", "showTitler"), callback=True))
-        sender.close()
+        self.call_back(ptcpeer.make_frame(TITLER_MODULE, self.adapter,
+                                          method("IShowTitlerControllerCallBack", "showTitler"),
+                                          payload("IShowTitlerControllerCallBack", "showTitler"), callback=True))
 
     def keyboard_callback(self, name, **values):
         """A call of the soft keyboard's callback (96) on the adapter the titler's input context registered
         with the keyboard (95), as the sub panel's keyboard makes it."""
         register = method("ISoftKeyBoardController", "registerCallBack")
         adapter = [v for m, v in self.keyboard if m == register][-1][0]
-        sender = ptcpeer.Sender(self.base + 3)
-        sender.send(ptcpeer.make_frame(TITLER_MODULE, adapter, method("ISoftKeyBoardControllerCallBack", name),
-                                       payload("ISoftKeyBoardControllerCallBack", name, **values), callback=True))
-        sender.close()
+        self.call_back(ptcpeer.make_frame(TITLER_MODULE, adapter, method("ISoftKeyBoardControllerCallBack", name),
+                                          payload("ISoftKeyBoardControllerCallBack", name, **values), callback=True))
 
     def keyboard_shown(self, title=None):
         """The soft keyboard's show (95) for the field of that title (or for any field), the keyboard's
@@ -306,6 +326,7 @@ class SubPanel:
         self.keyboard_callback("sendSoftKeyboardState", isClosed=1)
 
     def close(self):
+        self.hang_up()
         self.panel.close()
 
 
