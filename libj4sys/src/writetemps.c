@@ -47,6 +47,17 @@ static int swept(const char *name, const char *prefix)
     return strncmp(name, prefix, strlen(prefix)) == 0 && name[strlen(prefix)] != '\0';
 }
 
+/* One file a cut left in the folder dfd (shown as shown), removed and logged: 1, or 0 when it stays. */
+static int remove_left(int dfd, const char *shown, const char *name)
+{
+    if (unlinkat(dfd, name, 0) != 0) {
+        j4sys_syslog(LOG_ERR, "unlink(%s/%s): %m", shown, name);
+        return 0;
+    }
+    j4sys_syslog(LOG_WARNING, "removed %s/%s, left by a write that was cut short", shown, name);
+    return 1;
+}
+
 static int sweep(int dfd, const char *shown, const char *prefix, int recurse, int depth)
 {
     DIR *dir = fdopendir(dfd);
@@ -66,13 +77,7 @@ static int sweep(int dfd, const char *shown, const char *prefix, int recurse, in
         if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (S_ISREG(st.st_mode) && swept(e->d_name, prefix)) {
-            if (unlinkat(dirfd(dir), e->d_name, 0) == 0) {
-                ++removed;
-                j4sys_syslog(LOG_WARNING, "removed %s/%s, left by a write that was cut short", shown,
-                             e->d_name);
-            } else {
-                j4sys_syslog(LOG_ERR, "unlink(%s/%s): %m", shown, e->d_name);
-            }
+            removed += remove_left(dirfd(dir), shown, e->d_name);
         } else if (recurse && S_ISDIR(st.st_mode) && depth < MAX_DEPTH) {
             int sub = openat(dirfd(dir), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             char *path = NULL;
@@ -163,13 +168,7 @@ int j4sys_remove_system_write_temporaries(void)
             if (!temporary_of(e->d_name, base) ||
                 fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
                 continue;
-            if (unlinkat(dirfd(dir), e->d_name, 0) == 0) {
-                ++here;
-                j4sys_syslog(LOG_WARNING, "removed %s/%s, left by a write that was cut short", path,
-                             e->d_name);
-            } else {
-                j4sys_syslog(LOG_ERR, "unlink(%s/%s): %m", path, e->d_name);
-            }
+            here += remove_left(dirfd(dir), path, e->d_name);
         }
         if (here > 0)
             fsync(dirfd(dir));
