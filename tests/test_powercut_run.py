@@ -190,7 +190,10 @@ class PowerCutRun(unittest.TestCase):
         # A project save copies only what a project is made of.
         self.system.call(PROJECTS, "saveProject", ("int32", self.system.client(PROJECTS)), ("wstring", "Kept"))
         kept = self.user("resources/Projects/Kept")
-        wait_until(lambda: os.path.exists(os.path.join(kept, "ProjectResource/SystemSetupB.xml")), "the saved project")
+        # Once the save is over: the back-end reads the saved project again after the copy (and may write
+        # in it then).
+        self.assertTrue(self.system.expect(PROJECTS, "saveProjectNotify", callback=False, guard=120), "the save's end")
+        self.assertTrue(os.path.exists(os.path.join(kept, "ProjectResource/SystemSetupB.xml")), "the saved project")
         self.assertEqual(powercut.stray_files(kept), [])
         self.system.cut()
         self.system.start()
