@@ -23,6 +23,6 @@ for f in service/system/UnitControlService mxf/recording/VX2RecordingService gen
   [ -e "$build/$f" ] || { echo "powercut: $build/$f is not built" >&2; exit 1; }
 done
 export ORVANTA_SOURCE="$top" ORVANTA_BUILD="$build" PTC_CATALOGUE="$build/gen/ipc/ptc_catalogue.py"
-export PYTHONPATH="$top/tools/doubles/ptcpeer:$top/tools/doubles/ucsfixture:$top/gui/mainpanel/app/tests:$top/tests"
+export PYTHONPATH="$top/tools/doubles/ptcpeer:$top/tools/doubles/ucsfixture:$top/tools/doubles/runsh:$top/gui/mainpanel/app/tests:$top/tests"
 export PYTHONDONTWRITEBYTECODE=1
 exec /usr/bin/python3 "$top/tests/powercut.py" "$rounds"

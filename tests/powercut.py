@@ -128,7 +128,7 @@ class System:
         for n, interface in enumerate((RECORDING, FILES, SETUP, PROJECTS)):
             adapter = 101 + 2 * n
             cid = self.panel.register(interface, adapter=adapter)
-            if interface in (RECORDING, FILES):
+            if interface in (RECORDING, FILES, PROJECTS):
                 self.panel.register_notify(interface, cid, adapter=adapter + 1)
             self.ids[interface] = (cid, adapter)
         self.wait_recording_service()

@@ -10,7 +10,8 @@ starts and cuts and in this order:
 - a cut during the salvage itself (the append tool cut at one of its writes, then every program) leaves
   the clip to be salvaged whole at the next start;
 - no half-written file outlives a start: temporaries planted as a cut leaves them (the atomic writer's
-  beside B files, the titler's picture twins, a half-built project copy) are not copied by a project save,
+  beside B files and beside the system files the back-end changes, the titler's picture twins, a
+  half-built project copy) are not copied by a project save,
   and the next start removes them; two cuts of every program at once in the middle of tight loops of
   saves leave no such file after the following start;
 - a fallback is told: a torn SystemSetupB.xml (7,886 NUL bytes) is replaced by the older file at the
@@ -174,19 +175,30 @@ class PowerCutRun(unittest.TestCase):
         half = self.user("resources/Projects/.saving.Qx3vB1")
         os.makedirs(os.path.join(half, "ProjectResource"))
         open(os.path.join(half, "ProjectResource/SceneListB.xml"), "wb").close()
-        return powercut.stray_files(self.system.data)
+        # Beside the system files the back-end changes (the name servers, the network settings).
+        etc = os.path.join(self.system.run.root, "etc")
+        os.makedirs(os.path.join(etc, "sysconfig"), exist_ok=True)
+        for name in (".resolv.conf.Ab12Cd", "sysconfig/.network.x0Y1z2"):
+            with open(os.path.join(etc, name), "wb") as f:
+                f.write(b"NETWORKING=")
+        return powercut.stray_files(self.system.data) + [os.path.join(etc, ".resolv.conf.Ab12Cd"),
+                                                          os.path.join(etc, "sysconfig/.network.x0Y1z2")]
 
     def test_c_no_half_written_file_outlives_a_start(self):
         planted = self.plant()
-        self.assertEqual(len(planted), 6, planted)
+        self.assertEqual(len(planted), 8, planted)
         # A project save copies only what a project is made of.
         self.system.call(PROJECTS, "saveProject", ("int32", self.system.client(PROJECTS)), ("wstring", "Kept"))
         kept = self.user("resources/Projects/Kept")
-        wait_until(lambda: os.path.exists(os.path.join(kept, "ProjectResource/SystemSetupB.xml")), "the saved project")
+        # Once the save is over: the back-end reads the saved project again after the copy (and may write
+        # in it then).
+        self.assertTrue(self.system.expect(PROJECTS, "saveProjectNotify", callback=False, guard=120), "the save's end")
+        self.assertTrue(os.path.exists(os.path.join(kept, "ProjectResource/SystemSetupB.xml")), "the saved project")
         self.assertEqual(powercut.stray_files(kept), [])
         self.system.cut()
         self.system.start()
         self.assertEqual(powercut.stray_files(self.system.data), [])
+        self.assertEqual([p for p in planted if os.path.exists(p)], [])
         # Cuts of every program at once in the middle of saves; each following start leaves none.
         rng = random.Random(176)
         for _ in range(2):

@@ -82,6 +82,15 @@ int j4sys_is_write_temporary(const char *name);
  * temporaries' form (symbolic links are never followed), each removal logged; with recurse, in every
  * folder below it as well. The number removed, or a negative errno value when folder cannot be read. */
 int j4sys_remove_write_temporaries(const char *folder, int recurse);
+/* The same for a writer that puts whole files in under a temporary twin's name and renames them in
+ * (prefix + the final name, e.g. ".~" or ".new."): the regular files directly in folder (with recurse,
+ * below it too) whose names begin with prefix and go on after it. The number removed, or a negative
+ * errno value (-EINVAL for an empty prefix). */
+int j4sys_remove_write_twins(const char *folder, const char *prefix, int recurse);
+/* Removes the temporaries a cut left beside the system files this library writes (under the root, each
+ * removal logged), and nothing else in their folders; for the start of the program that changes them.
+ * The number removed. */
+int j4sys_remove_system_write_temporaries(void);
 /* Makes the entries of a folder durable (its names after a create, rename or unlink): 0 or a
  * negative errno value. */
 int j4sys_sync_folder(const char *folder);

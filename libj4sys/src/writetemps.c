@@ -38,7 +38,27 @@ int j4sys_is_write_temporary(const char *name)
     return strchr(name, '/') == NULL;
 }
 
-static int sweep(int dfd, const char *shown, int recurse, int depth)
+/* What a sweep removes: the atomic writer's temporaries (prefix NULL), or the files whose names begin
+ * with prefix (a writer's twins, renamed in only once whole). */
+static int swept(const char *name, const char *prefix)
+{
+    if (!prefix)
+        return j4sys_is_write_temporary(name);
+    return strncmp(name, prefix, strlen(prefix)) == 0 && name[strlen(prefix)] != '\0';
+}
+
+/* One file a cut left in the folder dfd (shown as shown), removed and logged: 1, or 0 when it stays. */
+static int remove_left(int dfd, const char *shown, const char *name)
+{
+    if (unlinkat(dfd, name, 0) != 0) {
+        j4sys_syslog(LOG_ERR, "unlink(%s/%s): %m", shown, name);
+        return 0;
+    }
+    j4sys_syslog(LOG_WARNING, "removed %s/%s, left by a write that was cut short", shown, name);
+    return 1;
+}
+
+static int sweep(int dfd, const char *shown, const char *prefix, int recurse, int depth)
 {
     DIR *dir = fdopendir(dfd);
     struct dirent *e;
@@ -56,19 +76,13 @@ static int sweep(int dfd, const char *shown, int recurse, int depth)
             continue;
         if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
-        if (S_ISREG(st.st_mode) && j4sys_is_write_temporary(e->d_name)) {
-            if (unlinkat(dirfd(dir), e->d_name, 0) == 0) {
-                ++removed;
-                j4sys_syslog(LOG_WARNING, "removed %s/%s, left by a write that was cut short", shown,
-                             e->d_name);
-            } else {
-                j4sys_syslog(LOG_ERR, "unlink(%s/%s): %m", shown, e->d_name);
-            }
+        if (S_ISREG(st.st_mode) && swept(e->d_name, prefix)) {
+            removed += remove_left(dirfd(dir), shown, e->d_name);
         } else if (recurse && S_ISDIR(st.st_mode) && depth < MAX_DEPTH) {
             int sub = openat(dirfd(dir), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             char *path = NULL;
             if (sub >= 0 && asprintf(&path, "%s/%s", shown, e->d_name) >= 0) {
-                int r = sweep(sub, path, recurse, depth + 1);
+                int r = sweep(sub, path, prefix, recurse, depth + 1);
                 if (r > 0)
                     removed += r;
             } else if (sub >= 0) {
@@ -83,7 +97,7 @@ static int sweep(int dfd, const char *shown, int recurse, int depth)
     return removed;
 }
 
-int j4sys_remove_write_temporaries(const char *folder, int recurse)
+static int sweep_folder(const char *folder, const char *prefix, int recurse)
 {
     int dfd;
 
@@ -92,7 +106,76 @@ int j4sys_remove_write_temporaries(const char *folder, int recurse)
     dfd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0)
         return -errno;
-    return sweep(dfd, folder, recurse, 0);
+    return sweep(dfd, folder, prefix, recurse, 0);
+}
+
+int j4sys_remove_write_temporaries(const char *folder, int recurse)
+{
+    return sweep_folder(folder, NULL, recurse);
+}
+
+int j4sys_remove_write_twins(const char *folder, const char *prefix, int recurse)
+{
+    if (!prefix || !*prefix)
+        return -EINVAL;
+    return sweep_folder(folder, prefix, recurse);
+}
+
+/* The system files this library writes whole (network, interfaces, kernel settings, the DHCP request,
+ * name servers, clock, mount table); a name ending in "-" stands for every file it begins (one per
+ * interface). Only their own temporaries go: other programs write in these folders too. */
+static const char *const system_files[] = {
+    "/etc/sysconfig/network",        "/etc/sysconfig/network-scripts/ifcfg-",
+    "/etc/sysctl.d/orvanta",         "/etc/dhcp/dhclient.d/orvanta.conf",
+    "/etc/resolv.conf",              "/etc/sysconfig/clock",
+    "/etc/mtab",
+};
+
+/* Whether name is the writer's temporary of base (or, with a base ending in "-", of a file base
+ * begins). */
+static int temporary_of(const char *name, const char *base)
+{
+    size_t blen = strlen(base), len = strlen(name);
+
+    if (!j4sys_is_write_temporary(name) || strncmp(name + 1, base, blen) != 0)
+        return 0;
+    return base[blen - 1] == '-' ? len > blen + 8 : len == blen + 8;
+}
+
+int j4sys_remove_system_write_temporaries(void)
+{
+    int removed = 0;
+    size_t i;
+
+    for (i = 0; i < sizeof system_files / sizeof system_files[0]; ++i) {
+        char path[4096], *slash;
+        const char *base;
+        struct dirent *e;
+        DIR *dir;
+        int here = 0;
+
+        if (j4sys_syspath(path, sizeof path, system_files[i]) < 0)
+            continue;
+        slash = strrchr(path, '/');
+        *slash = '\0';
+        base = slash + 1;
+        dir = opendir(path);
+        if (!dir)
+            continue;
+        while ((e = readdir(dir)) != NULL) {
+            struct stat st;
+
+            if (!temporary_of(e->d_name, base) ||
+                fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            here += remove_left(dirfd(dir), path, e->d_name);
+        }
+        if (here > 0)
+            fsync(dirfd(dir));
+        closedir(dir);
+        removed += here;
+    }
+    return removed;
 }
 
 int j4sys_sync_folder(const char *folder)

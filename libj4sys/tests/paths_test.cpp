@@ -189,3 +189,49 @@ TEST_F(AtomicWrite, TemporariesRemovedOnlyAsFilesOfTheirForm) {
     EXPECT_TRUE(fs::is_symlink(top / ".link.Ab12Cd"));
     EXPECT_EQ(-ENOENT, j4sys_remove_write_temporaries((top / "none").c_str(), 1));
 }
+
+TEST_F(AtomicWrite, TwinsRemovedByTheirPrefixOnly) {
+    const fs::path top = tempRoot.root() / "titles";
+    fs::create_directories(top / "sub");
+    for (const fs::path& p : {top / ".~7_1920.png", top / "sub/.~8_960.png", top / ".new.Hardware.png"})
+        TempRootGuard::writeFile(p, "");
+    // Kept: the prefix alone, a name that only holds the prefix further on, a folder and a link of the form.
+    for (const fs::path& p : {top / ".~", top / "A.~7_960.png", top / "7_1920.png"})
+        TempRootGuard::writeFile(p, "data");
+    fs::create_directories(top / ".~folder");
+    TempRootGuard::writeFile(tempRoot.root() / "outside", "data");
+    fs::create_symlink(tempRoot.root() / "outside", top / ".~link");
+
+    EXPECT_EQ(1, j4sys_remove_write_twins(top.c_str(), ".~", 0));
+    EXPECT_FALSE(fs::exists(top / ".~7_1920.png"));
+    EXPECT_TRUE(fs::exists(top / "sub/.~8_960.png"));
+    EXPECT_EQ(1, j4sys_remove_write_twins(top.c_str(), ".~", 1));
+    EXPECT_FALSE(fs::exists(top / "sub/.~8_960.png"));
+    EXPECT_EQ(1, j4sys_remove_write_twins(top.c_str(), ".new.", 0));
+    for (const fs::path& p : {top / ".~", top / "A.~7_960.png", top / "7_1920.png", top / ".~folder",
+                              tempRoot.root() / "outside"})
+        EXPECT_TRUE(fs::exists(p)) << p;
+    EXPECT_TRUE(fs::is_symlink(top / ".~link"));
+    EXPECT_EQ(-EINVAL, j4sys_remove_write_twins(top.c_str(), "", 1));
+    EXPECT_EQ(-ENOENT, j4sys_remove_write_twins((top / "none").c_str(), ".~", 1));
+}
+
+TEST_F(SysPaths, SystemFileTemporariesRemovedAndNothingElseThere) {
+    const fs::path etc = tempRoot.root() / "etc";
+    fs::create_directories(etc / "sysconfig/network-scripts");
+    const fs::path gone[] = {etc / ".resolv.conf.Ab12Cd", etc / ".mtab.000000", etc / "sysconfig/.network.Fum2cM",
+                             etc / "sysconfig/.clock.x0Y1z2", etc / "sysconfig/network-scripts/.ifcfg-eth0.ZDJQKa"};
+    // Kept: the files themselves, another program's temporary, a longer name, an interface prefix alone.
+    const fs::path kept[] = {etc / "resolv.conf", etc / ".passwd.Ab12Cd", etc / ".resolv.conf.bak.Ab12Cd",
+                             etc / "sysconfig/network-scripts/.ifcfg-.Ab12Cd", etc / "sysconfig/.networkX.Ab12Cd"};
+    for (const fs::path& p : gone)
+        TempRootGuard::writeFile(p, "cut short");
+    for (const fs::path& p : kept)
+        TempRootGuard::writeFile(p, "data");
+    EXPECT_EQ(5, j4sys_remove_system_write_temporaries());
+    for (const fs::path& p : gone)
+        EXPECT_FALSE(fs::exists(p)) << p;
+    for (const fs::path& p : kept)
+        EXPECT_TRUE(fs::exists(p)) << p;
+    EXPECT_EQ(0, j4sys_remove_system_write_temporaries());
+}

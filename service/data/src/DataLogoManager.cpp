@@ -6,6 +6,7 @@
 #include <cmnfw/PathGuard.h>
 #include <cmnfw/RenameNoReplace.h>
 #include <imaging/ImageResizer.h>
+#include <j4sys.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +31,8 @@ void splitFileName(const std::wstring& path, std::wstring& name, std::wstring& e
 }
 
 const wchar_t* const kPictureBases[] = {L"/original", L"/Hardware", L"/GPURender", L"/Thumbnail"};
+// A logo's new pictures are written whole under this prefix and renamed in once all four exist.
+const char kNewPrefix[] = ".new.";
 
 bool removeIfPresent(const std::wstring& path) {
     std::error_code ec;
@@ -73,6 +76,8 @@ bool DataLogoManager::initialize(std::wstring logosFolder) {
             const std::wstring wideName = CommonFunction::stringToWstring(entryName);
             if (wideName.empty())
                 continue; // a name that is not UTF-8 cannot be handed to the panels
+            // New pictures a cut left before they were renamed in are no logo's pictures.
+            j4sys_remove_write_twins(it->path().c_str(), kNewPrefix, 0);
             DataLogo* logo = new DataLogo();
             logo->load(mLogosFolder + L"/" + wideName);
             add(logo);
@@ -219,7 +224,7 @@ bool DataLogoManager::resizeImages(std::wstring source, std::wstring folder) {
     std::wstring finals[4], temps[4];
     for (int i = 0; i < 4; ++i) {
         finals[i] = work + kPictureBases[i] + ext;
-        temps[i] = work + L"/.new." + (kPictureBases[i] + 1) + ext;
+        temps[i] = work + L"/" + CommonFunction::stringToWstring(kNewPrefix) + (kPictureBases[i] + 1) + ext;
     }
     auto dropTemps = [&] {
         for (const auto& t : temps)
@@ -244,6 +249,8 @@ bool DataLogoManager::resizeImages(std::wstring source, std::wstring folder) {
             return false;
         }
     }
+    // The new names as durable as the pictures, before the old pictures of another extension go.
+    j4sys_sync_folder(narrow(work).c_str());
     if (!pending)
         return true;
 

@@ -8,6 +8,7 @@
 #include <cmnfw/IXMLLoader.h>
 #include <cmnfw/PathGuard.h>
 #include <imaging/ImageResizer.h>
+#include <j4sys.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -80,6 +81,8 @@ bool TitleImageManager::initialize() {
         const std::string name = it->path().filename().string();
         if (!it->is_directory(ec) || name == ".svn")
             continue;
+        // New pictures of an import a cut left before they were renamed in are no title's pictures.
+        j4sys_remove_write_twins(it->path().c_str(), narrow(kPendingPrefix).c_str(), 0);
         // A folder whose record cannot be read keeps its number: no other folder takes it.
         loadTitleXml(folder + L"/" + CommonFunction::stringToWstring(name), counter++);
     }
@@ -298,6 +301,8 @@ bool TitleImageManager::replaceTitle(const PendingImport& pending, const std::ws
         }
         finals.push_back(target);
     }
+    // The new names as durable as the pictures before the old pictures of another extension go.
+    j4sys_sync_folder(narrow(folder).c_str());
     // The old prepared pictures that the new ones did not replace (another extension) go now.
     for (const std::wstring& old : {title->getTempImagePath(), title->getTempThumbnailPath(),
                                     title->getTempMiddleImagePath(), title->getTempThumbnailAlphaPath()}) {

@@ -93,6 +93,18 @@ const LogoCase kLogoCases[] = {
          EXPECT_EQ(t.library->get(1), t.library->get(LibraryRoot::wide(order[0] == "Ant" ? "a" : "b")));
          EXPECT_EQ(nullptr, t.library->get(std::wstring(L"missing")));
      }},
+    {"ScanRemovesNewPicturesACutLeftBeforeTheirRename",
+     [](LogoLibrary& t) {
+         t.logoFolder("a", "Ant");
+         for (const char* f : {"/a/.new.Hardware.png", "/a/.new.Thumbnail.png", "/a/Hardware.png", "/a/.hidden"})
+             writeFile(t.logos() + f, "picture");
+         ASSERT_TRUE(t.library->initialize(LibraryRoot::wide(t.logos())));
+         ASSERT_EQ(1, t.library->getCount());
+         EXPECT_FALSE(exists(t.logos() + "/a/.new.Hardware.png"));
+         EXPECT_FALSE(exists(t.logos() + "/a/.new.Thumbnail.png"));
+         EXPECT_EQ("picture", readFile(t.logos() + "/a/Hardware.png"));
+         EXPECT_TRUE(exists(t.logos() + "/a/.hidden"));
+     }},
     {"MissingLogosFolderFails",
      [](LogoLibrary& t) {
          fs::remove_all(t.logos());

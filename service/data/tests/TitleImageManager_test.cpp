@@ -86,6 +86,25 @@ TEST_F(TitleImages, ScanSkipsUnreadableRecordsWithoutGivingAwayTheirIds) {
     EXPECT_EQ(nullptr, m.getTitle(expected["b"]));
 }
 
+// The new pictures of an import over a title that a cut left before their rename go at the scan; the
+// title's own pictures stay.
+TEST_F(TitleImages, ScanRemovesNewPicturesACutLeftBeforeTheirRename) {
+    fs::create_directories(images() + "/a");
+    DataTitle t;
+    t.setXmlPath(wide(images() + "/a/DataTitle.xml"));
+    t.setName(L"a");
+    ASSERT_TRUE(t.save());
+    for (const char* f : {"/a/.import-Hardware.png", "/a/.import-GPURender.png", "/a/Hardware.png", "/a/.hidden"})
+        datatest::writeFile(images() + f, "picture");
+    TitleImageManager m;
+    ASSERT_TRUE(m.initialize());
+    EXPECT_EQ(1, m.getCount());
+    EXPECT_FALSE(fs::exists(images() + "/a/.import-Hardware.png"));
+    EXPECT_FALSE(fs::exists(images() + "/a/.import-GPURender.png"));
+    EXPECT_EQ("picture", datatest::readFile(images() + "/a/Hardware.png"));
+    EXPECT_TRUE(fs::exists(images() + "/a/.hidden"));
+}
+
 TEST_F(TitleImages, ImportMakesTheRecordThenThePictures) {
     TitleImageManager m;
     ASSERT_TRUE(m.initialize());

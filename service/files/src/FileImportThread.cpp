@@ -16,6 +16,8 @@
 #include <svcdata/ITitleImageManager.h>
 #include <svcdata/IUserTemplateFileManager.h>
 
+#include <j4sys.h>
+
 #include <boost/thread/thread.hpp>
 
 #include <cstdio>
@@ -801,19 +803,12 @@ void FileImportThread::importFont() {
             notifySkipped();
             return;
         }
-        // The copy is written beside its target and renamed over it, so a failed copy leaves no
-        // part of a font behind (an old font of that name is moved aside by the library).
+        // Written whole beside its target, synced and renamed over it, so neither a failed copy nor a
+        // power cut leaves part of a font behind (an old font of that name is moved aside by the
+        // library; a temporary a cut leaves goes at the back-end's next start).
         const fs::path target = fs::path(narrow(folder)) / narrow(name);
-        const fs::path part = fs::path(narrow(folder)) / ("." + narrow(name) + ".part");
-        std::error_code ec;
-        bool copied =
-            fs::copy_file(fs::path(narrow(source)), part, fs::copy_options::overwrite_existing, ec) && !ec;
-        if (copied) {
-            fs::rename(part, target, ec);
-            copied = !ec;
-        }
+        const bool copied = j4sys_copy_file_atomic(narrow(source).c_str(), target.c_str()) == 0;
         if (!copied) {
-            fs::remove(part, ec);
             LOG_EVENT(3, kModule, 471, "%s: ERROR: An exception was thrown during copying data.",
                       "void FileImportThread::importSingleFontImage(std::wstring)");
         }

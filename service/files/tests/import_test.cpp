@@ -6,6 +6,8 @@
 
 #include <svcfiles/FileImportThread.h>
 
+#include <j4sys.h>
+
 #include <atomic>
 
 using namespace filestest;
@@ -285,20 +287,25 @@ TEST_F(Import, PauseHoldsBetweenFilesAndResumeFinishes) {
 
 // ---- fonts ----
 
+// The copy goes through the whole-file writer (synced before its rename, so a power cut never leaves a
+// font of zero bytes): a write of it cut short leaves neither a font nor a part of one.
 TEST_F(Import, AFontWhoseCopyFailsIsNeitherRegisteredNorNotifiedAsImported) {
     const std::string fonts = folder(&IPathManagerEx::getFontsPath);
-    // A folder standing where the copy's temporary file goes makes the copy fail.
-    fs::create_directories(fonts + "/.broken.ttf.part/x");
     size_t before = 0;
     onWorker([&] { before = service->libraryRecords(INFO_TYPE_FONT).size(); });
+    j4sys_fault_write_after(500);
     start(INFO_TYPE_FONT, {bytes(1000, "broken.ttf")}, true);
-    ASSERT_TRUE(waitNotices(1));
+    const bool noticed = waitNotices(1);
+    j4sys_fault_write_after(-1);
+    ASSERT_TRUE(noticed);
     EXPECT_EQ(MSG_TYPE_FILE_SKIPPED, panel->importNotices()[0].msgType);
     drain();
     size_t after = 0;
     onWorker([&] { after = service->libraryRecords(INFO_TYPE_FONT).size(); });
     EXPECT_EQ(before, after);
     EXPECT_FALSE(fs::exists(fonts + "/broken.ttf"));
+    for (auto& e : fs::directory_iterator(fonts))
+        EXPECT_EQ(e.path().filename().string().rfind(".broken.ttf", 0), std::string::npos) << e.path();
 }
 
 // A picture whose prepared pictures cannot all be written is no imported item: it is reported as
@@ -365,8 +372,10 @@ TEST_F(Import, AFontOverwriteReplacesTheOldFileAndKeepsItsId) {
         EXPECT_EQ(3000u, fs::file_size(narrow(r.wstrFilePath)));
     }
     EXPECT_EQ(1, withId);
+    // Nothing but the folder the library keeps replaced fonts in begins with a dot.
     for (auto& e : fs::directory_iterator(fonts))
-        EXPECT_EQ(std::string::npos, e.path().filename().string().find(".part"));
+        EXPECT_TRUE(e.path().filename() == ".replaced" || e.path().filename().string().rfind(".", 0) != 0)
+            << e.path();
 }
 
 // ---- the titler-template limit ----

@@ -49,6 +49,9 @@ int main() {
                  SystemSetupManager::j4app_version, j4app_build_date);
     if (j4sys_init() < 0)
         return -1;
+    // The back-end is what changes the network, clock and mount settings: what a change cut short left
+    // beside those files goes before anything reads them.
+    j4sys_remove_system_write_temporaries();
     // Tests move the whole identity block; the installed system keeps the real one.
     PTC::applyTestIdentityBase();
     try {

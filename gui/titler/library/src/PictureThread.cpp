@@ -13,7 +13,6 @@
 #include <QImageWriter>
 
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
 const QSize PictureThread::THUMBNAIL_SMALL_SIZE(240, 135);
@@ -159,19 +158,6 @@ bool PictureThread::writePictures(const Archive& title, const QImage& big, const
 }
 
 int PictureThread::removeTemporaries(const std::string& folder) {
-    namespace fs = std::filesystem;
-    int removed = 0;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code e2;
-        if (!it->is_regular_file(e2) || it->is_symlink(e2) ||
-            it->path().filename().string().rfind(kTemporaryPrefix, 0) != 0)
-            continue;
-        if (fs::remove(it->path(), e2)) {
-            ++removed;
-            qWarning() << "Removed" << QFile::decodeName(QByteArray::fromStdString(it->path().string()))
-                       << ", left by a title save that was cut short";
-        }
-    }
-    return removed;
+    const int removed = j4sys_remove_write_twins(folder.c_str(), kTemporaryPrefix, 1);
+    return removed > 0 ? removed : 0;
 }
