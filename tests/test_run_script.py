@@ -34,13 +34,18 @@ MIB = 1024 * 1024
 
 
 def processes_of(root):
-    """The processes whose environment names root as their system root: (pid, command line)."""
+    """The processes whose environment names root as their system root, in this test's mount namespace
+    (another test's run of the checkout names the same root in a namespace of its own): (pid, command
+    line)."""
     mark = ("QV_ROOT=" + root).encode()
+    own = os.readlink("/proc/self/ns/mnt")
     found = []
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
             continue
         try:
+            if os.readlink("/proc/%s/ns/mnt" % pid) != own:
+                continue
             with open("/proc/%s/environ" % pid, "rb") as f:
                 if mark not in f.read().split(b"\0"):
                     continue
