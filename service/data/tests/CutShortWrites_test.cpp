@@ -43,7 +43,9 @@ TEST_F(CutShortWritesTest, TemporariesGoAnywhereBelowTheUserFolderAndNothingElse
     for (const char* f :
          {"/resources/Projects/CurrentProject/ProjectResource/SystemSetupB.xml",
           "/resources/Projects/CurrentProject/ProjectResource/SystemSetupB.xml.failed-20260101T000000",
-          "/data/MXF/CLIP/CLIP.mxf", "/data/TitleResources/Titles/.hidden"})
+          "/data/MXF/CLIP/CLIP.mxf", "/data/TitleResources/Titles/.hidden",
+          // The streaming service's write of its last state, in flight while the back-end starts: its own.
+          "/tmp/Streaming/.LastData.sav.K2mfbo"})
         datatest::writeFile(u + f, "data");
     CutShortWrites::removeIn(u, projects());
     for (const char* f :
@@ -54,7 +56,8 @@ TEST_F(CutShortWritesTest, TemporariesGoAnywhereBelowTheUserFolderAndNothingElse
     for (const char* f :
          {"/resources/Projects/CurrentProject/ProjectResource/SystemSetupB.xml",
           "/resources/Projects/CurrentProject/ProjectResource/SystemSetupB.xml.failed-20260101T000000",
-          "/data/MXF/CLIP/CLIP.mxf", "/data/TitleResources/Titles/.hidden"})
+          "/data/MXF/CLIP/CLIP.mxf", "/data/TitleResources/Titles/.hidden",
+          "/tmp/Streaming/.LastData.sav.K2mfbo"})
         EXPECT_TRUE(fs::exists(u + f)) << f;
 }
 
