@@ -217,29 +217,30 @@ bool SubVersionLicenseView::eventFilter(QObject* watched, QEvent* event) {
     if (watched != mBrowser->viewport())
         return false;
     // A pointer drawn over the text moves it as a finger does: a box without a touch screen (the
-    // emulated run's X screen) has only the pointer.
-    const auto* mouse = static_cast<QMouseEvent*>(event);
+    // emulated run's X screen) has only the pointer. The event is read as a mouse event only in
+    // the cases whose type says it is one.
+    const auto mouse = [event] { return static_cast<QMouseEvent*>(event); };
     switch (event->type()) {
     case QEvent::TouchBegin:
         beginDrag(touchPoint(event));
         return true;
     case QEvent::MouseButtonPress:
-        if (mouse->button() == Qt::LeftButton)
-            beginDrag(mouse->globalPos());
+        if (mouse()->button() == Qt::LeftButton)
+            beginDrag(mouse()->globalPos());
         return true;
     case QEvent::TouchUpdate:
         moveDrag(touchPoint(event));
         return true;
     case QEvent::MouseMove:
-        if (mouse->buttons() & Qt::LeftButton)
-            moveDrag(mouse->globalPos());
+        if (mouse()->buttons() & Qt::LeftButton)
+            moveDrag(mouse()->globalPos());
         return true;
     case QEvent::TouchEnd:
         endDrag(touchPoint(event));
         return true;
     case QEvent::MouseButtonRelease:
-        if (mouse->button() == Qt::LeftButton)
-            endDrag(mouse->globalPos());
+        if (mouse()->button() == Qt::LeftButton)
+            endDrag(mouse()->globalPos());
         return true;
     case QEvent::MouseButtonDblClick:
         return true;
