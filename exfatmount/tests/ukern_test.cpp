@@ -117,6 +117,14 @@ TEST(HostLayer, ALongWriteIsSyncedToTheMediumAsItGoes) {
         size_t mebibytes;
         uint64_t flushes; // at least, once the writes are done
     };
+    // Requests that come while a sync runs are taken by one more sync, so the count depends on how
+    // the flusher is scheduled beside the writes: the long write waits, 40 MiB in, for the first sync
+    // to be done while it goes on; the 56 MiB after it ask for at least one more.
+    const auto waitFor = [](ukdev* dev, uint64_t flushes) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (ukdev_flushes(dev) < flushes && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
     for (const Case c : {Case{8, 0}, Case{96, 2}}) {
         TempDir dir;
         std::string p = makeFile(dir, c.mebibytes << 20);
@@ -131,11 +139,13 @@ TEST(HostLayer, ALongWriteIsSyncedToTheMediumAsItGoes) {
             b.b_bcount = static_cast<uint32_t>(mebibyte.size());
             b.b_data = mebibyte.data();
             ASSERT_EQ(ukdev_strategy(dev, &b), 0) << m;
+            if (c.flushes > 0 && m == 40) {
+                waitFor(dev, 1);
+                ASSERT_GE(ukdev_flushes(dev), 1u) << "40 MiB in: waited 60 s for the first sync";
+            }
         }
         // The syncs a long write asked for are done by the flusher thread in turn: waited for.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (ukdev_flushes(dev) < c.flushes && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        waitFor(dev, c.flushes);
         EXPECT_GE(ukdev_flushes(dev), c.flushes) << c.mebibytes << " MiB: waited 60 s for the syncs";
         if (c.flushes == 0) {
             EXPECT_EQ(ukdev_flushes(dev), 0u) << c.mebibytes << " MiB";
