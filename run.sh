@@ -64,14 +64,24 @@ finish() {
   local status=$?
   # A second Ctrl-C does not cut the stop short: it is bounded by itself.
   trap '' INT TERM HUP
+  # A command of the script that died of SIGINT died of a Ctrl-C (only the script and its commands of
+  # the moment are in the terminal's process group): a stop request, even where the script ended on
+  # that command's status before its trap ran.
+  if [ "$status" -eq 130 ]; then
+    stopping_said || echo "run: stopping"
+    status=0
+  fi
   stop_all
   detach_stick
   [ $own_pid_file -eq 0 ] || rm -f "$top/var/run.pid"
   exit $status
 }
+said_stopping=0
+stopping_said() { [ $said_stopping -eq 1 ]; }
 stop_requested() {
   trap '' INT TERM HUP
   echo "run: stopping"
+  said_stopping=1
   exit 0
 }
 detach_stick() { :; } # until the stick's own is defined below
@@ -543,6 +553,11 @@ ended() { # pid, status
     powered_off=1
     sleep "$poweroff_bound" &
     timer=$!
+  elif [ "$status" -eq 130 ]; then
+    # Killed by SIGINT: a program started at the moment of a Ctrl-C, before its session of its own
+    # took it out of the terminal's process group (bash gives a background child back the default
+    # SIGINT for a moment before it ignores it). The Ctrl-C asked for a stop.
+    stop_requested
   elif powers_off "$name" && [ "$status" -eq 0 ]; then
     # A worker service or a panel ends with status 0 when the back-end powers it off.
     echo "run: $name ended after its power-off"

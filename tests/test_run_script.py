@@ -165,6 +165,28 @@ class StopsAtEveryLineOfItsStart(unittest.TestCase):
                 self.interrupted(run, "Ctrl-C after %r" % line)
                 run.stop()
 
+    def test_a_program_the_ctrl_c_killed_as_it_started(self):
+        """A Ctrl-C that comes while a program is being started can kill it with SIGINT before it has a
+        session of its own (bash gives a background child the default SIGINT back for a moment); the
+        run may take that death before its own trap: it is the stop it was asked for, said as such, and
+        the run ends with 0. Here the streaming service is a stand-in that dies so at its start."""
+        run = self.new_run()
+        stand_in = os.path.join(self.folder, "interrupted")
+        with open(stand_in, "w") as f:
+            f.write("#!/usr/bin/env python3\nimport os, signal\n"
+                    "signal.signal(signal.SIGINT, signal.SIG_DFL)\nos.kill(os.getpid(), signal.SIGINT)\n")
+        os.chmod(stand_in, 0o755)
+        run._bind(stand_in, os.path.join(run.source, "build/streaming/app/VX2StreamingService"))
+        run.launch(terminal=True)
+        try:
+            status = run.wait_end(STOP_GUARD)
+        except subprocess.TimeoutExpired:
+            self.fail("the run did not end; it said:\n%s" % "\n".join(run.lines[-30:]))
+        self.assertEqual(status, 0, "the run's status; it said:\n%s" % "\n".join(run.lines[-30:]))
+        run.wait_line(r"^run: stopping$")
+        self.assertEqual(wait_gone(run.root), [], "processes of the run left after its end")
+        self.assertFalse(os.path.exists(os.path.join(run.var, "run.pid")), "a stale pid file")
+
 
 class SystemLog(unittest.TestCase):
     """The run's system logger writes every program's system-log lines to var/var/log/syslog, in its line
