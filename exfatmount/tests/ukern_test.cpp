@@ -2,6 +2,7 @@
 // the asynchronous I/O thread with its per-thread waits, and the error-number conversion.
 #include "exfat_test_support.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -13,9 +14,14 @@ using namespace exfattest;
 
 namespace {
 
+// Written a mebibyte at a time: a medium of a hundred mebibytes is not one allocation (the checked
+// build caps those at 64 MiB).
 std::string makeFile(const TempDir& dir, size_t size, char fill = '\0') {
     std::string p = dir.file("dev.img");
-    std::ofstream(p, std::ios::binary) << std::string(size, fill);
+    std::ofstream out(p, std::ios::binary);
+    const std::string piece(std::min<size_t>(size, 1 << 20), fill);
+    for (size_t left = size; left > 0; left -= std::min(left, piece.size()))
+        out.write(piece.data(), static_cast<std::streamsize>(std::min(left, piece.size())));
     return p;
 }
 

@@ -69,22 +69,27 @@ def on_video(x, y):
     return on_sub_page(VIDEO_PAGES[0] + x, VIDEO_PAGES[1] + y)
 
 
-def grab_all():
-    r = subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-video_size", "1920x1848", "-i",
-                        os.environ["DISPLAY"], "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+def grab_all(count=None, rate=3):
+    """The whole screen (or count grabs of it, rate a second, taken by one ffmpeg run) as RGB."""
+    frames = 1 if count is None else count
+    r = subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-framerate", str(rate), "-video_size",
+                        "1920x1848", "-i", os.environ["DISPLAY"], "-frames:v", str(frames), "-f", "rawvideo",
+                        "-pix_fmt", "rgb24", "-"],
                        capture_output=True, timeout=GUARD, check=True)
-    return np.frombuffer(r.stdout, np.uint8).reshape(1848, 1920, 3).astype(np.float64)
+    images = np.frombuffer(r.stdout, np.uint8).reshape(frames, 1848, 1920, 3).astype(np.float64)
+    return images[0] if count is None else images
 
 
 def settled(box, what):
-    """The region of the whole screen once two grabs in a row agree."""
-    last = [region(grab_all(), box)]
+    """The region of the whole screen once two grabs a third of a second apart agree. Both come from one
+    ffmpeg run: grabs of two runs lie as far apart as a run takes to start, a second or more on a loaded
+    machine, and a region with a running clock then seldom agrees with itself."""
+    last = [None]
 
     def same():
-        now = region(grab_all(), box)
-        ok = bool((now == last[0]).all())
-        last[0] = now
-        return ok
+        first, second = (region(image, box) for image in grab_all(2))
+        last[0] = second
+        return bool((first == second).all())
 
     wait_until(same, "settled " + what)
     return last[0]

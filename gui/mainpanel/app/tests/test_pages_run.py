@@ -134,12 +134,18 @@ def flick_sub(x, y, dy, steps=12, seconds=0.8):
     xdotool("mouseup", "1")
 
 
+def grabs(count, rate=10):
+    """count grabs of the whole screen as RGB, uint8, rate a second, taken by one ffmpeg run."""
+    r = subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-draw_mouse", "0", "-framerate",
+                        str(rate), "-video_size", "1920x1848", "-i", os.environ["DISPLAY"], "-frames:v",
+                        str(count), "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+                       capture_output=True, timeout=GUARD, check=True)
+    return np.frombuffer(r.stdout, np.uint8).reshape(count, 1848, 1920, 3)
+
+
 def grab():
     """The whole screen as RGB, uint8."""
-    r = subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-draw_mouse", "0", "-video_size",
-                        "1920x1848", "-i", os.environ["DISPLAY"], "-frames:v", "1", "-f", "rawvideo", "-pix_fmt",
-                        "rgb24", "-"], capture_output=True, timeout=GUARD, check=True)
-    return np.frombuffer(r.stdout, np.uint8).reshape(1848, 1920, 3)
+    return grabs(1)[0]
 
 
 def sub_window(image):
@@ -152,17 +158,26 @@ def part(image, rect):
 
 
 def settled_sub(what, rect=(0, 0, 1280, 768)):
-    """The sub panel's window once two grabs a moment apart agree in rect (the page has drawn)."""
-    last = [part(sub_window(grab()), rect)]
+    """The sub panel's window once two grabs a third of a second apart agree in rect (the page has
+    drawn). Both come from one ffmpeg run: grabs of two runs lie as far apart as a run takes to start, a
+    second or more on a loaded machine, and a page with a running clock then seldom agrees with itself.
+    A timeout says where the last two grabs differed."""
+    seen = {}
 
     def same():
-        time.sleep(0.3)
-        image = sub_window(grab())
-        ok = bool((part(image, rect) == last[0]).all())
-        last[0] = part(image, rect)
-        return (image,) if ok else None
+        first, second = (sub_window(image) for image in grabs(2, rate=3))
+        differ = (part(first, rect) != part(second, rect)).any(axis=2)
+        if not differ.any():
+            return (second,)
+        ys, xs = np.nonzero(differ)
+        seen["last"] = "%d pixels differed within x %d-%d, y %d-%d of the window" % (
+            len(xs), rect[0] + xs.min(), rect[0] + xs.max(), rect[1] + ys.min(), rect[1] + ys.max())
+        return None
 
-    return wait_until(same, "settled " + what)[0]
+    try:
+        return wait_until(same, "settled " + what)[0]
+    except AssertionError as e:
+        raise AssertionError("%s; %s" % (e, seen.get("last", "no grab"))) from None
 
 
 def changed_sub(before, what, rect=(0, 0, 1280, 768)):

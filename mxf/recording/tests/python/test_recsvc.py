@@ -344,6 +344,10 @@ class MemoryLevel(ServiceCase):
     ROOM_KB = 16 * 1024
 
     def test_every_recording_leaves_the_service_at_the_level_of_the_first(self):
+        if os.environ.get("RECSVC_CHECKED_BUILD") == "1":
+            # A sanitizer's allocator keeps freed blocks in quarantine, hundreds of megabytes of them: the
+            # service's level is measured by the normal build's run of this case.
+            self.skipTest("the resident size of a sanitizer build says nothing of the service's memory")
         back_end, cid, folder = self.prepared()
         after = []
         for n in range(self.RECORDINGS):
