@@ -2,6 +2,7 @@
 
 #include <cmnfw/ILogManager.h>
 
+#include <cstring>
 #include <syslog.h>
 
 namespace PTC {
@@ -38,19 +39,22 @@ IReceiver* RemoteReceiver::releaseReceiver(long id) {
     return receiver;
 }
 
-void RemoteReceiver::handleEventPacket(EventPacket* packet) {
-    IReceiver* receiver = nullptr;
+IReceiver* RemoteReceiver::receiverFor(const EventPacket& packet) {
     {
         std::lock_guard<std::mutex> lock(mReceiversLock);
-        auto it = mReceivers.find(packet->destination);
+        auto it = mReceivers.find(packet.destination);
         if (it != mReceivers.end())
-            receiver = it->second;
+            return it->second;
     }
+    mDrops.log(kUnknownDestination, packet.source, LOG_WARNING, 124,
+               "frame for %ld/%ld dropped: no receiver for destination %ld on identity %ld (from port %ld)",
+               packet.objectId, packet.methodIndex, packet.destination, mIdentity, packet.source);
+    return nullptr;
+}
+
+void RemoteReceiver::handleEventPacket(EventPacket* packet) {
+    IReceiver* receiver = receiverFor(*packet);
     if (!receiver) {
-        mDrops.log(
-            kUnknownDestination, packet->source, LOG_WARNING, 124,
-            "frame for %ld/%ld dropped: no receiver for destination %ld on identity %ld (from port %ld)",
-            packet->objectId, packet->methodIndex, packet->destination, mIdentity, packet->source);
         delete[] packet->payload;
         packet->payload = nullptr;
         return;
@@ -59,6 +63,22 @@ void RemoteReceiver::handleEventPacket(EventPacket* packet) {
                             packet->remote, packet->callback);
     packet->payload = nullptr;
     receiver->recv(event);
+}
+
+void RemoteReceiver::handleFramePacket(const EventPacket& packet) {
+    IReceiver* receiver = receiverFor(packet);
+    if (!receiver)
+        return;
+    Event borrowed(packet.objectId, packet.methodIndex, packet.payload, packet.payloadLength, packet.remote,
+                   packet.callback);
+    if (receiver->recvNow(borrowed))
+        return;
+    const size_t length = packet.payloadLength > 0 ? static_cast<size_t>(packet.payloadLength) : 0;
+    auto* payload = new unsigned char[length > 0 ? length : 1];
+    if (length > 0)
+        memcpy(payload, packet.payload, length);
+    receiver->recv(new Event(packet.objectId, packet.methodIndex, payload, packet.payloadLength,
+                             packet.remote, packet.callback));
 }
 
 } // namespace PTC

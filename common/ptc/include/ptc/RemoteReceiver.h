@@ -28,9 +28,14 @@ public:
     virtual void run() = 0;
     // Hands the packet's call to the receiver of its destination; the payload goes with it.
     void handleEventPacket(EventPacket* packet);
+    // The same for a packet whose payload stays the caller's (a frame in a connection's buffer): a
+    // receiver that runs the call at once reads it in place, any other gets a copy.
+    void handleFramePacket(const EventPacket& packet);
 
 protected:
     void deleteReceivers();
+    // The receiver of the packet's destination; null (the drop logged) when there is none.
+    IReceiver* receiverFor(const EventPacket& packet);
 
     std::mutex mReceiversLock;
     std::map<long, IReceiver*> mReceivers;
