@@ -17,6 +17,8 @@ RemoteReceiver::~RemoteReceiver() {
 
 void RemoteReceiver::deleteReceivers() {
     std::lock_guard<std::mutex> lock(mReceiversLock);
+    for (auto& f : mFast)
+        f.store(nullptr, std::memory_order_release);
     for (auto& e : mReceivers)
         delete e.second;
     mReceivers.clear();
@@ -26,7 +28,9 @@ void RemoteReceiver::addReceiver(IReceiver* receiver) {
     if (!receiver)
         return;
     std::lock_guard<std::mutex> lock(mReceiversLock);
-    mReceivers.emplace(receiver->getId(), receiver);
+    const long id = receiver->getId();
+    if (mReceivers.emplace(id, receiver).second && id >= 0 && id < kFastIds)
+        mFast[id].store(receiver, std::memory_order_release);
 }
 
 IReceiver* RemoteReceiver::releaseReceiver(long id) {
@@ -36,11 +40,16 @@ IReceiver* RemoteReceiver::releaseReceiver(long id) {
         return nullptr;
     IReceiver* receiver = it->second;
     mReceivers.erase(it);
+    if (id >= 0 && id < kFastIds)
+        mFast[id].store(nullptr, std::memory_order_release);
     return receiver;
 }
 
 IReceiver* RemoteReceiver::receiverFor(const EventPacket& packet) {
-    {
+    if (packet.destination >= 0 && packet.destination < kFastIds) {
+        if (IReceiver* receiver = mFast[packet.destination].load(std::memory_order_acquire))
+            return receiver;
+    } else {
         std::lock_guard<std::mutex> lock(mReceiversLock);
         auto it = mReceivers.find(packet.destination);
         if (it != mReceivers.end())

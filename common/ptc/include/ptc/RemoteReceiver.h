@@ -5,6 +5,7 @@
 #include <ptc/DropLog.h>
 #include <ptc/PTC.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -39,6 +40,10 @@ protected:
 
     std::mutex mReceiversLock;
     std::map<long, IReceiver*> mReceivers;
+    // The receivers of the small ids (the module ids every frame names) again, read without the lock
+    // on every frame; written under it together with mReceivers.
+    static constexpr long kFastIds = 16;
+    std::atomic<IReceiver*> mFast[kFastIds] = {};
     long mId;
     long mIdentity = -1;
     // Dropped frames, one log line per kind and connection each second.
