@@ -20,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -419,6 +420,53 @@ TEST(Endpoints, SecondReceiverWithTheSameIdKeepsTheFirst) {
     ASSERT_TRUE(writeAll(s, f.data(), f.size()));
     ASSERT_TRUE(waitFor([&] { return first.size() == 1; }));
     EXPECT_EQ(second.size(), 0u);
+    close(s);
+}
+
+// Receivers are found by the frame's destination whatever its id (a module id or any other); one taken
+// back gets no frame afterwards, and one filed again under that id gets the next.
+TEST(Endpoints, FramesFollowTheReceiversFiledTakenBackAndFiledAgain) {
+    LogLines lines;
+    long port = freePort();
+    SocketRemoteReceiver endpoint(0);
+    ASSERT_TRUE(endpoint.initialize(port));
+    const long ids[] = {0, kModule, 15, 16, 9999};
+    CallLog logs[std::size(ids)];
+    for (size_t i = 0; i < std::size(ids); ++i) {
+        auto* r = new PTC::Receiver(ids[i]);
+        r->addAdapter(new RecordingAdapter(kObject, logs[i]));
+        endpoint.addReceiver(r);
+    }
+    int s = connectTo(port);
+    auto sendTo = [&](long destination, long method) {
+        auto f = makeFrame(destination, kObject, method, {0, 0, 0, 0});
+        return writeAll(s, f.data(), f.size());
+    };
+    for (size_t i = 0; i < std::size(ids); ++i)
+        ASSERT_TRUE(sendTo(ids[i], static_cast<long>(i)));
+    for (size_t i = 0; i < std::size(ids); ++i) {
+        ASSERT_TRUE(waitFor([&] { return logs[i].size() == 1; })) << "receiver " << ids[i];
+        EXPECT_EQ(logs[i].calls()[0].method, static_cast<long>(i));
+    }
+    for (long id : {kModule, 9999L}) {
+        std::unique_ptr<PTC::IReceiver> taken(endpoint.releaseReceiver(id));
+        ASSERT_TRUE(taken);
+        ASSERT_TRUE(sendTo(id, 50));
+    }
+    // A frame behind them shows that both were read (and dropped; the log line of the second is held
+    // back by the drop log's bound).
+    ASSERT_TRUE(sendTo(15, 51));
+    ASSERT_TRUE(waitFor([&] { return logs[2].size() == 2; }));
+    EXPECT_EQ(logs[1].size(), 1u);
+    EXPECT_EQ(logs[4].size(), 1u);
+    EXPECT_TRUE(lines.contains("no receiver for destination 1 "));
+    CallLog again;
+    auto* r = new PTC::Receiver(kModule);
+    r->addAdapter(new RecordingAdapter(kObject, again));
+    endpoint.addReceiver(r);
+    ASSERT_TRUE(sendTo(kModule, 52));
+    ASSERT_TRUE(waitFor([&] { return again.size() == 1; }));
+    EXPECT_EQ(again.calls()[0].method, 52);
     close(s);
 }
 
