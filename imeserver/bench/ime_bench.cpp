@@ -92,6 +92,43 @@ int connectTo(long port) {
     return s;
 }
 
+// The echo peer's own ends are set up as the framework sets up the server's: a receive buffer of
+// 122880 bytes given before the connection is made (on the listening socket for the end it accepts),
+// no delay. The keyboard's ends are the same plain sockets on both sides.
+constexpr int kFrameworkBuffer = 122880;
+
+int frameworkSocket() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    int on = 1, size = kFrameworkBuffer;
+    if (s >= 0) {
+        setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        setsockopt(s, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    }
+    return s;
+}
+
+int frameworkListen(long port) {
+    const int s = frameworkSocket();
+    const sockaddr_in a = fixtures::loopbackAddress(port);
+    if (s >= 0 && (bind(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 || listen(s, 4) != 0)) {
+        close(s);
+        return -1;
+    }
+    return s;
+}
+
+int frameworkConnect(long port) {
+    const int s = frameworkSocket();
+    const sockaddr_in a = fixtures::loopbackAddress(port);
+    if (s >= 0 && connect(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
+        close(s);
+        return -1;
+    }
+    if (s >= 0)
+        noDelay(s);
+    return s;
+}
+
 bool writeAll(int s, const unsigned char* p, size_t n) {
     while (n) {
         ssize_t w = send(s, p, n, MSG_NOSIGNAL);
@@ -262,7 +299,7 @@ public:
     bool start(const std::vector<unsigned char>& reply) {
         const long inPort = fixtures::freeTcpPort();
         const long outPort = fixtures::freeTcpPort();
-        const int in = fixtures::listenLoopback(inPort);
+        const int in = frameworkListen(inPort);
         const int out = fixtures::listenLoopback(outPort);
         if (in < 0 || out < 0 || inPort == outPort) {
             for (int s : {in, out})
@@ -272,7 +309,7 @@ public:
         }
         keyboard.toPeer = connectTo(inPort);
         const int peerIn = accept(in, nullptr, nullptr);
-        const int peerOut = connectTo(outPort);
+        const int peerOut = frameworkConnect(outPort);
         keyboard.fromPeer = accept(out, nullptr, nullptr);
         close(in);
         close(out);

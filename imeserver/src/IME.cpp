@@ -32,8 +32,15 @@ size_t intSize(long long v) {
 // A string list as the wire carries it: one raw (the text with its NUL) per string; offsets[i] is
 // the length of the first i strings.
 std::string packList(const std::vector<std::wstring>* list, std::vector<size_t>& offsets) {
-    simplebuffer buffer;
-    CSimpleBuffer::simplebuffer_init(&buffer, nullptr, 0);
+    // Packed in a buffer of the thread's that keeps its room from key to key; only the record's own
+    // copy of the bytes is allocated.
+    struct Scratch {
+        simplebuffer b{0, nullptr, 0};
+        ~Scratch() { CSimpleBuffer::simplebuffer_destroy(&b); }
+    };
+    thread_local Scratch scratch;
+    simplebuffer& buffer = scratch.b;
+    buffer.size = 0;
     offsets.assign(1, 0);
     if (list) {
         // Room for the whole list at once (at most four bytes a character, a NUL and a raw header
@@ -49,9 +56,7 @@ std::string packList(const std::vector<std::wstring>* list, std::vector<size_t>&
             offsets.push_back(buffer.size);
         }
     }
-    std::string bytes(reinterpret_cast<const char*>(buffer.data), buffer.size);
-    CSimpleBuffer::simplebuffer_destroy(&buffer);
-    return bytes;
+    return buffer.size ? std::string(reinterpret_cast<const char*>(buffer.data), buffer.size) : std::string();
 }
 
 // The packing loop of the list counts in 16 bits.
@@ -103,7 +108,7 @@ IMEDefine::_controlresult IME::buildResult(const std::wstring& selection,
     r.iValue = static_cast<int>(cursor);
     r.secondList = packList(candidates, secondOffsets);
 
-    std::string selectionText;
+    thread_local std::string selectionText;
     utf8::ws2s(selection, selectionText);
     const size_t fixed = rawSize(selectionText.size() + 1) + rawSize(r.firstList.size()) +
                          intSize(r.iFirstSize) + intSize(r.iFirstCount) + intSize(r.iResult) +

@@ -24,6 +24,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -106,8 +107,10 @@ public:
     }
     void send(long calls) {
         for (long i = 0; i < calls; ++i) {
+            // As the generated proxies pack a call: a buffer given room at once.
             simplebuffer b;
             CSimpleBuffer::simplebuffer_init(&b, nullptr, 0);
+            CSimpleBuffer::simplebuffer_reserve(&b, 512);
             CPack_Simplebuffer::pack_simplebuffer_int32(&b, static_cast<int32_t>(mSent++));
             CPack_Simplebuffer::pack_simplebuffer_wstring(&b, L"scene name");
             mProxy.invokeMethod(1, b.data, static_cast<long>(b.size));
@@ -128,21 +131,30 @@ class BareLoop {
 public:
     bool start() {
         const long port = fixtures::freeTcpPort();
-        const int listening = fixtures::listenLoopback(port, 1);
-        if (listening < 0)
+        int on = 1, size = kSocketBuffer;
+        // The buffers are given before the connection is made, as the framework gives them.
+        const int listening = socket(AF_INET, SOCK_STREAM, 0);
+        const sockaddr_in a = fixtures::loopbackAddress(port);
+        setsockopt(listening, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        setsockopt(listening, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+        if (listening < 0 || bind(listening, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 ||
+            listen(listening, 1) != 0)
             return false;
-        mWriter = fixtures::connectLoopback(port);
+        mWriter = socket(AF_INET, SOCK_STREAM, 0);
+        setsockopt(mWriter, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+        if (connect(mWriter, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0)
+            return false;
         const int reader = accept(listening, nullptr, nullptr);
         close(listening);
-        if (mWriter < 0 || reader < 0)
+        if (reader < 0)
             return false;
-        int on = 1;
         setsockopt(mWriter, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         setsockopt(reader, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        int size = kSocketBuffer;
-        setsockopt(mWriter, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
-        setsockopt(reader, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
-        mReader = std::thread([this, reader] { read(reader); });
+        // Named, so that a profile tells the peer's reader from the endpoint's connection thread.
+        mReader = std::thread([this, reader] {
+            pthread_setname_np(pthread_self(), "bare-reader");
+            read(reader);
+        });
         return true;
     }
     ~BareLoop() {

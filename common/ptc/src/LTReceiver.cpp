@@ -32,23 +32,15 @@ LTReceiver::~LTReceiver() {
         sem_destroy(&mWake);
 }
 
-void LTReceiver::recv(PTC::Event* event) {
-    if (!event)
-        return;
-    {
-        std::unique_lock<std::mutex> lock(mQueueLock);
-        const bool runHere = mDispatch == Dispatch::OnCallerWhenIdle && !mBusy && mQueue.empty() && !mStop;
-        if (!runHere) {
-            mQueue.push_back(Entry{event, nullptr});
-            lock.unlock();
-            if (mWakeReady)
-                sem_post(&mWake);
-            return;
-        }
-        mBusy = mOnCaller = true;
-    }
-    Entry entry{event, nullptr};
-    run(entry);
+bool LTReceiver::enterOnCaller() {
+    // Called with the queue's lock held.
+    if (mDispatch != Dispatch::OnCallerWhenIdle || mBusy || !mQueue.empty() || mStop)
+        return false;
+    mBusy = mOnCaller = true;
+    return true;
+}
+
+void LTReceiver::leaveOnCaller() {
     std::lock_guard<std::mutex> lock(mQueueLock);
     mBusy = mOnCaller = false;
     // What came meanwhile was queued, and the worker that woke for it found the receiver busy.
@@ -56,6 +48,35 @@ void LTReceiver::recv(PTC::Event* event) {
         sem_post(&mWake);
     if (mStop)
         mIdle.notify_all();
+}
+
+void LTReceiver::recv(PTC::Event* event) {
+    if (!event)
+        return;
+    {
+        std::unique_lock<std::mutex> lock(mQueueLock);
+        if (!enterOnCaller()) {
+            mQueue.push_back(Entry{event, nullptr});
+            lock.unlock();
+            if (mWakeReady)
+                sem_post(&mWake);
+            return;
+        }
+    }
+    Entry entry{event, nullptr};
+    run(entry);
+    leaveOnCaller();
+}
+
+bool LTReceiver::recvNow(PTC::Event& event) {
+    {
+        std::lock_guard<std::mutex> lock(mQueueLock);
+        if (!enterOnCaller())
+            return false;
+    }
+    runGuarded(&event);
+    leaveOnCaller();
+    return true;
 }
 
 void LTReceiver::post(std::function<void()> task) {
@@ -76,20 +97,30 @@ bool LTReceiver::isQueueEmpty() {
     return mQueue.empty();
 }
 
-void LTReceiver::run(Entry& entry) {
-    PTC::Event* event = entry.event;
+void LTReceiver::runGuarded(PTC::Event* event) {
     try {
-        if (event)
-            handleEvent(event);
-        else
-            entry.task();
+        handleEvent(event);
     } catch (const std::exception& e) {
         LOG_EVENT(LOG_ERR, "PTC", 301, "LTReceiver handler caught exception: %s", e.what());
     } catch (...) {
         LOG_EVENT(LOG_ERR, "PTC", 301, "LTReceiver handler caught exception");
     }
-    if (event)
+}
+
+void LTReceiver::run(Entry& entry) {
+    PTC::Event* event = entry.event;
+    if (event) {
+        runGuarded(event);
         PTC::deleteEvent(event);
+        return;
+    }
+    try {
+        entry.task();
+    } catch (const std::exception& e) {
+        LOG_EVENT(LOG_ERR, "PTC", 301, "LTReceiver handler caught exception: %s", e.what());
+    } catch (...) {
+        LOG_EVENT(LOG_ERR, "PTC", 301, "LTReceiver handler caught exception");
+    }
 }
 
 void LTReceiver::loopProcessEvent() {

@@ -8,6 +8,7 @@
 
 #include <msgpack.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -234,18 +235,18 @@ bool CPack_Simplebuffer::pack_simplebuffer_raw(simplebuffer* b, const void* byte
     return true;
 }
 
-bool CPack_Simplebuffer::pack_simplebuffer_wstring(simplebuffer* b, std::wstring text) {
-    std::string utf8;
+bool CPack_Simplebuffer::pack_simplebuffer_wstring(simplebuffer* b, const std::wstring& text) {
+    // The text goes through one buffer per thread that keeps its room: a call's strings cost no
+    // allocation of their own.
+    thread_local std::string utf8;
     if (!utf8::ws2s(text, utf8)) {
         LOG_EVENT(LOG_ERR, "PTC", 101, "wide string of %zu characters is not valid text; sent empty",
                   text.size());
         utf8.clear();
     }
     // The text ends at its first NUL, and the NUL travels with it.
-    size_t end = utf8.find('\0');
-    if (end != std::string::npos)
-        utf8.resize(end);
-    return pack_simplebuffer_raw(b, utf8.c_str(), static_cast<uint32_t>(utf8.size() + 1));
+    const size_t end = std::min(utf8.size(), utf8.find('\0'));
+    return pack_simplebuffer_raw(b, utf8.c_str(), static_cast<uint32_t>(end + 1));
 }
 
 // ---- decoder ----

@@ -8,19 +8,10 @@
 
 namespace PTC {
 
-namespace {
-void sendOrDrop(ISender* sender, Event* event) {
-    if (sender) {
-        sender->send(event);
-    } else {
-        event->payload = nullptr; // stays the caller's
-        delete event;
-    }
-}
-} // namespace
-
 void Proxy::invokeMethod(long method, void* payload, long length) {
-    sendOrDrop(mSender, new Event(mId, method, payload, length, mRemote, false));
+    // Without a sender the call is dropped; the payload stays the caller's.
+    if (mSender)
+        mSender->sendCall(mId, method, payload, length, mRemote, false);
 }
 
 long Proxy::createAdapter(long classId, void* target) {
@@ -46,7 +37,8 @@ long Proxy::getRRIdentity() {
 }
 
 void CallbackProxy::invokeMethod(long method, void* payload, long length) {
-    sendOrDrop(mSender, new Event(mId, method, payload, length, mRemote, true));
+    if (mSender)
+        mSender->sendCall(mId, method, payload, length, mRemote, true);
 }
 
 bool CallbackProxy::peerGone() const {

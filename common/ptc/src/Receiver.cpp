@@ -49,6 +49,11 @@ void Receiver::recv(Event* event) {
     deleteEvent(event);
 }
 
+bool Receiver::recvNow(Event& event) {
+    handleEvent(&event);
+    return true;
+}
+
 void Receiver::addAdapter(IAdapterBase* adapter) {
     if (!adapter)
         return;
@@ -73,12 +78,16 @@ void Receiver::removeCBAdapter(long id) {
         adapter = it->second;
         mCBAdapters.erase(it);
         // An adapter in the middle of a call is deleted by that call's dispatcher when it returns.
-        if (mRunning.count(adapter)) {
+        if (runningOf(adapter) != mRunning.end()) {
             mRemoved.push_back(adapter);
             return;
         }
     }
     delete adapter;
+}
+
+std::vector<std::pair<IAdapterBase*, int>>::iterator Receiver::runningOf(IAdapterBase* adapter) {
+    return std::find_if(mRunning.begin(), mRunning.end(), [&](const auto& r) { return r.first == adapter; });
 }
 
 void Receiver::handleEvent(Event* event) {
@@ -96,7 +105,11 @@ void Receiver::handleEvent(Event* event) {
             return;
         }
         adapter = it->second;
-        ++mRunning[adapter];
+        auto r = runningOf(adapter);
+        if (r != mRunning.end())
+            ++r->second;
+        else
+            mRunning.emplace_back(adapter, 1);
     }
     // What one handler throws costs that call only: the bookkeeping below still runs and the next
     // frame is dispatched as usual.
@@ -110,9 +123,10 @@ void Receiver::handleEvent(Event* event) {
     bool doomed = false;
     {
         std::lock_guard<std::mutex> lock(mTablesLock);
-        auto it = mRunning.find(adapter);
+        auto it = runningOf(adapter);
         if (--it->second == 0) {
-            mRunning.erase(it);
+            *it = mRunning.back();
+            mRunning.pop_back();
             auto r = std::find(mRemoved.begin(), mRemoved.end(), adapter);
             if (r != mRemoved.end()) {
                 mRemoved.erase(r);

@@ -19,6 +19,13 @@
 #include <unistd.h>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
+
 namespace {
 constexpr int kSocketBuffer = 122880;
 constexpr size_t kFramesPerRead = 6;
@@ -259,7 +266,13 @@ void SocketRemoteReceiver::executePacket(unsigned char* frame, long source) {
                    packet.objectId, packet.methodIndex, packet.payloadLength, source);
         return;
     }
-    packet.payload = new unsigned char[static_cast<size_t>(packet.payloadLength)];
-    memcpy(packet.payload, frame + PTC::kFrameHeaderSize, static_cast<size_t>(packet.payloadLength));
-    handleEventPacket(&packet);
+    // The payload is read where it lies; a receiver that keeps the call for later gets its own copy.
+    packet.payload = frame + PTC::kFrameHeaderSize;
+    unsigned char* end = packet.payload + packet.payloadLength;
+    const size_t rest = static_cast<size_t>(frame + PTC::kFrameSize - end);
+    // Under the address checker the frame's zero fill behind the payload is out of bounds during the
+    // call, as the end of a payload of its own would be: a decoder that reads past the length shows.
+    ASAN_POISON_MEMORY_REGION(end, rest);
+    handleFramePacket(packet);
+    ASAN_UNPOISON_MEMORY_REGION(end, rest);
 }

@@ -207,29 +207,34 @@ bool SocketRemoteSender::writeFrameLocked(const unsigned char* frame) {
 void SocketRemoteSender::send(PTC::Event* event) {
     if (!event)
         return;
-    long length = event->payloadLength;
-    if (length < 0 || length > PTC::kMaxPayload || (length > 0 && !event->payload)) {
+    const long objectId = event->objectId, method = event->methodIndex, length = event->payloadLength;
+    void* payload = event->payload;
+    const bool remote = event->remote, callback = event->callback;
+    delete event;
+    sendCall(objectId, method, payload, length, remote, callback);
+}
+
+void SocketRemoteSender::sendCall(long objectId, long method, void* payload, long length, bool remote,
+                                  bool callback) {
+    if (length < 0 || length > PTC::kMaxPayload || (length > 0 && !payload)) {
         mDrops.log(kRefused, -1, LOG_ERR, 111,
-                   "call %ld/%ld refused: payload of %ld bytes does not fit a frame", event->objectId,
-                   event->methodIndex, length);
-        delete event;
+                   "call %ld/%ld refused: payload of %ld bytes does not fit a frame", objectId, method,
+                   length);
         return;
     }
-    long objectId = event->objectId, method = event->methodIndex;
     std::lock_guard<std::mutex> lock(mLock);
     // The frame is built in the sender's own buffer, which is all zeros between calls: only the
     // payload bytes written here are cleared again afterwards.
     unsigned char* frame = mFrame.data();
     PTC::putFrameWord(frame, PTC::kWordDestination, getId());
-    PTC::putFrameWord(frame, PTC::kWordObject, event->objectId);
-    PTC::putFrameWord(frame, PTC::kWordMethod, event->methodIndex);
+    PTC::putFrameWord(frame, PTC::kWordObject, objectId);
+    PTC::putFrameWord(frame, PTC::kWordMethod, method);
     PTC::putFrameWord(frame, PTC::kWordReserved, 0);
-    PTC::putFrameWord(frame, PTC::kWordCallback, event->callback ? 1 : 0);
+    PTC::putFrameWord(frame, PTC::kWordCallback, callback ? 1 : 0);
     PTC::putFrameWord(frame, PTC::kWordLength, length);
-    PTC::putFrameWord(frame, PTC::kWordRemote, event->remote ? 1 : 0);
+    PTC::putFrameWord(frame, PTC::kWordRemote, remote ? 1 : 0);
     if (length > 0)
-        memcpy(frame + PTC::kFrameHeaderSize, event->payload, static_cast<size_t>(length));
-    delete event;
+        memcpy(frame + PTC::kFrameHeaderSize, payload, static_cast<size_t>(length));
     struct ClearPayload {
         unsigned char* p;
         long n;

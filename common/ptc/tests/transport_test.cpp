@@ -19,6 +19,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -170,6 +172,89 @@ TEST_F(Endpoint, SendAfterPeerEndedReturnsAndDeliversNothing) {
     ASSERT_TRUE(waitFor([&] { return !sender.isConnected(); }));
     EXPECT_EQ(log.size(), 1u);
 }
+
+// A call is read where it lies in the connection's buffer only by a receiver that runs it at once; a
+// receiver that keeps calls for later keeps its own copies, whatever frames come after them into that
+// buffer. Each case holds its receiver busy (a first call that waits) while many frames of a second
+// connection come in, then checks every later call's payload against what was sent. A plain receiver
+// runs every call at once and is the case that reads in place all the time.
+enum class Kind { Plain, Queued, OnCallerWhenIdle };
+struct PayloadCase {
+    const char* name;
+    Kind kind;
+};
+class PayloadsAcrossReceivers : public ::testing::TestWithParam<PayloadCase> {};
+
+std::vector<unsigned char> numberedPayload(int i) {
+    std::vector<unsigned char> p(8 + static_cast<size_t>(i) * 13);
+    for (size_t b = 0; b < p.size(); ++b)
+        p[b] = static_cast<unsigned char>(i * 31 + static_cast<int>(b));
+    return p;
+}
+
+TEST_P(PayloadsAcrossReceivers, EveryCallSeesTheBytesSentForItWhileLaterFramesArrive) {
+    const long port = freePort();
+    SocketRemoteReceiver endpoint(0);
+    CallLog log;
+    std::promise<void> started, release;
+    std::shared_future<void> released = release.get_future().share();
+    auto hold = [&](PTC::Event* e) {
+        if (e->methodIndex == 0) {
+            started.set_value();
+            released.wait();
+        }
+    };
+    PTC::Receiver* receiver = nullptr;
+    switch (GetParam().kind) {
+    case Kind::Plain:
+        receiver = new PTC::Receiver(kModule);
+        break;
+    case Kind::Queued:
+        receiver = new LTReceiver(kModule);
+        break;
+    case Kind::OnCallerWhenIdle:
+        receiver = new LTReceiver(kModule, LTReceiver::Dispatch::OnCallerWhenIdle);
+        break;
+    }
+    receiver->addAdapter(new RecordingAdapter(kObject, log, hold));
+    endpoint.addReceiver(receiver);
+    ASSERT_TRUE(endpoint.initialize(port));
+
+    const int holder = connectTo(port), typist = connectTo(port);
+    ASSERT_GE(holder, 0);
+    ASSERT_GE(typist, 0);
+    auto first = makeFrame(kModule, kObject, 0, {0, 0, 0, 0});
+    ASSERT_TRUE(writeAll(holder, first.data(), first.size()));
+    ASSERT_EQ(started.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    // Many more frames than a connection's buffer holds; meanwhile the first call still runs.
+    constexpr int kFrames = 40;
+    std::vector<unsigned char> all;
+    for (int i = 1; i <= kFrames; ++i) {
+        auto f = makeFrame(kModule, kObject, i, numberedPayload(i));
+        all.insert(all.end(), f.begin(), f.end());
+    }
+    ASSERT_TRUE(writeAll(typist, all.data(), all.size()));
+    if (GetParam().kind != Kind::Plain) {
+        // The typist's connection thread goes on reading (and queueing) while the first call runs.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(log.size(), 1u);
+    }
+    release.set_value();
+    ASSERT_TRUE(waitFor([&] { return log.size() == kFrames + 1; })) << "calls seen: " << log.size();
+    auto calls = log.calls();
+    for (int i = 1; i <= kFrames; ++i) {
+        EXPECT_EQ(calls[static_cast<size_t>(i)].method, i);
+        EXPECT_EQ(calls[static_cast<size_t>(i)].payload, numberedPayload(i)) << "call " << i;
+    }
+    close(holder);
+    close(typist);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PayloadsAcrossReceivers,
+                         ::testing::Values(PayloadCase{"Plain", Kind::Plain},
+                                           PayloadCase{"Queued", Kind::Queued},
+                                           PayloadCase{"OnCallerWhenIdle", Kind::OnCallerWhenIdle}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The local port and the peer's port of a socket (-1 where it has none).
 std::pair<long, long> portsOf(int s) {
@@ -335,6 +420,53 @@ TEST(Endpoints, SecondReceiverWithTheSameIdKeepsTheFirst) {
     ASSERT_TRUE(writeAll(s, f.data(), f.size()));
     ASSERT_TRUE(waitFor([&] { return first.size() == 1; }));
     EXPECT_EQ(second.size(), 0u);
+    close(s);
+}
+
+// Receivers are found by the frame's destination whatever its id (a module id or any other); one taken
+// back gets no frame afterwards, and one filed again under that id gets the next.
+TEST(Endpoints, FramesFollowTheReceiversFiledTakenBackAndFiledAgain) {
+    LogLines lines;
+    long port = freePort();
+    SocketRemoteReceiver endpoint(0);
+    ASSERT_TRUE(endpoint.initialize(port));
+    const long ids[] = {0, kModule, 15, 16, 9999};
+    CallLog logs[std::size(ids)];
+    for (size_t i = 0; i < std::size(ids); ++i) {
+        auto* r = new PTC::Receiver(ids[i]);
+        r->addAdapter(new RecordingAdapter(kObject, logs[i]));
+        endpoint.addReceiver(r);
+    }
+    int s = connectTo(port);
+    auto sendTo = [&](long destination, long method) {
+        auto f = makeFrame(destination, kObject, method, {0, 0, 0, 0});
+        return writeAll(s, f.data(), f.size());
+    };
+    for (size_t i = 0; i < std::size(ids); ++i)
+        ASSERT_TRUE(sendTo(ids[i], static_cast<long>(i)));
+    for (size_t i = 0; i < std::size(ids); ++i) {
+        ASSERT_TRUE(waitFor([&] { return logs[i].size() == 1; })) << "receiver " << ids[i];
+        EXPECT_EQ(logs[i].calls()[0].method, static_cast<long>(i));
+    }
+    for (long id : {kModule, 9999L}) {
+        std::unique_ptr<PTC::IReceiver> taken(endpoint.releaseReceiver(id));
+        ASSERT_TRUE(taken);
+        ASSERT_TRUE(sendTo(id, 50));
+    }
+    // A frame behind them shows that both were read (and dropped; the log line of the second is held
+    // back by the drop log's bound).
+    ASSERT_TRUE(sendTo(15, 51));
+    ASSERT_TRUE(waitFor([&] { return logs[2].size() == 2; }));
+    EXPECT_EQ(logs[1].size(), 1u);
+    EXPECT_EQ(logs[4].size(), 1u);
+    EXPECT_TRUE(lines.contains("no receiver for destination 1 "));
+    CallLog again;
+    auto* r = new PTC::Receiver(kModule);
+    r->addAdapter(new RecordingAdapter(kObject, again));
+    endpoint.addReceiver(r);
+    ASSERT_TRUE(sendTo(kModule, 52));
+    ASSERT_TRUE(waitFor([&] { return again.size() == 1; }));
+    EXPECT_EQ(again.calls()[0].method, 52);
     close(s);
 }
 

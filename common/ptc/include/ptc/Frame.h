@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace PTC {
 
@@ -22,16 +23,25 @@ enum FrameWord {
     kWordRemote
 };
 
+// On a little-endian host a word is the value's own eight bytes: one store or load each.
 inline void putFrameWord(unsigned char* frame, int word, int64_t value) {
     uint64_t v = static_cast<uint64_t>(value);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(frame + word * 8, &v, sizeof v);
+#else
     for (int i = 0; i < 8; ++i)
         frame[word * 8 + i] = static_cast<unsigned char>(v >> (8 * i));
+#endif
 }
 
 inline int64_t getFrameWord(const unsigned char* frame, int word) {
     uint64_t v = 0;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(&v, frame + word * 8, sizeof v);
+#else
     for (int i = 7; i >= 0; --i)
         v = (v << 8) | frame[word * 8 + i];
+#endif
     return static_cast<int64_t>(v);
 }
 

@@ -33,6 +33,9 @@ public:
     // Queues the event and returns at once; the event and its payload become the receiver's. With
     // OnCallerWhenIdle a call that finds the receiver idle has run when this returns.
     void recv(PTC::Event* event) override;
+    // OnCallerWhenIdle: a call that finds the receiver idle runs here at once on the caller's event
+    // (true); otherwise nothing is done (false) and the caller queues it with recv().
+    bool recvNow(PTC::Event& event) override;
     // Queues a task that runs on the worker in turn with the events: how other threads of the process
     // hand work to the services that belong to this receiver's thread.
     void post(std::function<void()> task);
@@ -46,6 +49,11 @@ private:
         std::function<void()> task;
     };
     void run(Entry& entry);
+    // With the queue's lock held: takes the receiver for a call on the caller when it is idle and
+    // nothing waits; false otherwise.
+    bool enterOnCaller();
+    void leaveOnCaller();
+    void runGuarded(PTC::Event* event);
 
     const Dispatch mDispatch;
     std::mutex mQueueLock;

@@ -82,7 +82,7 @@ public:
     static bool pack_simplebuffer_raw(simplebuffer* b, const void* bytes, uint32_t length);
     // UTF-8 text with its terminating NUL, as one raw. A string that is not valid text packs as an
     // empty one (A1 00), with a log line.
-    static bool pack_simplebuffer_wstring(simplebuffer* b, std::wstring text);
+    static bool pack_simplebuffer_wstring(simplebuffer* b, const std::wstring& text);
     static bool pack_simplebuffer_array_header(simplebuffer*, uint32_t) { return false; }
 };
 

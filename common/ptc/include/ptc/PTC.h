@@ -48,6 +48,12 @@ public:
 class ISender : public IObject {
 public:
     virtual void send(Event* event) = 0;
+    // One call given by its parts, as a proxy makes it; what becomes of the payload is what send()
+    // does with it. A sender that writes the call out at once (a socket's) takes it without an event.
+    virtual void sendCall(long objectId, long methodIndex, void* payload, long payloadLength, bool remote,
+                          bool callback) {
+        send(new Event(objectId, methodIndex, payload, payloadLength, remote, callback));
+    }
 };
 
 class IRemoteSender : public ISender {
@@ -75,6 +81,14 @@ protected:
 class IReceiver : public IObject {
 public:
     virtual void recv(Event* event) = 0;
+    // Runs the call at once on the calling thread where this receiver runs its calls so and is free to
+    // (its order kept); the event and its payload stay the caller's and need to last only for the
+    // call. False: nothing was done, and the caller hands the call over with recv() as usual. Spares
+    // the copy of a payload that a call run in place does not need.
+    virtual bool recvNow(Event& event) {
+        (void)event;
+        return false;
+    }
     virtual void addAdapter(IAdapterBase* adapter) = 0;
     virtual void addCBAdapter(IAdapterBase* adapter) = 0;
     virtual void removeCBAdapter(long id) = 0;

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace PTC {
@@ -21,6 +22,8 @@ public:
     long getId() override { return mId; }
     // Runs the call, then frees the payload and the event.
     void recv(Event* event) override;
+    // Runs the call on the calling thread, as recv() does, without taking the event.
+    bool recvNow(Event& event) override;
     void addAdapter(IAdapterBase* adapter) override;
     void addCBAdapter(IAdapterBase* adapter) override;
     // Deletes the callback adapter; one that is running a call is deleted when that call returns.
@@ -36,7 +39,11 @@ private:
     std::mutex mTablesLock;
     std::map<long, IAdapterBase*> mAdapters;
     std::map<long, IAdapterBase*> mCBAdapters;
-    std::map<IAdapterBase*, int> mRunning;
+    // Adapters in the middle of a call, with the count of their calls running: a handful at most (one
+    // per connection), so a short list, which costs no allocation per call.
+    std::vector<std::pair<IAdapterBase*, int>> mRunning;
+    // The adapter's entry in mRunning (end() when it runs no call); with the tables' lock held.
+    std::vector<std::pair<IAdapterBase*, int>>::iterator runningOf(IAdapterBase* adapter);
     std::vector<IAdapterBase*> mRemoved;
     long mId;
     DropLog mDrops;

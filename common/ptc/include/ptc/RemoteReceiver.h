@@ -5,6 +5,7 @@
 #include <ptc/DropLog.h>
 #include <ptc/PTC.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -28,12 +29,21 @@ public:
     virtual void run() = 0;
     // Hands the packet's call to the receiver of its destination; the payload goes with it.
     void handleEventPacket(EventPacket* packet);
+    // The same for a packet whose payload stays the caller's (a frame in a connection's buffer): a
+    // receiver that runs the call at once reads it in place, any other gets a copy.
+    void handleFramePacket(const EventPacket& packet);
 
 protected:
     void deleteReceivers();
+    // The receiver of the packet's destination; null (the drop logged) when there is none.
+    IReceiver* receiverFor(const EventPacket& packet);
 
     std::mutex mReceiversLock;
     std::map<long, IReceiver*> mReceivers;
+    // The receivers of the small ids (the module ids every frame names) again, read without the lock
+    // on every frame; written under it together with mReceivers.
+    static constexpr long kFastIds = 16;
+    std::atomic<IReceiver*> mFast[kFastIds] = {};
     long mId;
     long mIdentity = -1;
     // Dropped frames, one log line per kind and connection each second.

@@ -35,6 +35,9 @@ public:
     // without progress: a peer that takes nothing for that long is closed and, for a sender that does
     // not reconnect, given up for good (see isGone).
     void send(PTC::Event* event) override;
+    // The same for a call given by its parts (no event is made); the payload stays the caller's.
+    void sendCall(long objectId, long methodIndex, void* payload, long payloadLength, bool remote,
+                  bool callback) override;
 
     // Connects a new socket to the identity; the socket or -1.
     int connectServer();

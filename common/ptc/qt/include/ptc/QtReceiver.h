@@ -37,6 +37,8 @@ public:
 
     // Posts the call to the GUI thread and returns at once.
     void recv(Event* event) override;
+    // Calls run on the GUI thread only: never at once on a connection thread.
+    bool recvNow(Event&) override { return false; }
 
 protected:
     // Runs a posted call through the receiver's dispatch; other event types change nothing.
