@@ -11,11 +11,12 @@
 //   background mixes its two textures in one pass by the mix's factor, its two keyer quads compute the
 //   key with Y balance and colour cancel in one program of their own from the values our keyers send,
 //   and the titles and logos are drawn as in the plain loop.
-// Per frame each side reads eight textures with keys (seven plain) in seven full-screen passes. Before
-// the rounds both sides draw the whole composition and each layer alone and the pictures are compared;
-// the fragment-program runs and primitives of a frame of each side are counted and printed. The keyed
-// figure is given only when its pictures agree within 1/255 away from the edges (where our keyers' and
-// titles' crop ends: the bare loop does not crop).
+// Per frame each side clears its target and draws seven full-screen layers reading eight textures with
+// keys (seven plain); ours draws the soft edge of a keyer's or title's crop, a few pixels wide, as
+// passes of their own. Before the rounds both sides draw the whole composition and each layer alone
+// and the pictures are compared, and the fragment-program runs and primitives of a frame of each side
+// are counted, all printed. The keyed figure is given only when its pictures agree within 1/255 away
+// from the edges (where that soft edge is: the bare loop does not crop).
 #include <xvfb/GlContext.h>
 
 #include <gpucompose/PGMOutput.h>
