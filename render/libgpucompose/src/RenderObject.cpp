@@ -22,6 +22,16 @@ const float kEyeDistance = 3.1f;
 const float kNear = 1.0f;
 const float kFar = 200.0f;
 const float kAspect = 0.5625f;
+
+// The side of the pixel blocks a rasterizer shades together (llvmpipe's 4 x 4; a GPU's 2 x 2 quads
+// divide it), and window coordinates rounded to them, up or down.
+const int kShadeBlock = 4;
+int alignDown(int v) {
+    return (v >= 0 ? v : v - (kShadeBlock - 1)) / kShadeBlock * kShadeBlock;
+}
+int alignUp(int v) {
+    return alignDown(v + kShadeBlock - 1);
+}
 } // namespace
 
 RenderObject::RenderObject(int numFB, bool isOwnTexure, bool isBorder, float aspect)
@@ -345,8 +355,13 @@ void RenderObject::drawPlane(uint32_t fid, const std::string& full, const std::s
     }
     // The interior box within the base box, and the frame around it.
     const int bx0 = base[0], by0 = base[1], bx1 = base[0] + base[2], by1 = base[1] + base[3];
-    const int ix0 = std::max(box[0], bx0), iy0 = std::max(box[1], by0);
-    const int ix1 = std::min(box[0] + box[2], bx1), iy1 = std::min(box[1] + box[3], by1);
+    // Its sides are moved in to multiples of kShadeBlock pixels from the target's origin: the
+    // rasterizer shades whole blocks of pixels, and a block cut by the line between the two passes
+    // would be shaded by both. The pixels moved into the frame are drawn by the full variant, whose
+    // masks are 1 there as well.
+    const int ix0 = alignUp(std::max(box[0], bx0)), iy0 = alignUp(std::max(box[1], by0));
+    const int ix1 = alignDown(std::min(box[0] + box[2], bx1)),
+              iy1 = alignDown(std::min(box[1] + box[3], by1));
     if (ix0 >= ix1 || iy0 >= iy1) {
         pass(full, {});
         return;

@@ -128,7 +128,9 @@ protected:
     // the screen (axis-aligned, at one depth), the pixels whose layer coordinates make the crop mask
     // (and with `inner` the inner mask) 1 are drawn with the variant `interior` instead, which leaves
     // the masks out; the rest with `full`. Both are scissored to disjoint boxes within the current
-    // scissor (or viewport), so every pixel is drawn once, and the scissor state is restored.
+    // scissor (or viewport), so every pixel is drawn once, and the scissor state is restored. The
+    // interior box's sides lie on whole 4 x 4 pixel blocks of the target, so that no block the
+    // rasterizer shades is shared by the two.
     void drawPlane(uint32_t fid, const std::string& full, const std::string& interior, bool inner);
     // The pixel box (x, y, width, height) of the viewport inside which those masks are 1, one pixel
     // in from where the ramps reach 1; false when the plane is not flat on the screen or none is.
