@@ -35,8 +35,12 @@ KLVMemorySource::~KLVMemorySource() = default;
 // (the fill item key filter), each after the locator was set as the stream reader's teller sets it.
 class KLVMemoryReader::Cursor {
 public:
-    Cursor(KLVMemorySource& source, uint64_t start, KLVHandler& head, MemoryLocator& locator, bool whole)
-        : source_(source), head_(head), locator_(locator), pos_(start), whole_(whole) {}
+    Cursor(KLVMemorySource& source, uint64_t start, KLVHandler& head, MemoryLocator& locator, bool whole,
+           bool (*endingPack)(KLVKey const&))
+        : source_(source), head_(head), locator_(locator), pos_(start), whole_(whole),
+          endingPack_(endingPack) {}
+
+    bool ended() const { return ended_; }
 
     uint64_t position() const { return pos_; }
     void tell() { locator_.position_ = std::streampos(std::streamoff(pos_)); }
@@ -74,6 +78,10 @@ public:
             uint64_t const length = berLength();
             char* buffer = nullptr;
             tell();
+            if (depth == 0 && endingPack_ && endingPack_(key)) {
+                ended_ = true;
+                return;
+            }
             if (head_.startFixedLengthPack(key, length, buffer))
                 value(length, buffer);
             else
@@ -313,6 +321,8 @@ private:
     MemoryLocator& locator_;
     uint64_t pos_;
     bool whole_;
+    bool (*endingPack_)(KLVKey const&);
+    bool ended_ = false;
     char const* data_ = nullptr;
     uint64_t base_ = 0;
     std::size_t size_ = 0;
@@ -320,14 +330,14 @@ private:
     bool failed_ = false;
 };
 
-void KLVMemoryReader::read(KLVMemorySource& source, uint64_t start, int64_t end) {
+bool KLVMemoryReader::read(KLVMemorySource& source, uint64_t start, int64_t end) {
     util::assertion_check(handler_ != nullptr, "handler is present");
     KLVFillItemKeyFilter filter(handler_, fillMode_);
     filter.setErrorHandler(errorHandler_);
     // The fill item key filter only ever warns: without an error handler the events go straight on.
     KLVHandler& fill = errorHandler_ ? static_cast<KLVHandler&>(filter) : *handler_;
     MemoryLocator locator;
-    Cursor cursor(source, start, fill, locator, wholeValues_);
+    Cursor cursor(source, start, fill, locator, wholeValues_, endingPack_);
     if (errorHandler_) {
         errorHandler_->setLocator(locator);
         errorHandler_->startStream();
@@ -340,6 +350,8 @@ void KLVMemoryReader::read(KLVMemorySource& source, uint64_t start, int64_t end)
         started = true;
         for (;;) {
             cursor.element(0);
+            if (cursor.ended())
+                break;
             if (end != -1 && cursor.position() >= uint64_t(end))
                 break;
             if (cursor.atEnd())
@@ -368,4 +380,5 @@ void KLVMemoryReader::read(KLVMemorySource& source, uint64_t start, int64_t end)
     fill.endStream(false);
     if (errorHandler_)
         errorHandler_->endStream();
+    return cursor.ended();
 }

@@ -33,10 +33,15 @@ public:
     // from memory that stays valid until the element's end event; otherwise in chunks of at most
     // 65536 bytes, as from the stream reader.
     void setWholeValues(bool whole) { wholeValues_ = whole; }
+    // Fixed-length packs whose key the test accepts end the read where they start: after their key
+    // and length (a change of length form announced as ever), before their start event; the read
+    // then ends as at its end position. For a bound a filter would otherwise throw at.
+    void setEndingPacks(bool (*test)(KLVKey const& key)) { endingPack_ = test; }
 
     // Reads from `start`; stops after the first element whose end reaches `end` (-1: the end of the
     // file). KLVElement::parse_error for malformed or cut input, reported to the error handler first.
-    void read(KLVMemorySource& source, uint64_t start, int64_t end);
+    // True when an ending pack ended it.
+    bool read(KLVMemorySource& source, uint64_t start, int64_t end);
 
 private:
     class Cursor;
@@ -45,4 +50,5 @@ private:
     ErrorHandler* errorHandler_ = nullptr;
     unsigned char fillMode_ = 0;
     bool wholeValues_ = false;
+    bool (*endingPack_)(KLVKey const&) = nullptr;
 };

@@ -752,6 +752,9 @@ void MXFRandomReader::readRange(uint32_t bodySID, uint64_t o, int64_t stop) {
     reader.setErrorHandler(errorHandler_);
     reader.setFillItemKeyMode(getFillItemKeyMode(in));
     reader.setWholeValues(wholeValues_);
+    // The filter would stop the read at the next partition's pack by throwing; the reader ends there
+    // as the filter would (its stream ended, the pack's start event never sent), without the throw.
+    reader.setEndingPacks(&isPartitionPackKey);
     StreamRanges streamRanges(in);
     if (!range_)
         range_.reset(new MXFRangeBuffer);
@@ -763,9 +766,9 @@ void MXFRandomReader::readRange(uint32_t bodySID, uint64_t o, int64_t stop) {
         if (stop >= 0 && o >= uint64_t(stop) && !errorHandler_)
             break;
         range_->load(rangeSource_ ? *rangeSource_ : streamRanges, o, stop, rethrow);
-        try {
-            reader.read(*range_, o, stop);
-        } catch (MXFPartitionFilter::EndPartition const&) {
+        // After a partition pack, the stream goes on in the body of the next partition of the same
+        // essence container.
+        auto const nextBody = [&] {
             uint64_t const b = uint64_t(std::streamoff(filter.getPosition()));
             MXFPartitionIndex::Entry const& q = calculator_.partitionForFileOffset(b);
             uint64_t const qBody = calculator_.bodyStart(q);
@@ -773,6 +776,12 @@ void MXFRandomReader::readRange(uint32_t bodySID, uint64_t o, int64_t stop) {
             uint64_t const next = fileOffsetSum({b - qBody, q.value.bodyOffset});
             MXFPartitionIndex::Entry const& p = calculator_.partitionForStreamOffset(bodySID, next);
             o = calculator_.fileOffsetIn(p, next);
+        };
+        try {
+            if (reader.read(*range_, o, stop))
+                nextBody();
+        } catch (MXFPartitionFilter::EndPartition const&) {
+            nextBody();
         } catch (MXFPartitionFilter::exception const&) {
         }
         std::streamoff const reached = std::streamoff(filter.getPosition());
