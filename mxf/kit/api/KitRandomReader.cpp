@@ -99,6 +99,8 @@ int64_t WTQXFileDeviceRanges::size() {
 
 WTQXRandomReaderImpl::WTQXRandomReaderImpl(boost::shared_ptr<std::istream> in) : in_(std::move(in)) {
     reader_.setStream(*in_);
+    // The essence splitter takes each element from the request's memory (setInPlaceValues below).
+    reader_.setWholeValues(true);
     if (auto* fam = dynamic_cast<velmo::fam_istream*>(in_.get())) {
         if ((*fam)->device().is_open()) {
             ranges_.reset(new WTQXFileDeviceRanges((*fam)->device()));
@@ -274,32 +276,59 @@ void WTQXRandomReaderImpl::readEditUnit(int bodySID, std::uint64_t position) {
 
 void WTQXRandomReaderImpl::readEditUnits(int bodySID, std::uint64_t start, std::int64_t count) {
     ensureInitialized();
-    boost::shared_ptr<MXFGCStructureHandler> gcStructure = gcStructure_;
-    boost::shared_ptr<MXFSDTICPSystemHandler> sdtiCP = sdtiCP_;
-    boost::shared_ptr<MXFZKProxySystemHandler> proxy = proxy_;
-    boost::shared_ptr<MXFGCEssenceHandler> essence = essence_;
-    boost::shared_ptr<ErrorHandler> errors = errorHandler_;
-    if (errors)
-        reader_.setErrorHandler(errors.get());
-    KitValidation validation(errors.get(), nullptr, nullptr, nullptr, sdtiCP.get(),
-                             static_cast<std::int64_t>(start));
-    KitEssenceChain chain(classifier_, gcStructure.get(), sdtiCP.get(), proxy.get(), essence.get(),
-                          errors.get(), validation.systemValidator.get());
-    std::unique_ptr<WTQXEssenceStreamFilter> filter;
-    if (chain.splitter) {
-        chain.splitter->lendBuffer(&elementBuffer_);
-        filter.reset(new WTQXEssenceStreamFilter(chain.splitter.get()));
-        reader_.setEssenceHandler(filter.get());
+    // Without system items to parse the chain holds no state from one request to the next, and the
+    // one made for the request before serves again while the handlers are the same; it holds them
+    // for the request, as the copies below do for a new chain (a handler may replace itself, or
+    // another, from a callback).
+    bool const reusable = !sdtiCP_ && !proxy_;
+    EssencePass* pass = pass_.get();
+    if (!(reusable && pass && pass->classifier == classifier_ && pass->gcStructure == gcStructure_ &&
+          pass->essence == essence_ && pass->errors == errorHandler_))
+        pass = nullptr;
+    boost::shared_ptr<MXFSDTICPSystemHandler> sdtiCP;
+    boost::shared_ptr<MXFZKProxySystemHandler> proxy;
+    std::unique_ptr<KitValidation> validation;
+    std::unique_ptr<EssencePass> made;
+    if (!pass) {
+        pass_.reset();
+        sdtiCP = sdtiCP_;
+        proxy = proxy_;
+        made.reset(new EssencePass);
+        made->classifier = classifier_;
+        made->gcStructure = gcStructure_;
+        made->essence = essence_;
+        made->errors = errorHandler_;
+        ErrorHandler* const errors = made->errors.get();
+        if (!reusable)
+            validation.reset(new KitValidation(errors, nullptr, nullptr, nullptr, sdtiCP.get(),
+                                               static_cast<std::int64_t>(start)));
+        made->chain.reset(new KitEssenceChain(made->classifier, made->gcStructure.get(), sdtiCP.get(),
+                                              proxy.get(), made->essence.get(), errors,
+                                              validation ? validation->systemValidator.get() : nullptr));
+        if (made->chain->splitter) {
+            made->chain->splitter->lendBuffer(&elementBuffer_);
+            made->chain->splitter->setInPlaceValues(true);
+            made->filter.reset(new WTQXEssenceStreamFilter(made->chain->splitter.get()));
+        }
+        pass = made.get();
     }
+    if (pass->errors)
+        reader_.setErrorHandler(pass->errors.get());
+    if (pass->filter)
+        reader_.setEssenceHandler(pass->filter.get());
     try {
         reader_.readEditUnits(static_cast<uint32_t>(bodySID), start, count);
     } catch (...) {
+        // A pass cut short leaves its parts mid-stream: the next request makes new ones.
         detach();
+        pass_.reset();
         throw;
     }
     detach();
-    if (filter)
-        filter->finish();
+    if (pass->filter)
+        pass->filter->finish();
+    if (reusable && made)
+        pass_ = std::move(made);
 }
 
 WTQXRandomReaderImplInitializer& WTQXRandomReaderImpl::initializer() {

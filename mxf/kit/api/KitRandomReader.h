@@ -112,6 +112,17 @@ private:
     boost::shared_ptr<MXFGCEssenceHandler> essence_;
     boost::shared_ptr<ErrorHandler> errorHandler_;
     boost::shared_ptr<WTQXRandomReaderImplInitializer> initializer_;
+    // The essence chain of the last request, with the handlers it was made for (held, so that none
+    // is freed and another made at its address while the pass is kept).
+    struct EssencePass {
+        std::unique_ptr<KitEssenceChain> chain;
+        std::unique_ptr<WTQXEssenceStreamFilter> filter;
+        boost::shared_ptr<EssenceKeyClassifier> classifier;
+        boost::shared_ptr<MXFGCStructureHandler> gcStructure;
+        boost::shared_ptr<MXFGCEssenceHandler> essence;
+        boost::shared_ptr<ErrorHandler> errors;
+    };
+    std::unique_ptr<EssencePass> pass_;
     bool initialized_ = false;
     unsigned scans_ = 0;
 };

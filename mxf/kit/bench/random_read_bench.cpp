@@ -5,6 +5,12 @@
 // a round of turns gives one ratio of the two rates, and the figure is the median of the rounds'
 // ratios with their quartiles (goal at least 0.85).
 //
+// Both sides do the same work: they read the same byte ranges (the bytes each side asks the kernel
+// for are counted from /proc/self/io and must match, else the benchmark fails), from the page
+// cache, into memory allocated before the timing (the two warm-up turns grow the kit's), and the
+// side that goes second in a turn alternates, so neither finds the other's bytes in the processor's
+// caches more often.
+//
 //   mxfkit_random_read_bench --dir=/path/on/the/disk/to/measure [--rounds=N] [--units=N (a slice)] [--keep]
 //
 // --keep leaves the file for the next run (and uses one left there), for profiling the reads alone.
@@ -21,8 +27,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -66,6 +74,34 @@ public:
             offsets.push_back(e.streamOffset);
     }
     std::vector<std::uint64_t> offsets;
+};
+
+// Bytes this process has asked read calls for so far (rchar), less those of the asking itself.
+class ReadBytes {
+public:
+    ReadBytes() : fd_(open("/proc/self/io", O_RDONLY)) {}
+    ~ReadBytes() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    bool ok() const { return fd_ >= 0; }
+    std::uint64_t now() {
+        char text[512];
+        ssize_t const n = pread(fd_, text, sizeof text - 1, 0);
+        if (n <= 0)
+            return 0;
+        text[n] = 0;
+        char const* at = std::strstr(text, "rchar:");
+        std::uint64_t const shown = at ? std::strtoull(at + 6, nullptr, 10) : 0;
+        // The value shown leaves out the read that showed it; the next one counts it.
+        std::uint64_t const r = shown - asked_;
+        asked_ += static_cast<std::uint64_t>(n);
+        return r;
+    }
+
+private:
+    int fd_;
+    std::uint64_t asked_ = 0;
 };
 
 // Reads the whole file, so that both passes start alike: its pages in the page cache, and the
@@ -125,13 +161,22 @@ int main(int argc, char** argv) {
     auto pictures = boost::make_shared<Pictures>();
     reader->setGCEssenceHandler(boost::shared_ptr<MXFGCEssenceHandler>(pictures, pictures.get()));
     int const fd = open(file.c_str(), O_RDONLY);
-    std::vector<char> buffer;
+    std::size_t longest = 0;
+    for (std::size_t u = 0; u + 1 < at.size(); ++u)
+        longest = std::max<std::size_t>(longest, at[u + 1] - at[u]);
+    // Allocated once, as the kit's own memory is kept from one request to the next.
+    std::unique_ptr<char[]> const buffer(new char[longest]);
+    ReadBytes readBytes;
+    if (!readBytes.ok()) {
+        std::cerr << "cannot open /proc/self/io\n";
+        return 1;
+    }
 
     // Each turn draws its own edit units; both sides read those.
     warm(file);
     std::mt19937 random(1000);
     std::vector<std::size_t> units;
-    std::uint64_t kitBytes = 0, preadBytes = 0;
+    std::uint64_t kitBytes = 0, preadBytes = 0, kitAsked = 0, preadAsked = 0;
     auto draw = [&] {
         units.clear();
         for (int i = 0; i < perSlice; ++i)
@@ -139,23 +184,27 @@ int main(int argc, char** argv) {
     };
     auto kitSlice = [&] {
         pictures->bytes = 0;
+        std::uint64_t const asked = readBytes.now();
         auto const t0 = std::chrono::steady_clock::now();
         for (std::size_t u : units)
             reader->readEditUnit(0, u);
         double const s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        kitAsked += readBytes.now() - asked;
         kitBytes += pictures->bytes;
         return s;
     };
     auto preadSlice = [&] {
+        std::uint64_t const asked = readBytes.now();
         auto const t0 = std::chrono::steady_clock::now();
         for (std::size_t u : units) {
             std::size_t const n = at[u + 1] - at[u];
-            buffer.resize(n);
-            ssize_t const got = pread(fd, buffer.data(), n, static_cast<off_t>(at[u]));
+            ssize_t const got = pread(fd, buffer.get(), n, static_cast<off_t>(at[u]));
             if (got > 0)
                 preadBytes += static_cast<std::uint64_t>(got);
         }
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        double const s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        preadAsked += readBytes.now() - asked;
+        return s;
     };
     // A side's slice that comes first in a turn draws the turn's units.
     bool drawn = false;
@@ -173,17 +222,25 @@ int main(int argc, char** argv) {
                                                           }};
     benchfigure::Turns::run(sides, 2); // warms both up
     benchfigure::RatioRounds figure(benchfigure::Goal::atLeast(0.85));
+    bool same = true;
     for (int round = 0; round < rounds; ++round) {
-        kitBytes = preadBytes = 0;
+        kitBytes = preadBytes = kitAsked = preadAsked = 0;
         std::vector<double> const seconds = benchfigure::Turns::run(sides, kTurns);
         double const n = static_cast<double>(perSlice) * kTurns;
         figure.add(n / seconds[0], n / seconds[1]);
-        std::printf("round %d: random reader %.0f edit units/s (%llu element bytes), pread %.0f edit units/s "
-                    "(%llu bytes), ratio %.2f\n",
-                    round + 1, n / seconds[0], static_cast<unsigned long long>(kitBytes), n / seconds[1],
-                    static_cast<unsigned long long>(preadBytes), seconds[1] / seconds[0]);
+        std::printf("round %d: random reader %.0f edit units/s (%llu element bytes, %llu bytes read), pread "
+                    "%.0f edit units/s (%llu bytes read), ratio %.2f\n",
+                    round + 1, n / seconds[0], static_cast<unsigned long long>(kitBytes),
+                    static_cast<unsigned long long>(kitAsked), n / seconds[1],
+                    static_cast<unsigned long long>(preadAsked), seconds[1] / seconds[0]);
+        same = same && kitAsked == preadAsked && preadAsked == preadBytes;
     }
     close(fd);
+    if (!same) {
+        std::printf("the two sides read different bytes: the figure compares unlike work\n");
+        return 1;
+    }
+    std::printf("both sides read the same byte ranges in every round\n");
     figure.print("MXF kit random reads, edit units/s (peer: pread of the same ranges)", 0);
     unlink(es.c_str());
     if (!keep)

@@ -157,6 +157,7 @@ bool MXFGCSplitter::startIndividualItem(KLVKey const& key, uint64_t length, char
     boundary(key);
     received_ = 0;
     handlerBuffer_ = nullptr;
+    inPlaceData_ = nullptr;
     int const kind = essenceKind(key);
     if (kind == NoKind) {
         report(false, labels::GCElementInvalid, "invalid GC essence element - " + key.toString());
@@ -192,6 +193,8 @@ bool MXFGCSplitter::startIndividualItem(KLVKey const& key, uint64_t length, char
         handlerBuffer_ = offered;
         capacity_ = length;
         buffer = reinterpret_cast<char*>(offered);
+    } else if (inPlace_) {
+        capacity_ = length;
     } else {
         if (internal_->size < length) {
             internal_->data.reset(new unsigned char[static_cast<std::size_t>(length)]);
@@ -212,6 +215,17 @@ void MXFGCSplitter::value(char const* data, uint64_t size) {
     util::assertion_check(state_ == EssenceOnly || state_ == EssenceAfterSystem, "expected value");
     util::assertion_check(wanted_, "expected value");
     util::assertion_check(size <= capacity_ && received_ <= capacity_ - size, "valid essence buffer size");
+    if (!handlerBuffer_ && inPlace_) {
+        if (received_ == 0 && size == capacity_) {
+            inPlaceData_ = reinterpret_cast<unsigned char const*>(data);
+            received_ = size;
+            return;
+        }
+        if (received_ == 0 && internal_->size < capacity_) {
+            internal_->data.reset(new unsigned char[static_cast<std::size_t>(capacity_)]);
+            internal_->size = static_cast<std::size_t>(capacity_);
+        }
+    }
     unsigned char* const base = handlerBuffer_ ? handlerBuffer_ : internal_->data.get();
     unsigned char* const at = base + received_;
     if (reinterpret_cast<unsigned char const*>(data) != at)
@@ -226,7 +240,9 @@ void MXFGCSplitter::endIndividualItem(KLVKey const& key) {
     if (!wanted_ || !essence_)
         return;
     wanted_ = false;
-    unsigned char const* const data = handlerBuffer_ ? handlerBuffer_ : internal_->data.get();
+    unsigned char const* const data = handlerBuffer_ ? handlerBuffer_
+                                      : inPlaceData_ ? inPlaceData_
+                                                     : internal_->data.get();
     unsigned long const length = static_cast<unsigned long>(received_);
     switch (essenceKind(key)) {
     case Picture:

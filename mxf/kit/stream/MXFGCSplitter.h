@@ -78,6 +78,10 @@ public:
         std::size_t size = 0;
     };
     void lendBuffer(Buffer* buffer) { internal_ = buffer ? buffer : &own_; }
+    // For a reader that hands each value whole, from memory that lasts until the element's end: an
+    // element the handler offers no memory for is passed on from there, not copied into the buffer
+    // (values that come in chunks all the same are still gathered in it).
+    void setInPlaceValues(bool inPlace) { inPlace_ = inPlace; }
 
 private:
     enum State { Idle, Started, InSystem, EssenceOnly, EssenceAfterSystem };
@@ -104,6 +108,8 @@ private:
     uint64_t received_ = 0;
     Buffer own_;
     Buffer* internal_ = &own_;
+    bool inPlace_ = false;
+    unsigned char const* inPlaceData_ = nullptr;
     MXFGCLocalItems localItems_;
     std::vector<unsigned char> packBytes_;
     std::vector<std::vector<unsigned char>> packItems_;

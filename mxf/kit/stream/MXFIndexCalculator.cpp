@@ -182,11 +182,15 @@ MXFIndexCalculator::InitializingStructureHandler::InitializingStructureHandler(M
 MXFIndexCalculator::InitializingStructureHandler::~InitializingStructureHandler() = default;
 
 void MXFIndexCalculator::InitializingStructureHandler::runIn(unsigned long length) {
+    if (calculator_)
+        ++calculator_->generation;
     partitions_.runIn = static_cast<int64_t>(length);
     runInSeen_ = true;
 }
 
 void MXFIndexCalculator::InitializingStructureHandler::startStream() {
+    if (calculator_)
+        ++calculator_->generation;
     if (!runInSeen_)
         partitions_.runIn = 0;
     runInSeen_ = false;
@@ -194,6 +198,8 @@ void MXFIndexCalculator::InitializingStructureHandler::startStream() {
 }
 
 void MXFIndexCalculator::InitializingStructureHandler::endStream(bool) {
+    if (calculator_)
+        ++calculator_->generation;
     if (!calculator_)
         return;
     calculator_->partitions = &partitions_;
@@ -203,6 +209,8 @@ void MXFIndexCalculator::InitializingStructureHandler::endStream(bool) {
 void MXFIndexCalculator::InitializingStructureHandler::startPartition(KLVKey const& key,
                                                                       MXFPartitionValue const& value,
                                                                       unsigned long packLength) {
+    if (calculator_)
+        ++calculator_->generation;
     MXFPartitionIndex::Entry e;
     e.key = key;
     e.offset = value.thisPartition;
@@ -220,10 +228,14 @@ MXFIndexCalculator::InitializingIndexHandler::InitializingIndexHandler(MXFIndexS
 MXFIndexCalculator::InitializingIndexHandler::~InitializingIndexHandler() = default;
 
 void MXFIndexCalculator::InitializingIndexHandler::startIndex() {
+    if (calculator_)
+        ++calculator_->generation;
     segments_.clear();
 }
 
 void MXFIndexCalculator::InitializingIndexHandler::endIndex() {
+    if (calculator_)
+        ++calculator_->generation;
     if (!calculator_)
         return;
     calculator_->segments = &segments_;
@@ -231,5 +243,7 @@ void MXFIndexCalculator::InitializingIndexHandler::endIndex() {
 }
 
 void MXFIndexCalculator::InitializingIndexHandler::handle(MXFIndexTableSegment const& segment) {
+    if (calculator_)
+        ++calculator_->generation;
     segments_.push_back(segment);
 }

@@ -44,6 +44,9 @@ public:
     bool partitionsOrdered = false;
     MXFIndexSegmentList* segments = nullptr;
     bool segmentsOrdered = false;
+    // Counts the changes the initializing handlers and the lists' owner make to the lists, so that
+    // what was computed from them can tell it still holds.
+    uint64_t generation = 0;
 
     // Fills a partition list from structure events; with a calculator, points it at the list.
     class InitializingStructureHandler : public MXFStructureHandler {

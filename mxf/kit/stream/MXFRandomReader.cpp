@@ -1,5 +1,6 @@
 #include "MXFRandomReader.h"
 
+#include "KLVMemoryReader.h"
 #include "KLVReader.h"
 #include "MXFOffsetGrabbers.h"
 #include "MXFPartitionFilter.h"
@@ -11,7 +12,6 @@
 #include <wtqx/util/assertion.h>
 
 #include <algorithm>
-#include <streambuf>
 
 namespace {
 
@@ -70,78 +70,65 @@ MXFRangeSource::~MXFRangeSource() = default;
 // The bytes of one edit-unit request, fetched from a range source: the request's own range in one
 // read (up to MaxChunk), further bytes a chunk at a time should an element run past it or the range
 // run to the end of the stream. Positions are those of the file, so locators, stop positions and
-// error offsets read as they would on the file.
-class MXFRangeBuffer : public std::streambuf {
+// error offsets read as they would on the file. The memory is kept from one request to the next and
+// never cleared: every byte handed on was read into it first.
+class MXFRangeBuffer : public KLVMemorySource {
 public:
     static constexpr std::size_t MaxChunk = std::size_t(16) << 20;
     static constexpr std::size_t MinChunk = std::size_t(64) << 10;
     static constexpr std::size_t OpenChunk = std::size_t(1) << 20;
 
-    // Starts at `at` in the source's file; the first read ends at `stop` (-1: unknown).
-    void load(MXFRangeSource& source, uint64_t at, int64_t stop) {
+    // Starts at `at` in the source's file; the first read ends at `stop` (-1: unknown). With
+    // `rethrow`, a failed read throws as it came (a stream that throws on badbit); otherwise the bytes
+    // end there, as they do for a stream that swallows the failure.
+    void load(MXFRangeSource& source, uint64_t at, int64_t stop, bool rethrow) {
         source_ = &source;
         stop_ = stop;
         base_ = at;
-        setg(nullptr, nullptr, nullptr);
+        loaded_ = 0;
+        rethrow_ = rethrow;
+        broken_ = false;
     }
 
-protected:
-    int_type underflow() override {
-        if (gptr() < egptr())
-            return traits_type::to_int_type(*gptr());
-        uint64_t const at = base_ + uint64_t(egptr() - eback());
+    char const* fetch(uint64_t at, std::size_t n, std::size_t& size) override {
+        if (at >= base_ && at - base_ <= loaded_ && loaded_ - (at - base_) >= n) {
+            size = loaded_ - std::size_t(at - base_);
+            return storage_.get() + (at - base_);
+        }
         std::size_t want = stop_ < 0 ? OpenChunk : MinChunk;
         if (stop_ >= 0 && uint64_t(stop_) > at)
             want = std::size_t(std::min<uint64_t>(uint64_t(stop_) - at, MaxChunk));
-        if (storage_.size() < want)
-            storage_.resize(want);
+        want = std::max(want, n);
+        if (capacity_ < want) {
+            storage_.reset(new char[want]);
+            capacity_ = want;
+        }
         base_ = at;
-        setg(storage_.data(), storage_.data(), storage_.data());
-        std::size_t const got = source_->readAt(at, storage_.data(), want);
-        if (got == 0)
-            return traits_type::eof();
-        setg(storage_.data(), storage_.data(), storage_.data() + got);
-        return traits_type::to_int_type(*gptr());
-    }
-
-    pos_type seekoff(off_type off, std::ios_base::seekdir way, std::ios_base::openmode which) override {
-        if (!(which & std::ios_base::in))
-            return pos_type(off_type(-1));
-        int64_t from = 0;
-        if (way == std::ios_base::cur) {
-            from = int64_t(base_ + uint64_t(gptr() - eback()));
-        } else if (way == std::ios_base::end) {
-            from = source_->size();
-            if (from < 0)
-                return pos_type(off_type(-1));
+        loaded_ = 0;
+        if (!broken_) {
+            try {
+                loaded_ = source_->readAt(at, storage_.get(), want);
+            } catch (...) {
+                broken_ = true;
+                if (rethrow_)
+                    throw;
+            }
         }
-        int64_t target = 0;
-        if (__builtin_add_overflow(from, int64_t(off), &target))
-            return pos_type(off_type(-1));
-        return seekpos(pos_type(off_type(target)), which);
+        size = loaded_;
+        return storage_.get();
     }
 
-    pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
-        off_type const p = off_type(position);
-        if (!(which & std::ios_base::in) || p < 0)
-            return pos_type(off_type(-1));
-        uint64_t const u = uint64_t(p);
-        if (eback() != nullptr && u >= base_ && u <= base_ + uint64_t(egptr() - eback())) {
-            setg(eback(), eback() + (u - base_), egptr());
-        } else {
-            base_ = u;
-            setg(nullptr, nullptr, nullptr);
-        }
-        return position;
-    }
-
-    std::streamsize showmanyc() override { return 0; }
+    int64_t size() override { return source_->size(); }
 
 private:
     MXFRangeSource* source_ = nullptr;
-    std::vector<char> storage_;
+    std::unique_ptr<char[]> storage_;
+    std::size_t capacity_ = 0;
     uint64_t base_ = 0;
+    std::size_t loaded_ = 0;
     int64_t stop_ = -1;
+    bool rethrow_ = false;
+    bool broken_ = false;
 };
 
 MXFRandomReader::MXFRandomReader() : calculator_(&partitions_, &segments_) {}
@@ -161,6 +148,7 @@ void MXFRandomReader::open(std::istream& in) {
 }
 
 void MXFRandomReader::clear() {
+    ++calculator_.generation;
     partitions_.entries.clear();
     partitions_.runIn = -1;
     segments_.clear();
@@ -474,6 +462,7 @@ void MXFRandomReader::readPartitions(std::istream& in, EntryList const& list, st
 
 void MXFRandomReader::initialize(bool searchFooter) {
     util::assertion_check(stream_ != nullptr, "has stream");
+    ++calculator_.generation;
     std::istream& in = *stream_;
     DullMXFStructureHandler dull;
     MXFStructureHandler* target = structureHandler_ ? structureHandler_ : &dull;
@@ -536,6 +525,35 @@ void MXFRandomReader::initialize(bool searchFooter) {
     util::assertion_check(!partitions_.entries.empty(), "found partitions");
     checkPartitionRegions(size);
     checkSegments();
+    ++calculator_.generation;
+}
+
+void MXFRandomReader::tabulate(uint32_t bodySID) {
+    units_.generation = calculator_.generation;
+    units_.bodySID = bodySID;
+    units_.offsets.clear();
+    if (!calculator_.segments)
+        return;
+    // Only the index entry arrays are worth a table: constant byte counts are a multiplication away.
+    int64_t total = 0;
+    std::size_t entries = 0;
+    for (MXFIndexTableSegment const& s : *calculator_.segments) {
+        if (s.bodySID != bodySID)
+            continue;
+        int64_t end = 0;
+        if (s.editUnitByteCount != 0 || __builtin_add_overflow(s.indexStartPosition, s.indexDuration, &end))
+            return;
+        total = std::max(total, end);
+        entries += s.indexEntryArray.size();
+    }
+    // Each edit unit found takes an entry of its own, so the table is never longer than the entries;
+    // it ends before the first edit unit the index does not place, which the calculator refuses.
+    units_.offsets.reserve(std::min<std::size_t>(entries, std::size_t(std::max<int64_t>(total, 0))));
+    try {
+        for (int64_t u = 0; u < total; ++u)
+            units_.offsets.push_back(calculator_.fileOffset(bodySID, u));
+    } catch (util::assertion_failure const&) {
+    }
 }
 
 void MXFRandomReader::checkPartitionRegions(uint64_t size) const {
@@ -675,7 +693,6 @@ void MXFRandomReader::readIndex(uint32_t indexSID, bool absoluteOffsets) {
 
 void MXFRandomReader::readEditUnits(uint32_t bodySID, uint64_t start, int64_t count) {
     util::assertion_check(stream_ != nullptr && initialized(), "is initialized");
-    std::istream& in = *stream_;
     if (bodySID == 0) {
         for (auto const& e : partitions_.entries)
             if (e.value.bodySID != 0) {
@@ -685,9 +702,27 @@ void MXFRandomReader::readEditUnits(uint32_t bodySID, uint64_t start, int64_t co
         util::assertion_check(bodySID != 0, "found partition with essence (non-zero bodySID)");
     }
     util::assertion_check(start <= uint64_t(INT64_MAX), "valid edit unit");
-    uint64_t const s = calculator_.streamOffset(bodySID, int64_t(start));
-    uint64_t o = calculator_.fileOffsetIn(calculator_.partitionForStreamOffset(bodySID, s), s);
+    if (units_.generation != calculator_.generation || units_.bodySID != bodySID)
+        tabulate(bodySID);
+    std::vector<uint64_t> const& table = units_.offsets;
+    uint64_t o = 0;
     int64_t stop = -1;
+    if (start < table.size() && (count < 0 || uint64_t(count) <= table.size() - start)) {
+        // The file positions the calculator gives, looked up once for the whole index.
+        o = table[start];
+        if (count >= 0 && start + uint64_t(count) < table.size())
+            stop = int64_t(table[start + uint64_t(count)]);
+    } else {
+        locate(bodySID, start, count, o, stop);
+    }
+    readRange(bodySID, o, stop);
+}
+
+void MXFRandomReader::locate(uint32_t bodySID, uint64_t start, int64_t count, uint64_t& o,
+                             int64_t& stop) const {
+    uint64_t const s = calculator_.streamOffset(bodySID, int64_t(start));
+    o = calculator_.fileOffsetIn(calculator_.partitionForStreamOffset(bodySID, s), s);
+    stop = -1;
     if (count >= 0) {
         uint64_t end = 0;
         util::assertion_check(!__builtin_add_overflow(start, uint64_t(count), &end) &&
@@ -704,27 +739,36 @@ void MXFRandomReader::readEditUnits(uint32_t bodySID, uint64_t start, int64_t co
             stop = -1;
         }
     }
+}
+
+void MXFRandomReader::readRange(uint32_t bodySID, uint64_t o, int64_t stop) {
+    std::istream& in = *stream_;
     DullKLVHandler dull;
     MXFPartitionFilter filter(essenceHandler_ ? essenceHandler_ : &dull, stop);
-    GenericKLVReader reader(&filter);
+    // The request's bytes are read as one range and parsed where they lie: through the stream, each
+    // element skipped or read past the stream's buffer would cost a refill of the whole buffer, and
+    // each key, length and value a stream call.
+    KLVMemoryReader reader(&filter);
     reader.setErrorHandler(errorHandler_);
-    // The request's bytes are read as one range and parsed from memory: through the stream, each
-    // element skipped or read past the stream's buffer would cost a refill of the whole buffer.
+    reader.setFillItemKeyMode(getFillItemKeyMode(in));
+    reader.setWholeValues(wholeValues_);
+    // The filter would stop the read at the next partition's pack by throwing; the reader ends there
+    // as the filter would (its stream ended, the pack's start event never sent), without the throw.
+    reader.setEndingPacks(&isPartitionPackKey);
     StreamRanges streamRanges(in);
-    if (!range_) {
+    if (!range_)
         range_.reset(new MXFRangeBuffer);
-        window_.reset(new std::istream(range_.get()));
-    }
-    std::istream& window = *window_;
-    window.clear();
-    setFillItemKeyMode(window, getFillItemKeyMode(in));
-    window.exceptions(in.exceptions());
+    bool const rethrow = (in.exceptions() & std::ios_base::badbit) != 0;
     for (;;) {
-        range_->load(rangeSource_ ? *rangeSource_ : streamRanges, o, stop);
-        window.clear();
-        try {
-            reader.read(window, std::streampos(std::streamoff(stop)));
-        } catch (MXFPartitionFilter::EndPartition const&) {
+        // A range that ends where it starts (an edit unit whose successor follows the next partition's
+        // pack, once that pack was met, or a count of 0) would be stopped before its first element;
+        // without an error handler to tell of the pass, it is not made at all.
+        if (stop >= 0 && o >= uint64_t(stop) && !errorHandler_)
+            break;
+        range_->load(rangeSource_ ? *rangeSource_ : streamRanges, o, stop, rethrow);
+        // After a partition pack, the stream goes on in the body of the next partition of the same
+        // essence container.
+        auto const nextBody = [&] {
             uint64_t const b = uint64_t(std::streamoff(filter.getPosition()));
             MXFPartitionIndex::Entry const& q = calculator_.partitionForFileOffset(b);
             uint64_t const qBody = calculator_.bodyStart(q);
@@ -732,6 +776,12 @@ void MXFRandomReader::readEditUnits(uint32_t bodySID, uint64_t start, int64_t co
             uint64_t const next = fileOffsetSum({b - qBody, q.value.bodyOffset});
             MXFPartitionIndex::Entry const& p = calculator_.partitionForStreamOffset(bodySID, next);
             o = calculator_.fileOffsetIn(p, next);
+        };
+        try {
+            if (reader.read(*range_, o, stop))
+                nextBody();
+        } catch (MXFPartitionFilter::EndPartition const&) {
+            nextBody();
         } catch (MXFPartitionFilter::exception const&) {
         }
         std::streamoff const reached = std::streamoff(filter.getPosition());

@@ -50,6 +50,9 @@ public:
     // Must read the same file as the stream; kept while set.
     virtual void setRangeSource(MXFRangeSource* source) { rangeSource_ = source; }
     virtual void resetRangeSource() { rangeSource_ = nullptr; }
+    // Edit-unit values the essence handler takes no buffer for come whole, in one `value` event, from
+    // memory that lasts until the element's end event (KLVMemoryReader::setWholeValues).
+    virtual void setWholeValues(bool whole) { wholeValues_ = whole; }
     // With searchFooter, a file whose header names no footer and that has no random index is searched
     // from its end for the last partition pack.
     virtual void initialize(bool searchFooter);
@@ -86,6 +89,10 @@ private:
     std::size_t chooseMetadataPartition() const;
     void checkPartitionRegions(uint64_t size) const;
     void checkSegments() const;
+    // The file positions of a body's edit units, while the index stays as it was.
+    void tabulate(uint32_t bodySID);
+    void locate(uint32_t bodySID, uint64_t start, int64_t count, uint64_t& o, int64_t& stop) const;
+    void readRange(uint32_t bodySID, uint64_t o, int64_t stop);
 
     MXFStructureHandler* structureHandler_ = nullptr;
     KLVHandler* metadataHandler_ = nullptr;
@@ -94,9 +101,15 @@ private:
     ErrorHandler* errorHandler_ = nullptr;
     std::istream* stream_ = nullptr;
     MXFRangeSource* rangeSource_ = nullptr;
-    // Kept from one edit-unit request to the next, with the memory they have grown to.
+    bool wholeValues_ = false;
+    struct EditUnitOffsets {
+        uint64_t generation = UINT64_MAX;
+        uint32_t bodySID = 0;
+        std::vector<uint64_t> offsets;
+    };
+    EditUnitOffsets units_;
+    // Kept from one edit-unit request to the next, with the memory it has grown to.
     std::unique_ptr<MXFRangeBuffer> range_;
-    std::unique_ptr<std::istream> window_;
     MXFPartitionIndex partitions_;
     MXFIndexSegmentList segments_;
     MXFIndexCalculator calculator_;
