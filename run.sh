@@ -359,14 +359,15 @@ install_translations titler build/gui/titler/app/translations
 # partition as "-part1" when the image has a partition table); the platform-daemon double is told which
 # device is the stick and which daemon mounts exFAT.
 stick_loops=()
-stick_created=()
 stick_args=()
 attach_stick() {
   local disk dev link=/dev/disk/by-id/usb-Orvanta_RunStick_0001-0:0 shown p
   [ -n "$stick" ] || return 0
-  for p in /dev/disk /dev/disk/by-id; do
-    if [ ! -d "$p" ]; then mkdir "$p"; stick_created=("$p" "${stick_created[@]}"); fi
-  done
+  # A box without udev may lack the folder the tmpfs goes on: made, and left (an empty folder every udev
+  # box has). Removing it would take the by-id tmpfs of every other namespace that has one there with it
+  # (a folder that is a mount point elsewhere is removed, and those mounts detached), such as a test's
+  # stick beside this run.
+  mkdir -p /dev/disk/by-id
   mount -t tmpfs -o mode=0755 runstick /dev/disk/by-id
   disk=$(losetup --find --show "$stick")
   stick_loops+=("$disk")
@@ -393,7 +394,6 @@ detach_stick() {
   for l in "${stick_loops[@]}"; do
     for _ in $(seq 100); do losetup -d "$l" 2>/dev/null && break; sleep 0.1; done
   done
-  for p in "${stick_created[@]}"; do rmdir "$p" 2>/dev/null || true; done
   stick_loops=()
 }
 attach_stick

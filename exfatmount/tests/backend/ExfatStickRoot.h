@@ -51,9 +51,12 @@ protected:
         ASSERT_GE(lock, 0) << strerror(errno);
         while (flock(lock, LOCK_EX) != 0 && errno == EINTR) {
         }
-        for (fs::path p : {fs::path("/dev/disk"), fs::path("/dev/disk/by-id")})
-            if (!fs::exists(p) && fs::create_directory(p))
-                created.insert(created.begin(), p);
+        // A machine without udev may lack the folder the tmpfs goes on: made, and left (an empty folder
+        // every udev machine has). Removing it would take the by-id tmpfs of every other namespace that
+        // has one there with it (a folder that is a mount point elsewhere is removed, and those mounts
+        // detached): another test's stick, or a run's.
+        std::error_code made;
+        fs::create_directories("/dev/disk/by-id", made);
         if (unshare(CLONE_NEWNS | CLONE_NEWNET) != 0)
             GTEST_SKIP() << "requires root: unshare: " << strerror(errno);
         ASSERT_EQ(0, mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr)) << strerror(errno);
@@ -124,8 +127,6 @@ protected:
             umount2("/usr/bin", MNT_DETACH);
             umount2((work / "ovl").c_str(), MNT_DETACH);
         }
-        for (auto& p : created)
-            rmdir(p.c_str());
         if (lock >= 0)
             close(lock);
         if (!work.empty()) {
@@ -155,7 +156,6 @@ protected:
     std::string loop, byId;
     int lock = -1;
     bool ready = false;
-    std::vector<fs::path> created;
 };
 
 } // namespace exfatstick

@@ -120,7 +120,6 @@ class Stick:
         self.folder = folder
         self.image = os.path.join(folder, "stick.img")
         self.loops = []
-        self.created = []
         self.byid_mounted = False
         try:
             self._make(files or {}, label)
@@ -144,10 +143,11 @@ class Stick:
             _run("mkfs.exfat", "-L", label, self.part)
         else:
             _run("mkfs.ext4", "-q", "-F", "-L", label, "-E", "root_owner=0:0", self.part)
-        for p in ("/dev/disk", BY_ID):
-            if not os.path.isdir(p):
-                os.mkdir(p)
-                self.created.insert(0, p)
+        # A machine without udev may lack the folder the tmpfs goes on: made, and left (an empty folder
+        # every udev machine has). Removing it would take the by-id tmpfs of every other namespace that
+        # has one there with it (a folder that is a mount point elsewhere is removed, and those mounts
+        # detached): another case's stick, or a run's.
+        os.makedirs(BY_ID, exist_ok=True)
         # The links live on a tmpfs of this namespace only: the host's by-id folder stays as it is.
         _run("mount", "-t", "tmpfs", "-o", "mode=0755", "byid", BY_ID)
         self.byid_mounted = True
@@ -217,7 +217,7 @@ class Stick:
 
     def close(self):
         """Everything this stick made goes, whatever state a failed step left: mounts of the partition,
-        the by-id tmpfs, the loop devices, the folders made under /dev."""
+        the by-id tmpfs, the loop devices."""
         for point in reversed(_run("findmnt", "-rn", "-S", self.part, "-o", "TARGET", check=False).splitlines()
                               if getattr(self, "part", None) else []):
             subprocess.run(["umount", "-l", point], capture_output=True, timeout=GUARD)
@@ -232,9 +232,3 @@ class Stick:
                     break
                 time.sleep(0.05)
         self.loops = []
-        for p in self.created:
-            try:
-                os.rmdir(p)
-            except OSError:
-                pass
-        self.created = []
