@@ -42,6 +42,9 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/orvanta-ccache}"
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
+# The GL benchmarks' shader cache stays in the bench build (Mesa takes the account's home from the
+# password file, not from HOME): a run beside a test suite leaves that suite's watched home as it was.
+export MESA_SHADER_CACHE_DIR="$PWD/$build/mesa-shader-cache"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_BENCH=ON >/dev/null
 

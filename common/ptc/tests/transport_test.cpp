@@ -25,6 +25,7 @@
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace ptctest;
 
@@ -428,6 +429,9 @@ TEST(Endpoints, SecondReceiverWithTheSameIdKeepsTheFirst) {
 TEST(Endpoints, FramesFollowTheReceiversFiledTakenBackAndFiledAgain) {
     LogLines lines;
     long port = freePort();
+    // Receivers taken back outlive the endpoint: a connection thread may still be returning from the
+    // call a taken receiver ran when it was taken.
+    std::vector<std::unique_ptr<PTC::IReceiver>> taken;
     SocketRemoteReceiver endpoint(0);
     ASSERT_TRUE(endpoint.initialize(port));
     const long ids[] = {0, kModule, 15, 16, 9999};
@@ -449,8 +453,8 @@ TEST(Endpoints, FramesFollowTheReceiversFiledTakenBackAndFiledAgain) {
         EXPECT_EQ(logs[i].calls()[0].method, static_cast<long>(i));
     }
     for (long id : {kModule, 9999L}) {
-        std::unique_ptr<PTC::IReceiver> taken(endpoint.releaseReceiver(id));
-        ASSERT_TRUE(taken);
+        taken.emplace_back(endpoint.releaseReceiver(id));
+        ASSERT_TRUE(taken.back());
         ASSERT_TRUE(sendTo(id, 50));
     }
     // A frame behind them shows that both were read (and dropped; the log line of the second is held
