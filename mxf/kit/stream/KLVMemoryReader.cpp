@@ -64,13 +64,7 @@ public:
         switch (classifyKLVKey(key)) {
         case KLVElementKind::individualItem: {
             uint64_t const length = berLength();
-            char* buffer = nullptr;
-            tell();
-            if (head_.startIndividualItem(key, length, buffer))
-                value(length, buffer);
-            else
-                skip(length);
-            tell();
+            valued(length, [&](char*& buffer) { return head_.startIndividualItem(key, length, buffer); });
             head_.endIndividualItem(key);
             break;
         }
@@ -93,13 +87,7 @@ public:
         case KLVElementKind::wrapper: {
             uint64_t const length = berLength();
             unsigned char const type = getWrapperType(key);
-            char* buffer = nullptr;
-            tell();
-            if (head_.startWrapper(key, length, type, buffer))
-                value(length, buffer);
-            else
-                skip(length);
-            tell();
+            valued(length, [&](char*& buffer) { return head_.startWrapper(key, length, type, buffer); });
             head_.endWrapper(key);
             break;
         }
@@ -208,6 +196,19 @@ private:
         }
     }
 
+    // An element with a value of `length` bytes: the position told, the handler's start event asked
+    // (`start` gives it the buffer to fill and returns whether it takes the value), the value read into
+    // that buffer or stepped over, and the position told again, before the element's end event.
+    template <typename Start> void valued(uint64_t length, Start&& start) {
+        char* buffer = nullptr;
+        tell();
+        if (start(buffer))
+            value(length, buffer);
+        else
+            skip(length);
+        tell();
+    }
+
     void value(uint64_t length, char* buffer) {
         if (buffer) {
             // Into the handler's memory, a piece at a time should the value be longer than a fetch.
@@ -272,13 +273,8 @@ private:
             while (pos_ - start < setLength) {
                 uint32_t const tag = static_cast<uint32_t>(bigEndian(1u << coding.first));
                 uint64_t const itemLength = length(coding.second);
-                char* buffer = nullptr;
-                tell();
-                if (head_.startLocalItem(tag, itemLength, buffer))
-                    value(itemLength, buffer);
-                else
-                    skip(itemLength);
-                tell();
+                valued(itemLength,
+                       [&](char*& buffer) { return head_.startLocalItem(tag, itemLength, buffer); });
                 head_.endLocalItem(tag);
             }
             parse_error::check(pos_ - start == setLength, labels::SetLengthMismatch,
@@ -298,13 +294,8 @@ private:
             uint64_t const start = pos_;
             while (pos_ - start < packLength) {
                 uint64_t const itemLength = length(lengthType);
-                char* buffer = nullptr;
-                tell();
-                if (head_.startVariableLengthItem(itemLength, buffer))
-                    value(itemLength, buffer);
-                else
-                    skip(itemLength);
-                tell();
+                valued(itemLength,
+                       [&](char*& buffer) { return head_.startVariableLengthItem(itemLength, buffer); });
                 head_.endVariableLengthItem();
             }
             parse_error::check(pos_ - start == packLength, labels::SetLengthMismatch,
