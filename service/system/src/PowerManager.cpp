@@ -94,8 +94,20 @@ void PowerManager::registerCallBack(IPowerManagerCallBack* callback) {
 }
 
 void PowerManager::registerNotify(_tagPowerManagerNotify record) {
-    if (record.notify)
+    if (!record.notify)
+        return;
+    // A panel that comes while a power-off is under way was not among those told: it is told now, and
+    // only once (the power-off tells the panels it finds under the same lock).
+    bool tell = false;
+    {
+        std::lock_guard<std::mutex> lock(mNoticeLock);
         mClients.registerNotifyClient(record.clientID, record.notify);
+        tell = mPowerOffNoticed;
+    }
+    if (tell) {
+        note("registerNotify during the power-off: told at once");
+        static_cast<IPowerManagerNotify*>(record.notify)->powerOff();
+    }
 }
 
 void PowerManager::unregisterCallBack(int clientID) {
@@ -203,7 +215,13 @@ void PowerManager::powerOff() {
         if (registerNow)
             registerWith(w, again);
     }
-    for (auto& client : mClients.getNotifyClients())
+    std::vector<std::pair<int, void*>> told;
+    {
+        std::lock_guard<std::mutex> lock(mNoticeLock);
+        mPowerOffNoticed = true;
+        told = mClients.getNotifyClients();
+    }
+    for (auto& client : told)
         static_cast<IPowerManagerNotify*>(client.second)->powerOff();
     startPowerOffTimer();
 }

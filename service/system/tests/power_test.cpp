@@ -385,6 +385,36 @@ TEST_F(Power, ASecondPowerOffCancelsTheFirstWaitWhichForcesAtOnce) {
     EXPECT_EQ(std::count(got.begin(), got.end(), "forcePowerOff exitProcess done"), 1);
 }
 
+// A panel started while the power-off is under way (one that joins from inside another panel's
+// notice, and one that joins after the notices) is told too, once, and the release waits for its close.
+TEST_F(Power, APanelThatRegistersDuringThePowerOffIsToldOnceAndItsCloseCounts) {
+    make(30s);
+    struct Joining : Panel {
+        std::function<void()> onPowerOff;
+        void powerOff() override {
+            Panel::powerOff();
+            if (onPowerOff)
+                onPowerOff();
+        }
+    };
+    Joining a;
+    Panel b, c;
+    join(a);
+    a.onPowerOff = [&] { join(b); };
+    manager->powerOff();
+    join(c);
+    EXPECT_EQ(a.heard, std::vector<std::string>{"powerOff"});
+    EXPECT_EQ(b.heard, std::vector<std::string>{"powerOff"}) << "joined while the panels were told";
+    EXPECT_EQ(c.heard, std::vector<std::string>{"powerOff"}) << "joined after the panels were told";
+    acknowledgeAll();
+    manager->closeClient(a.id);
+    manager->closeClient(b.id);
+    EXPECT_FALSE(released()) << "the panel that joined last has not closed";
+    manager->closeClient(c.id);
+    EXPECT_TRUE(released());
+    manager->inProcessing();
+}
+
 TEST_F(Power, AButtonPressWarnsEveryNotifyClientAndChangesNothing) {
     make(30s);
     Panel a, b, c;

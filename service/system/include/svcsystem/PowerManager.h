@@ -119,6 +119,10 @@ private:
     std::mutex mForcedLock;
     bool mForcedOff = false;
 
+    // The panels told of the power-off: a panel that registers after the telling is told itself.
+    std::mutex mNoticeLock;
+    bool mPowerOffNoticed = false;
+
     // The power-off timer: one waiting thread per start; a start or a forced power-off cancels the
     // pending wait, whose handler then runs at once.
     std::mutex mTimerLock;
