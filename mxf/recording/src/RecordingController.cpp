@@ -150,6 +150,7 @@ int RecordingController::start() {
     mStopFlag = false;
     mFrameLimitReached = false;
     mThumbnailAsked = false;
+    mReportedFrames = 0;
     setCallBack();
     std::string path = mConfig->getMxfFilePath() + "/" + mConfig->getMxfFileName();
     mFullPath = path;
@@ -266,17 +267,36 @@ int RecordingController::doRecord() {
         }
         // The recording's end: what it held (the card's encoder, the recorder's buffers) goes back to
         // the system before anyone hears of it, so the service's memory is at one level between them.
-        if (mStopFlag)
+        if (mStopFlag) {
+            askThumbnailAtTheEnd(recorder);
             returnFreedMemory();
+        }
         mService->broadcastNotify(1, &outcome, sizeof outcome);
     }
     return result;
+}
+
+// A recording that ended before its 30th frame was reported still gets its thumbnail: of its second
+// frame (33 ms in) where it has one, else of its only frame. The recorder may have written frames its
+// callback never reported; a recording of no frame has none.
+void RecordingController::askThumbnailAtTheEnd(MxfRec::IControl* recorder) {
+    if (mThumbnailAsked.load())
+        return;
+    int64_t frames = mReportedFrames.load();
+    int written = 0;
+    if (recorder && recorder->getCurrentTime(&written, nullptr) >= 0)
+        frames = std::max<int64_t>(frames, written);
+    if (frames < 1 || mThumbnailAsked.exchange(true))
+        return;
+    mService->broadcastCreateThumbnailNotify(frames > 1 ? 33000000 : 0);
 }
 
 void RecordingController::updateCallBack(MxfRec::_RecCallBackParam& param) {
     if (!mService || !mConfig)
         return;
     const int64_t frames = param.frames;
+    if (frames > mReportedFrames.load())
+        mReportedFrames = frames;
     param.timecode.frame = frameOfDay(frames, param.timecode.mode.mode);
     if (mFirstUpdate.exchange(false))
         mLastDisplayFrame = frames;

@@ -327,6 +327,52 @@ TEST_F(RecordingServiceTest, OneThumbnailRequestPerRecordingWhicheverCountsAreRe
     }
 }
 
+// A recording that ends before its 30th frame is reported asks for its thumbnail at its end: of its
+// second frame where it has two, of its only one, none for a recording of no frame.
+TEST_F(RecordingServiceTest, ARecordingThatEndsBeforeItsThirtiethFrameAsksForItsThumbnailAtItsEnd) {
+    struct Row {
+        const char* name;
+        int reported;   // frames delivered through the callback
+        int unreported; // frames written past them that no callback reported
+        const char* position;
+    } const rows[] = {
+        {"no frame", 0, 0, nullptr},
+        {"one frame", 1, 0, "0"},
+        {"ten frames", 10, 0, "33000000"},
+        {"29 frames", 29, 0, "33000000"},
+        {"written but never reported", 0, 12, "33000000"},
+        {"one reported, one more written", 1, 2, "33000000"},
+    };
+    int recordings = 0;
+    for (const Row& r : rows) {
+        const std::string clip = "SHORT" + std::to_string(++recordings);
+        const int before = client.count("thumb ");
+        configure(clip);
+        service->startRecording(client.id());
+        if (r.reported > 0) {
+            ASSERT_TRUE(fake->deliverFrames(1, r.reported)) << r.name;
+        }
+        if (r.unreported > 0)
+            fake->writeUnreported(r.unreported);
+        service->stopRecording(client.id());
+        ASSERT_TRUE(service->controller()->waitRecordingEnd(std::chrono::seconds(30))) << r.name;
+        const std::string folder = (mxf / clip).string();
+        if (!r.position) {
+            EXPECT_EQ(client.count("thumb "), before) << r.name;
+            continue;
+        }
+        EXPECT_EQ(client.count("thumb "), before + 1) << r.name;
+        EXPECT_EQ(client.count("thumb -1 " + folder + "/" + clip + ".mxf " + folder + "/thumbnail.bmp " +
+                               r.position + " 240 135"),
+                  1)
+            << r.name;
+        // The request comes before the end is heard of.
+        const auto events = client.events();
+        EXPECT_EQ(events.back(), "stop 8") << r.name;
+        EXPECT_EQ(events[events.size() - 2].rfind("thumb ", 0), 0u) << r.name;
+    }
+}
+
 TEST_F(RecordingServiceTest, TheTildeNameExistsExactlyWhileTheThreadRuns) {
     configure("CLIP");
     service->startRecording(client.id());

@@ -68,6 +68,7 @@ public:
 
 private:
     int doRecord();
+    void askThumbnailAtTheEnd(MxfRec::IControl* recorder);
     void setCallBack();
     void displayTimeForUpdateCallBack(MxfRec::_RecCallBackParam& param);
     void remainTimeForUpdateCallBack();
@@ -87,6 +88,7 @@ private:
     std::atomic<bool> mDiskFullArmed{true};
     std::atomic<bool> mFrameLimitReached{false};
     std::atomic<bool> mThumbnailAsked{false};
+    std::atomic<int64_t> mReportedFrames{0}; // the highest count the recorder reported
     cmn::timecode mSystemTime;
     std::mutex mLock; // serialises start and stop
     boost::shared_ptr<MxfRec::IControl> mRecorder;

@@ -1,5 +1,7 @@
 #include <fake_icontrol/FakeControl.h>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -53,11 +55,20 @@ bool FakeControl::deliverFrames(int first, int last) {
     if (!callback || !param)
         return false;
     for (int n = first; n <= last; ++n) {
+        {
+            std::lock_guard<std::mutex> lock(mLock);
+            mWritten = std::max(mWritten, n);
+        }
         param->frames = n;
         param->timecode.mode = mode;
         callback(param);
     }
     return true;
+}
+
+void FakeControl::writeUnreported(int frames) {
+    std::lock_guard<std::mutex> lock(mLock);
+    mWritten = std::max(mWritten, frames);
 }
 
 void FakeControl::endTaskLocked() {
@@ -126,6 +137,7 @@ int FakeControl::start(cmn::timecode& timecode) {
     if (mStartResult != 0)
         return mStartResult;
     mRunning = true;
+    mWritten = 0;
     return 0;
 }
 
@@ -172,11 +184,12 @@ int FakeControl::setFrameSync(MxfRec::RecCallback callback,
 }
 
 int FakeControl::getCurrentTime(int* frames, cmn::timecode* timecode) {
+    std::lock_guard<std::mutex> lock(mLock);
     if (frames)
-        *frames = 0;
+        *frames = mWritten;
     if (timecode)
         *timecode = cmn::timecode();
-    return 0;
+    return mWritten;
 }
 
 int FakeControl::getSystemTime(cmn::timecode* timecode) {

@@ -31,6 +31,8 @@ public:
     // Calls the per-frame callback for each frame count from first to last (inclusive), with the
     // system time code's mode, as the recorder's caller thread does. False when none is installed.
     bool deliverFrames(int first, int last);
+    // Counts frames as written without calling the callback (a caller thread that fell behind).
+    void writeUnreported(int frames);
     // Ends the recording task as the recorder does at the end of a file.
     void finish();
 
@@ -79,6 +81,7 @@ private:
     std::string mPath;
     cmn::timecode mStart;
     bool mRunning = false;
+    int mWritten = 0; // the frames written this recording, as getCurrentTime reports them
     int mPreset = 1;
     MxfRec::RecCallback mCallback = nullptr;
     boost::shared_ptr<MxfRec::_RecCallBackParam> mParam;
