@@ -195,7 +195,8 @@ std::vector<unsigned char> numberedPayload(int i) {
 
 TEST_P(PayloadsAcrossReceivers, EveryCallSeesTheBytesSentForItWhileLaterFramesArrive) {
     const long port = freePort();
-    SocketRemoteReceiver endpoint(0);
+    // What the calls touch is made before the endpoint, so that it outlives the connection threads the
+    // endpoint ends on its way out.
     CallLog log;
     std::promise<void> started, release;
     std::shared_future<void> released = release.get_future().share();
@@ -205,6 +206,7 @@ TEST_P(PayloadsAcrossReceivers, EveryCallSeesTheBytesSentForItWhileLaterFramesAr
             released.wait();
         }
     };
+    SocketRemoteReceiver endpoint(0);
     PTC::Receiver* receiver = nullptr;
     switch (GetParam().kind) {
     case Kind::Plain:
@@ -406,9 +408,9 @@ TEST(Endpoints, SecondEndpointOnTheSamePortFails) {
 
 TEST(Endpoints, SecondReceiverWithTheSameIdKeepsTheFirst) {
     long port = freePort();
+    CallLog first, second; // before the endpoint: its connection threads end first
     SocketRemoteReceiver endpoint(0);
     ASSERT_TRUE(endpoint.initialize(port));
-    CallLog first, second;
     auto* a = new PTC::Receiver(kModule);
     a->addAdapter(new RecordingAdapter(kObject, first));
     auto* b = new PTC::Receiver(kModule);
@@ -432,10 +434,10 @@ TEST(Endpoints, FramesFollowTheReceiversFiledTakenBackAndFiledAgain) {
     // Receivers taken back outlive the endpoint: a connection thread may still be returning from the
     // call a taken receiver ran when it was taken.
     std::vector<std::unique_ptr<PTC::IReceiver>> taken;
-    SocketRemoteReceiver endpoint(0);
-    ASSERT_TRUE(endpoint.initialize(port));
     const long ids[] = {0, kModule, 15, 16, 9999};
     CallLog logs[std::size(ids)];
+    SocketRemoteReceiver endpoint(0);
+    ASSERT_TRUE(endpoint.initialize(port));
     for (size_t i = 0; i < std::size(ids); ++i) {
         auto* r = new PTC::Receiver(ids[i]);
         r->addAdapter(new RecordingAdapter(kObject, logs[i]));
