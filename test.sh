@@ -4,7 +4,7 @@
 #   ./test.sh --sanitize   unit and proc tests again with ASan + UBSan in build-asan/
 #   ./test.sh --tsan       unit and proc tests again with ThreadSanitizer in build-tsan/
 #   --build-only / --tests-only   only the build, or only the tests of a build made before (.ci/run
-#                                 builds the next stage beside the tests of the one before)
+#                                 logs each apart)
 set -euo pipefail
 cd "$(dirname "$0")"
 
