@@ -39,15 +39,21 @@ int CheckUtilityReply(const unsigned char* packet) {
     int used = length - 5;
     if (used > 256)
         used = 256;
-    std::string text;
+    std::string line, text;
     for (int i = 0; i < used; ++i) {
         const unsigned char c = packet[9 + i];
-        putchar(c);
+        line += static_cast<char>(c);
         if (c >= 32 && c <= 127)
             text += static_cast<char>(c);
     }
-    putchar('\n');
+    line += '\n';
+    // A reply may come on the report thread: the line goes out whole in one write, so that neither
+    // another thread's output nor another console's on the same file breaks into it mid-line.
+    flockfile(stdout);
     fflush(stdout);
+    fwrite(line.data(), 1, line.size(), stdout);
+    fflush(stdout);
+    funlockfile(stdout);
     if (text.find("ZQM OK") != std::string::npos)
         return 0;
     if (text.find("ZQM ERROR") != std::string::npos)

@@ -1,6 +1,7 @@
 // Report callbacks of the switcher and the boards, and the commands that subscribe to them: the take
 // switch and AV/camera reports, the wait for one take press, and the wait for a board notification.
-// The hand-over from a callback to a waiting command goes through two named semaphores.
+// The hand-over from a callback to a waiting command goes through two named semaphores, named after
+// the system's data root.
 #include <cardcmd/CCommandIf.h>
 #include <cardcmd/CardCmd.h>
 
@@ -12,8 +13,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <system_error>
 
 namespace cardcmd_sem {
@@ -21,20 +24,31 @@ namespace cardcmd_sem {
 const char* const kTake = "/take_sem";
 const char* const kWatch = "/watch_sem";
 
-void Recreate(const char* name) {
-    sem_unlink(name);
-    const mode_t old = umask(0);
-    sem_t* s = sem_open(name, O_CREAT | O_EXCL | O_RDWR, 0777, 0);
-    umask(old);
-    if (s == SEM_FAILED)
-        throw std::system_error(errno, std::generic_category(), name);
-    sem_close(s);
-}
-
 namespace {
 
-sem_t* openNamed(const char* name) {
-    sem_t* s = sem_open(name, O_RDWR);
+// base itself under "/" (or no root at all), else base with the root's suffix.
+std::string nameUnder(const char* base, const char* root) {
+    std::string name = base;
+    if (!root || !root[0] || strcmp(root, "/") == 0)
+        return name; // the appliance's own names
+    std::string suffix = root;
+    for (char& c : suffix)
+        if (c == '/')
+            c = '_';
+    constexpr size_t kSuffixMax = 200;
+    if (suffix.size() > kSuffixMax)
+        suffix.erase(0, suffix.size() - kSuffixMax);
+    return name + "." + suffix;
+}
+
+std::string systemName(const char* base) {
+    // libj4sys's root getter answers only after j4sys_init, which the console never runs.
+    return nameUnder(base, getenv("QV_ROOT"));
+}
+
+sem_t* openNamed(const char* base) {
+    const std::string name = systemName(base);
+    sem_t* s = sem_open(name.c_str(), O_RDWR);
     if (s == SEM_FAILED)
         throw std::system_error(errno, std::generic_category(), name);
     return s;
@@ -42,8 +56,19 @@ sem_t* openNamed(const char* name) {
 
 } // namespace
 
-bool Wait(const char* name, int milliseconds) {
-    sem_t* s = openNamed(name);
+void Recreate(const char* base) {
+    const std::string name = systemName(base);
+    sem_unlink(name.c_str());
+    const mode_t old = umask(0);
+    sem_t* s = sem_open(name.c_str(), O_CREAT | O_EXCL | O_RDWR, 0777, 0);
+    umask(old);
+    if (s == SEM_FAILED)
+        throw std::system_error(errno, std::generic_category(), name);
+    sem_close(s);
+}
+
+bool Wait(const char* base, int milliseconds) {
+    sem_t* s = openNamed(base);
     timespec deadline{};
     clock_gettime(CLOCK_REALTIME, &deadline);
     deadline.tv_sec += milliseconds / 1000;
@@ -69,8 +94,8 @@ bool Wait(const char* name, int milliseconds) {
     }
 }
 
-void Post(const char* name) {
-    sem_t* s = openNamed(name);
+void Post(const char* base) {
+    sem_t* s = openNamed(base);
     const int r = sem_post(s);
     const int error = errno;
     sem_close(s);

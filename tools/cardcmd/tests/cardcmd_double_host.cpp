@@ -28,6 +28,8 @@
 //   --notify <ms>:<slot>:<code>:<sub>[:<every>]        a notification of a board after ms (again every
 //                                                      <every> ms until the next timed result)
 //   (timed results are given in the order of their times)
+//   --timed-from <file>                                the times count from the moment the file exists
+//                                                      (a test's cue) instead of from the start
 //   --dump-memory <slot>:<offset>:<length>:<file>      board memory after the run
 //   --journal <file>                                   at exit, the library's format code and what the
 //                                                      double saw, as JSON
@@ -37,6 +39,8 @@
 #include <avio_driver/AvioDriverDouble.h>
 #include <j4avio_seam/CoreSession.h>
 #include <j4avio_seam/DriverPort.h>
+
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -158,6 +162,7 @@ int main(int argc, char** argv) {
     };
     std::vector<Timed> timed;
     const char* journal = nullptr;
+    std::string timedFrom;
     int first = argc;
     for (int i = 1; i < argc; ++i) {
         if (strcmp(argv[i], "--") == 0) {
@@ -295,6 +300,8 @@ int main(int argc, char** argv) {
             }
             timed.push_back(
                 {ms, slot, avio_double::Result::report(0x20, avio_double::TAG_WARN, code, sub), every});
+        } else if (strcmp(argv[i], "--timed-from") == 0 && i + 1 < argc) {
+            timedFrom = argv[++i];
         } else if (strcmp(argv[i], "--journal") == 0 && i + 1 < argc) {
             journal = argv[++i];
         } else {
@@ -384,6 +391,8 @@ int main(int argc, char** argv) {
             reporter = std::thread([&] {
                 // Each result goes to the board at its time after the start; the delays are waited out
                 // in steps, so that a run that ends first is not held up.
+                while (!timedFrom.empty() && !stop.load() && access(timedFrom.c_str(), F_OK) != 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 const auto start = std::chrono::steady_clock::now();
                 auto waitUntil = [&](std::chrono::steady_clock::time_point at) {
                     while (!stop.load() && std::chrono::steady_clock::now() < at)

@@ -15,8 +15,8 @@ GUARD = 30.0
 
 
 class Folder:
-    def __init__(self):
-        self.path = tempfile.mkdtemp(prefix="cardcmd.")
+    def __init__(self, parent=None):
+        self.path = tempfile.mkdtemp(prefix="cardcmd.", dir=parent)
         self.env = dict(os.environ)
         self.env.update({"QV_ROOT": self.path, "QV_PREFIX": "/usr", "QV_DATA": "/orvanta",
                          "J4SYS_NO_FALLBACK": "1"})
@@ -29,7 +29,19 @@ class Folder:
         os.rename(tmp, p)
         return p
 
+    def semaphores(self):
+        """The files of the console's named semaphores under this root: the names take the root with
+        every '/' as '_' (its last 200 characters) after a dot."""
+        suffix = self.path.replace("/", "_")[-200:]
+        return [os.path.join("/dev/shm", "sem.%s.%s" % (name, suffix)) for name in ("take_sem", "watch_sem")]
+
     def close(self):
+        # The console leaves its semaphores in place for the next run; a test root takes its own away.
+        for path in self.semaphores():
+            try:
+                os.unlink(path)
+            except FileNotFoundError:
+                pass
         shutil.rmtree(self.path, ignore_errors=True)
 
 

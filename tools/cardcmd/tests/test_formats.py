@@ -2,8 +2,8 @@
 """Video format, resizer and audio-select commands, the frame-sync toggle with its benchmark rows, and
 the drop-frame watch of get_tc, on the driver double. The format request the board received is read
 from the double's journal; "bench.csv" is read here as plain CSV; the time codes get_tc prints are
-checked against a drop-frame reference written here. config_video_format's report wait uses the fixed
-semaphore name "watch_sem": CTest runs this file under the same resource lock as the report tests."""
+checked against a drop-frame reference written here. config_video_format's report wait goes through
+the named semaphore "watch_sem" of each test's root, which the test's folder removes."""
 import csv
 import os
 import re
@@ -201,13 +201,6 @@ class Formats(unittest.TestCase):
         self.assertEqual(len(seconds), len(set(seconds)), "one line per second")
         self.assertEqual(["00105925", "00105926", "00105927", "00105928", "00105929",
                           "00110002", "00110003", "00110004", "00110005"], lines[-9:])
-
-
-def tearDownModule():
-    try:
-        os.unlink("/dev/shm/sem.watch_sem")
-    except OSError:
-        pass
 
 
 if __name__ == "__main__":

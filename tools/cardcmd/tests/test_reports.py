@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Report commands and the system timecode on the driver double: take and rep_avcam toggles, the wait
 for one take press (the switcher's scan report sent by the double), board notifications watched with
-and without a code, and set_tc checked against a drop-frame reference written here. The commands use
-the fixed semaphore names "take_sem" and "watch_sem": CTest runs this file under one resource lock."""
+and without a code, and set_tc checked against a drop-frame reference written here. The commands hand
+the callback's event over through the named semaphores "take_sem" and "watch_sem", named after each
+test's root; two systems side by side keep their own."""
 import os
 import re
 import sys
@@ -55,6 +56,48 @@ class Reports(unittest.TestCase):
         self.assertEqual(255, status, out)
         self.assertIn("Release CallBack Function: 0\n", out)
         self.assertNotIn("Take SW Press!", out)
+
+    def test_two_systems_consoles_keep_their_own_take_presses(self):
+        # The pressing system's command waits first, the other system's after it, and the press comes
+        # only then: under one machine-wide name the second command would replace the first one's
+        # semaphore and take its press.
+        other = cr.Folder()
+        self.addCleanup(other.close)
+        cue = os.path.join(self.folder.path, "press")
+        pressing = cr.Prompt([HOST, "--timed-from", cue, "--scan-report", "0", "--", "-s"], self.folder)
+        quiet = cr.Prompt([HOST, "--", "-s"], other)
+        for console in (pressing, quiet):
+            self.addCleanup(end, console)
+            console.expect("ZAZ142> ")
+        for console in (pressing, quiet):
+            console.send("wait_take")
+            console.expect("Set CallBack Function: 0\n")
+        open(cue, "w").close()
+        out = pressing.expect("ZAZ142> ")
+        self.assertIn("Release CallBack Function: 0\nTake SW Press!", out,
+                      "the pressing system's wait_take did not see its press")
+        out = quiet.expect("ZAZ142> ")
+        self.assertIn("Release CallBack Function: 0\n", out)
+        self.assertNotIn("Take SW Press!", out, "the other system's wait_take woke on the press")
+        # Each root's semaphore is where its name says, read from the shared memory folder.
+        for folder in (self.folder, other):
+            take = folder.semaphores()[0]
+            self.assertTrue(os.path.exists(take), "no %s after wait_take" % take)
+        for console in (pressing, quiet):
+            console.send("quit")
+            rest, status = console.rest()
+            self.assertEqual(255, status, rest)
+
+    def test_wait_take_under_a_root_longer_than_a_semaphore_name(self):
+        parent = os.path.join(self.folder.path, "r" * 120, "s" * 120)
+        os.makedirs(parent)
+        deep = cr.Folder(parent)
+        self.addCleanup(deep.close)
+        out, status = cr.run([HOST, "--scan-report", "0:100", "--", "wait_take"], deep)
+        self.assertEqual(0, status, out)
+        self.assertIn("Take SW Press!", out)
+        take = deep.semaphores()[0]
+        self.assertTrue(os.path.exists(take), "no %s after wait_take" % take)
 
     def test_watch_matches_a_code_whatever_its_sub_code(self):
         # The board repeats each notification until the next is due, so the console sees them whenever
@@ -128,13 +171,12 @@ def df_frames(hh, mm, ss, ff):
     return 108000 * hh + 1800 * mm + 30 * ss + ff - 2 * (minutes - minutes // 10)
 
 
-def tearDownModule():
-    # The console leaves its named semaphores in place for the next run; the tests take theirs away.
-    for name in ("sem.take_sem", "sem.watch_sem"):
-        try:
-            os.unlink(os.path.join("/dev/shm", name))
-        except OSError:
-            pass
+def end(console):
+    """Stops a console a failed case left at its prompt."""
+    if console.proc.poll() is None:
+        console.proc.kill()
+        console.proc.wait(timeout=cr.GUARD)
+        os.close(console.master)
 
 
 if __name__ == "__main__":
