@@ -20,7 +20,7 @@ for f in streaming/app/VX2StreamingService gen/ipc/ptc_catalogue.py libAvioSim/l
 done
 mkdir -p "$build/test-tmp"
 export LIVE_AFTER_RECORDING_ROUNDS="$rounds" ORVANTA_BUILD="$build" TMPDIR="$build/test-tmp"
-export PYTHONPATH="$top/tools/doubles/ptcpeer:$top/service/ipc/tests/python"
+export PYTHONPATH="$top/tools/doubles/ptcpeer:$top/tools/doubles/rccsettings:$top/service/ipc/tests/python"
 export STREAMING_SERVICE="$build/streaming/app/VX2StreamingService" PTC_CATALOGUE="$build/gen/ipc/ptc_catalogue.py"
 export PATH_INFO="$top/service/data/factory/common/PathInfo.xml" UCS_TEST_HOST=unused PTC_WORKERS=unused
 cd "$top/streaming/app/tests/python"

@@ -35,7 +35,7 @@ export SOAK_MINUTES="$1" ORVANTA_SOURCE="$top" ORVANTA_BUILD="$build"
 export VX2MAINPANEL="$build/gui/mainpanel/app/VX2MainPanel" PTC_CATALOGUE="$build/gen/ipc/ptc_catalogue.py"
 export STREAMING_SERVICE="$build/streaming/app/VX2StreamingService" PATH_INFO="$top/service/data/factory/common/PathInfo.xml"
 export UCS_TEST_HOST=unused PTC_WORKERS=unused PYTHONDONTWRITEBYTECODE=1
-export PYTHONPATH="$top/tools/doubles/ptcpeer:$top/tools/doubles/ucsfixture:$top/tools/doubles/runsh:$top/gui/mainpanel/app/tests:$top/service/ipc/tests/python:$top/streaming/app/tests/python"
+export PYTHONPATH="$top/tools/doubles/ptcpeer:$top/tools/doubles/ucsfixture:$top/tools/doubles/rccsettings:$top/tools/doubles/runsh:$top/gui/mainpanel/app/tests:$top/service/ipc/tests/python:$top/streaming/app/tests/python"
 log=$build/soak-$(date +%Y%m%d-%H%M%S)-${SOAK_MINUTES}min.log
 echo "soak: ${SOAK_MINUTES} minutes, log in $log" >&2
 /usr/bin/python3 "$top/scripts/soak.py" 2>&1 | tee "$log"

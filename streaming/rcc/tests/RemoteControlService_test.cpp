@@ -9,6 +9,7 @@
 #include <streaming_rcc/RemoteControlServiceImpl.h>
 
 #include <cmnfw/IPathManagerEx.h>
+#include <fixtures/FreePort.h>
 #include <streaming_capture/StreamingHelper.h>
 #include <streaming_common/StreamingConfig.h>
 #include <streaming_common/StreamingMonitor.h>
@@ -199,14 +200,20 @@ TEST_F(Service, AStartedLiveStopIsASuccessfulStop) {
 }
 
 TEST_F(Service, ListingHasTheSettingsAndTheListenPort) {
-    RccSettingImExporter::getInstance()->getSetting()->setAttribute("PORT", "4325");
+    // A port of the test's own, not the installed default: the listing shows the setting, not a constant.
+    RccSetting* setting = RccSettingImExporter::getInstance()->getSetting();
+    const std::string before = setting->getAttribute("PORT");
+    const std::string port = std::to_string(fixtures::freeTcpPort());
+    ASSERT_NE(port, before);
+    setting->setAttribute("PORT", port);
     const std::string reply = run("LIST");
+    setting->setAttribute("PORT", before);
     size_t lines = 1;
     for (char c : reply)
         lines += c == '\n';
     EXPECT_EQ(lines, 26u) << reply;
     EXPECT_EQ(reply.rfind("292 CAPTURE\tSTOP\r\n", 0), 0u) << reply;
-    EXPECT_NE(reply.find("\r\n292 LISTEN\t4325\r"), std::string::npos) << reply;
+    EXPECT_NE(reply.find("\r\n292 LISTEN\t" + port + "\r"), std::string::npos) << reply;
     EXPECT_EQ(reply.back(), '\r');
 }
 

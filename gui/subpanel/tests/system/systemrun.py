@@ -24,6 +24,7 @@ import unittest
 import numpy
 
 import ptcpeer
+import rccsettings
 import stickroot
 from ucsfixture import GUARD, Lines, Panel, RealBackEnd
 
@@ -541,10 +542,9 @@ class Steps:
 class SystemRun:
     """The run of one case: set up in start(), torn down in stop() (also after a failure)."""
 
-    # The streaming service is the worker double's: its remote-control server's fixed port (4325) would
-    # meet a running ./run.sh and the streaming tests; the streaming tab's cases ask for the real one
+    # The streaming service is the worker double's; the streaming tab's cases ask for the real one
     # (streaming=True): nginx recording every stream, and the service at its identity (the worker double
-    # then serves only the titler's place).
+    # then serves only the titler's place), its remote-control server at a port of the run's own.
     def __init__(self, workers=(5,), streaming=False):
         self.streaming = streaming
         self.ucs = RealBackEnd(workers=(3,) if streaming else workers)
@@ -558,7 +558,7 @@ class SystemRun:
     def start(self):
         env = self.ucs.env
         if self.streaming:
-            self.start_streaming(env)
+            self.nginx = RecordingNginx(os.path.join(self.ucs.tmp.name, "nginx"))
         if 8 not in self.ucs.workers:
             self.start_media(env)
         recsvc = subprocess.Popen([os.environ["RECSVC_PROGRAM"]], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
@@ -568,6 +568,8 @@ class SystemRun:
         self.recsvc.wait_for("Initialize 011: RecordingFactory initialize Success")
         self.start_imeserver(env)
         self.ucs.start()
+        if self.streaming:
+            self.start_streaming(env)
         self.ucs.wait_ready()
         self.main = MainPanel(self.ucs)
         os.environ["SUBPANEL_KEYBOARD_JOURNAL"] = self.keyboard_journal
@@ -578,12 +580,18 @@ class SystemRun:
         _current = self
 
     def start_streaming(self, env):
-        self.nginx = RecordingNginx(os.path.join(self.ucs.tmp.name, "nginx"))
+        """The streaming service, once the back-end's first start has copied the factory data (a settings
+        file in the empty root would stop that copy), with a text-server port of the run's own in the
+        settings it copied (the installed system's 4325 would meet any other run or test on the
+        machine). The back-end waits for the service before it opens its endpoint."""
+        self.ucs.ucs.wait_for(rccsettings.READY_FOR_SETTINGS, 120)
+        port = rccsettings.give_port(rccsettings.settings_file(os.path.join(self.root, "orvanta/defaultuser")))
         service = subprocess.Popen([os.environ["STREAMING_SERVICE"]], stdout=subprocess.PIPE,
                                    stderr=subprocess.STDOUT, text=True, env=dict(env, STREAMING_HOST_LOG="1"))
         self.procs.append(service)
         self.service = Lines(service.stdout)
         self.service.wait_for("^-- streaming service init ok --$")
+        rccsettings.assert_listening(self.service, port)
 
     def start_media(self, env):
         """The player worker server on a free port of its own (its workers draw on the run's X screen),

@@ -5,7 +5,6 @@ streaming controller and starts both; ffprobe reads the stream from nginx and th
 import glob
 import json
 import os
-import re
 import socket
 import subprocess
 import sys
@@ -14,6 +13,7 @@ import time
 import unittest
 
 import ptcpeer
+import rccsettings
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../rcc/tests/py"))
 import rcc_client  # noqa: E402
 from test_host import CAT, GUARD, Lines, method
@@ -93,11 +93,21 @@ class OnBackEnd(UcsCase):
     def setUp(self):
         super().setUp()
         self.nginx = Nginx(os.path.join(self.tmp.name, "nginx"))
+        self.service = self.out = self.rcc_port = None
+
+    def start_service(self):
+        """This service, with a text-server port of the case's own in the settings the back-end's first
+        start copied from the factory data (a settings file there before the copy would stop it); the
+        back-end waits for the service before it opens its endpoint."""
+        self.ucs.wait_for(rccsettings.READY_FOR_SETTINGS)
+        user = os.path.join(self.root, "orvanta/defaultuser")
+        self.rcc_port = rccsettings.give_port(rccsettings.settings_file(user))
         self.service = subprocess.Popen([PROGRAM], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                                         env=dict(self.env, STREAMING_HOST_LOG="1"))
         self.procs.append(self.service)
         self.out = Lines(self.service)
         self.out.wait_for("^-- streaming service init ok --$")
+        rccsettings.assert_listening(self.out, self.rcc_port)
 
     def tearDown(self):
         self.nginx.close()
@@ -116,9 +126,8 @@ class OnBackEnd(UcsCase):
         return f.items()[0][2]
 
     def text_server(self):
-        """A raw client of the service's text server on the port it printed, past the first prompt."""
-        line = self.out.wait_for(r"^listening port:\d+$")
-        c = rcc_client.Client(int(re.search(r"(\d+)$", line).group(1)), timeout=GUARD)
+        """A raw client of the service's text server at the case's port, past the first prompt."""
+        c = rcc_client.Client(self.rcc_port, timeout=GUARD)
         self.addCleanup(c.close)
         return c.ready()
 
@@ -126,6 +135,7 @@ class OnBackEnd(UcsCase):
         """The back-end up, a panel registered at the streaming controller with preset 2, the nginx URL,
         the key and the VOD name set; the panel and its client id."""
         self.start()
+        self.start_service()
         self.ucs.wait_for(r"main 203: UCS is initialized success")
         panel = self.panel(1)
         cid = panel.register(SC)

@@ -4,7 +4,6 @@ start-up texts, the readiness answer on 102, the registrations and requests on 1
 latch, the termination signals and an endpoint that cannot be opened."""
 
 import os
-import re
 import shutil
 import signal
 import socket
@@ -15,6 +14,7 @@ import time
 import unittest
 
 import ptcpeer
+import rccsettings
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../rcc/tests/py"))
 import rcc_client  # noqa: E402
 from test_host import CAT, GUARD, Lines, Panel, free_block, method
@@ -22,6 +22,8 @@ from test_host import CAT, GUARD, Lines, Panel, free_block, method
 PROGRAM = os.environ["STREAMING_SERVICE"]
 BUILD = os.environ["ORVANTA_BUILD"]
 PATH_INFO = os.environ["PATH_INFO"]
+# The factory's settings of the text server, beside its folder map.
+FACTORY_SETTINGS = os.path.join(os.path.dirname(PATH_INFO), rccsettings.SETTINGS)
 RESPONDER, RESPONDER_CB = "IStreamingIPCResponder", "IStreamingIPCResponderCallBack"
 SERVICE, SERVICE_CB, SERVICE_NOTIFY = "IStreamingService", "IStreamingServiceCallBack", "IStreamingServiceNotify"
 STREAMING_MODULE = 6
@@ -89,6 +91,9 @@ class ServiceCase(unittest.TestCase):
         shutil.copy(PATH_INFO, os.path.join(self.user, "PathInfo.xml"))
         self.last_data = os.path.join(self.user, "tmp/Streaming/LastData.sav")
         self.vod = os.path.join(self.user, "data/VOD")
+        # The installed system's settings, with a text-server port of this case's own (4325 would meet
+        # every other test run on the machine).
+        self.rcc_port = rccsettings.give_port(rccsettings.settings_file(self.user), start_from=FACTORY_SETTINGS)
         base = free_block()
         os.environ["PTC_TEST_IDENTITY_BASE"] = str(base)
         self.env = dict(os.environ, PTC_TEST_IDENTITY_BASE=str(base), QV_ROOT=self.root, QV_PREFIX="/usr",
@@ -114,16 +119,15 @@ class ServiceCase(unittest.TestCase):
         return self.out
 
     def printed(self):
-        """The service's own standard output: log lines and the text server's start-up lines (its LOAD
-        of the last state, which the service has just deleted, and its port) left out."""
-        own = ("Can't open file: %s" % self.last_data, "listening port:")
+        """The service's own standard output: log lines and the text server's start-up line (its port)
+        left out."""
+        own = ("listening port:",)
         return [l for l in self.out.seen if not l.startswith("LOG ") and not l.startswith(own)]
 
     def text_server(self):
-        """A raw client of the text server on the port it printed, past its greeting and first prompt."""
-        line = self.out.wait_for(r"^listening port:\d+$")
-        port = int(re.search(r"(\d+)$", line).group(1))
-        c = rcc_client.Client(port, timeout=GUARD)
+        """A raw client of the text server at the case's port, past its greeting and first prompt."""
+        rccsettings.assert_listening(self.out, self.rcc_port)
+        c = rcc_client.Client(self.rcc_port, timeout=GUARD)
         self.addCleanup(c.close)
         return c.ready()
 
@@ -136,6 +140,7 @@ class ServiceCase(unittest.TestCase):
                 self.out.seen.append(self.out.lines.get(timeout=0.1))
             except Exception:
                 pass
+        rccsettings.assert_listening(self.out, self.rcc_port)
 
     def backend(self, offset=0):
         b = Backend(offset)
@@ -171,14 +176,19 @@ class StartUp(ServiceCase):
     def test_an_old_last_state_file_is_deleted_and_named_first(self):
         os.makedirs(os.path.dirname(self.last_data))
         with open(self.last_data, "w") as f:
-            f.write("PORT           4325\n")
+            f.write("PORT           4325\nURL            rtmp://127.0.0.1:1935/live/OLDSTATE\n")
         self.start(wait=False)
         out = self.out
         self.wait_started()
         printed = self.printed()
         self.assertEqual(printed[0], "%s is deleted." % self.last_data)
         self.assertEqual(printed[1:4], START_UP)
-        self.assertFalse(os.path.exists(self.last_data))
+        # The state the start saves in its place comes from the settings alone: a state read instead of
+        # deleted would have kept its URL.
+        with open(self.last_data) as f:
+            saved = f.read()
+        self.assertNotIn("OLDSTATE", saved)
+        self.assertIn("PORT           %d\n" % self.rcc_port, saved)
         self.assertTrue(any("Initialize 010: StreamingService initialize Success" in l for l in out.seen))
 
     def test_without_a_last_state_file_nothing_is_printed_before_the_three_lines(self):
