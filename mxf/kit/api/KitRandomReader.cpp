@@ -14,22 +14,22 @@ WTQXRandomReader::~WTQXRandomReader() = default;
 
 WTQXEssenceStreamFilter::~WTQXEssenceStreamFilter() = default;
 
-void WTQXEssenceStreamFilter::setLocator(Locator const&) {}
+[[gnu::hot]] void WTQXEssenceStreamFilter::setLocator(Locator const&) {}
 
-void WTQXEssenceStreamFilter::startStream(bool accurate) {
+[[gnu::hot]] void WTQXEssenceStreamFilter::startStream(bool accurate) {
     if (started_)
         return;
-    DullKLVFilter::startStream(accurate);
+    target_.startStream(accurate);
     started_ = true;
 }
 
-void WTQXEssenceStreamFilter::endStream(bool) {}
+[[gnu::hot]] void WTQXEssenceStreamFilter::endStream(bool) {}
 
-void WTQXEssenceStreamFilter::finish() {
+[[gnu::hot]] void WTQXEssenceStreamFilter::finish() {
     if (!started_)
         return;
     started_ = false;
-    DullKLVFilter::endStream(false);
+    target_.endStream(false);
 }
 
 // ---- initialiser ----
@@ -77,7 +77,7 @@ void WTQXRandomReaderImplInitializer::handle(MXFIndexTableSegment const& segment
 
 // ---- reader ----
 
-std::size_t WTQXFileDeviceRanges::readAt(uint64_t offset, char* data, std::size_t n) {
+[[gnu::hot]] std::size_t WTQXFileDeviceRanges::readAt(uint64_t offset, char* data, std::size_t n) {
     std::size_t done = 0;
     while (done < n) {
         std::streamsize const got =
@@ -142,11 +142,12 @@ void WTQXRandomReaderImpl::setErrorHandler(boost::shared_ptr<ErrorHandler> h) {
     errorHandler_ = std::move(h);
 }
 
-void WTQXRandomReaderImpl::detach() {
+[[gnu::hot]] void WTQXRandomReaderImpl::detach() {
     reader_.resetStructureHandler();
     reader_.resetMetadataHandler();
     reader_.resetIndexHandler();
     reader_.resetEssenceHandler();
+    reader_.resetDirectEssenceHandler();
     reader_.resetErrorHandler();
 }
 
@@ -198,11 +199,13 @@ void WTQXRandomReaderImpl::prepare(bool force, bool deepScan, bool withStructure
     detach();
 }
 
-void WTQXRandomReaderImpl::ensureInitialized() {
+[[gnu::hot]] void WTQXRandomReaderImpl::ensureInitialized() {
     if (!initialized_)
         prepare(false, false, false);
     detach();
-    in_->clear();
+    // A stream left good needs no clearing (a call into the library, every request).
+    if (!in_->good())
+        in_->clear();
 }
 
 void WTQXRandomReaderImpl::initialize(bool deepScan) {
@@ -270,11 +273,11 @@ void WTQXRandomReaderImpl::readEditUnits(int bodySID) {
     readEditUnits(bodySID, 0, -1);
 }
 
-void WTQXRandomReaderImpl::readEditUnit(int bodySID, std::uint64_t position) {
+[[gnu::hot]] void WTQXRandomReaderImpl::readEditUnit(int bodySID, std::uint64_t position) {
     readEditUnits(bodySID, position, 1);
 }
 
-void WTQXRandomReaderImpl::readEditUnits(int bodySID, std::uint64_t start, std::int64_t count) {
+[[gnu::hot]] void WTQXRandomReaderImpl::readEditUnits(int bodySID, std::uint64_t start, std::int64_t count) {
     ensureInitialized();
     // Without system items to parse the chain holds no state from one request to the next, and the
     // one made for the request before serves again while the handlers are the same; it holds them
@@ -285,6 +288,7 @@ void WTQXRandomReaderImpl::readEditUnits(int bodySID, std::uint64_t start, std::
     if (!(reusable && pass && pass->classifier == classifier_ && pass->gcStructure == gcStructure_ &&
           pass->essence == essence_ && pass->errors == errorHandler_))
         pass = nullptr;
+    // Held for the request, as the pass holds its own (a callback may replace a handler).
     boost::shared_ptr<MXFSDTICPSystemHandler> sdtiCP;
     boost::shared_ptr<MXFZKProxySystemHandler> proxy;
     std::unique_ptr<KitValidation> validation;
@@ -293,29 +297,18 @@ void WTQXRandomReaderImpl::readEditUnits(int bodySID, std::uint64_t start, std::
         pass_.reset();
         sdtiCP = sdtiCP_;
         proxy = proxy_;
-        made.reset(new EssencePass);
-        made->classifier = classifier_;
-        made->gcStructure = gcStructure_;
-        made->essence = essence_;
-        made->errors = errorHandler_;
-        ErrorHandler* const errors = made->errors.get();
-        if (!reusable)
-            validation.reset(new KitValidation(errors, nullptr, nullptr, nullptr, sdtiCP.get(),
-                                               static_cast<std::int64_t>(start)));
-        made->chain.reset(new KitEssenceChain(made->classifier, made->gcStructure.get(), sdtiCP.get(),
-                                              proxy.get(), made->essence.get(), errors,
-                                              validation ? validation->systemValidator.get() : nullptr));
-        if (made->chain->splitter) {
-            made->chain->splitter->lendBuffer(&elementBuffer_);
-            made->chain->splitter->setInPlaceValues(true);
-            made->filter.reset(new WTQXEssenceStreamFilter(made->chain->splitter.get()));
-        }
+        made = makePass(sdtiCP.get(), proxy.get(), reusable, static_cast<std::int64_t>(start), validation);
         pass = made.get();
     }
     if (pass->errors)
         reader_.setErrorHandler(pass->errors.get());
-    if (pass->filter)
+    if (pass->filter) {
         reader_.setEssenceHandler(pass->filter.get());
+        // The stream filter passes every element's events on unchanged: the splitter takes them
+        // from the reader directly.
+        if (directPath_)
+            reader_.setDirectEssenceHandler(pass->chain->splitter.get());
+    }
     try {
         reader_.readEditUnits(static_cast<uint32_t>(bodySID), start, count);
     } catch (...) {
@@ -329,6 +322,28 @@ void WTQXRandomReaderImpl::readEditUnits(int bodySID, std::uint64_t start, std::
         pass->filter->finish();
     if (reusable && made)
         pass_ = std::move(made);
+}
+
+std::unique_ptr<WTQXRandomReaderImpl::EssencePass>
+WTQXRandomReaderImpl::makePass(MXFSDTICPSystemHandler* sdtiCP, MXFZKProxySystemHandler* proxy, bool reusable,
+                               std::int64_t start, std::unique_ptr<KitValidation>& validation) {
+    std::unique_ptr<EssencePass> made(new EssencePass);
+    made->classifier = classifier_;
+    made->gcStructure = gcStructure_;
+    made->essence = essence_;
+    made->errors = errorHandler_;
+    ErrorHandler* const errors = made->errors.get();
+    if (!reusable)
+        validation.reset(new KitValidation(errors, nullptr, nullptr, nullptr, sdtiCP, start));
+    made->chain.reset(new KitEssenceChain(made->classifier, made->gcStructure.get(), sdtiCP, proxy,
+                                          made->essence.get(), errors,
+                                          validation ? validation->systemValidator.get() : nullptr));
+    if (made->chain->splitter) {
+        made->chain->splitter->lendBuffer(&elementBuffer_);
+        made->chain->splitter->setInPlaceValues(true);
+        made->filter.reset(new WTQXEssenceStreamFilter(made->chain->splitter.get()));
+    }
+    return made;
 }
 
 WTQXRandomReaderImplInitializer& WTQXRandomReaderImpl::initializer() {

@@ -17,7 +17,7 @@
 // sees the reader's locator.
 class WTQXEssenceStreamFilter : public DullKLVFilter {
 public:
-    explicit WTQXEssenceStreamFilter(KLVHandler* target) : DullKLVFilter(target) {}
+    explicit WTQXEssenceStreamFilter(KLVHandler* target) : DullKLVFilter(target), target_(getHandler()) {}
     ~WTQXEssenceStreamFilter() override;
     void setLocator(Locator const& locator) override;
     void startStream(bool accurate) override;
@@ -25,6 +25,8 @@ public:
     virtual void finish();
 
 private:
+    // Its target's stream events, called once a request, without asking getHandler each time.
+    KLVHandler& target_;
     bool started_ = false;
 };
 
@@ -89,6 +91,9 @@ public:
 
     // How many times the file was scanned (for tests of the lazy scan).
     unsigned scanCount() const { return scans_; }
+    // Edit units go from the memory reader straight to the essence splitter (on by default); off,
+    // through the stream filter and every filter before it, for tests that compare the two paths.
+    void setDirectPath(bool direct) { directPath_ = direct; }
 
 private:
     void detach();
@@ -123,6 +128,12 @@ private:
         boost::shared_ptr<ErrorHandler> errors;
     };
     std::unique_ptr<EssencePass> pass_;
+    // The essence chain for a request whose pass cannot serve again (kept out of the request's path).
+    [[gnu::noinline]] std::unique_ptr<EssencePass> makePass(MXFSDTICPSystemHandler* sdtiCP,
+                                                            MXFZKProxySystemHandler* proxy, bool reusable,
+                                                            std::int64_t start,
+                                                            std::unique_ptr<KitValidation>& validation);
     bool initialized_ = false;
+    bool directPath_ = true;
     unsigned scans_ = 0;
 };

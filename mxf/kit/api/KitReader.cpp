@@ -70,6 +70,26 @@ bool WTQXEssenceSplitter::isCompoundElement(KLVKey const& key) const {
     return MXFGCSplitter::isCompoundElement(key) || (classifier_ && classifier_->isCompoundElement(key));
 }
 
+[[gnu::hot]] int WTQXEssenceSplitter::essenceKind(KLVKey const& key) const {
+    // Without a classifier the questions above have fixed answers: the kit's own keys, then the
+    // standard's.
+    // standard's; the last key's kept, as the same keys come in every edit unit.
+    if (classifier_)
+        return MXFGCSplitter::essenceKind(key);
+    if (lastKind_ != Unknown && key == lastKey_)
+        return lastKind_;
+    int kind = NoKind;
+    if (key == RAW_PICTURE_ELEMENT || key == PRIVATE_PICTURE_ELEMENT)
+        kind = Picture;
+    else if (key == PRIVATE_DATA_ELEMENT)
+        kind = Data;
+    else
+        kind = standardKind(key);
+    lastKey_ = key;
+    lastKind_ = kind;
+    return kind;
+}
+
 // ---- system item parser ----
 
 WTQXSystemParser::WTQXSystemParser() = default;

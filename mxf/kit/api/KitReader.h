@@ -14,7 +14,7 @@
 #include <memory>
 
 // The generic-container splitter plus the kit's private keys, then the caller's classifier.
-class WTQXEssenceSplitter : public MXFGCSplitter {
+class WTQXEssenceSplitter final : public MXFGCSplitter {
 public:
     explicit WTQXEssenceSplitter(boost::shared_ptr<EssenceKeyClassifier> classifier);
     ~WTQXEssenceSplitter() override;
@@ -24,8 +24,15 @@ public:
     bool isDataElement(KLVKey const& key) const override;
     bool isCompoundElement(KLVKey const& key) const override;
 
+protected:
+    int essenceKind(KLVKey const& key) const override;
+
 private:
+    static constexpr int Unknown = -2;
+
     boost::shared_ptr<EssenceKeyClassifier> classifier_;
+    mutable KLVKey lastKey_;
+    mutable int lastKind_ = Unknown;
 };
 
 // Disc-proxy system items to the proxy parser, every other system element to the SDTI-CP parser.

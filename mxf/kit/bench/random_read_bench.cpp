@@ -5,11 +5,15 @@
 // a round of turns gives one ratio of the two rates, and the figure is the median of the rounds'
 // ratios with their quartiles (goal at least 0.85).
 //
-// Both sides do the same work: they read the same byte ranges (the bytes each side asks the kernel
-// for are counted from /proc/self/io and must match, else the benchmark fails), from the page
-// cache, into memory allocated before the timing (the two warm-up turns grow the kit's), and the
-// side that goes second in a turn alternates, so neither finds the other's bytes in the processor's
-// caches more often.
+// What each side does for an edit unit. The kit: WTQXRandomReader::readEditUnit, which looks the edit
+// unit's byte range up in the index, reads it with one positional read into its page-aligned range
+// buffer, parses the range's KLV elements where they lie (system items, fill, the picture) and hands
+// the picture element to the essence handler in place. pread: one positional read of the same byte
+// range into a page-aligned buffer, nothing more. Both read the same byte ranges (the bytes each side
+// asks the kernel for are counted from /proc/self/io and must match, else the benchmark fails), from
+// the page cache, into memory allocated before the timing (the two warm-up turns grow the kit's), and
+// the side that goes second in a turn alternates, so neither finds the other's bytes in the
+// processor's caches more often.
 //
 //   mxfkit_random_read_bench --dir=/path/on/the/disk/to/measure [--rounds=N] [--units=N (a slice)] [--keep]
 //
@@ -25,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -164,8 +169,11 @@ int main(int argc, char** argv) {
     std::size_t longest = 0;
     for (std::size_t u = 0; u + 1 < at.size(); ++u)
         longest = std::max<std::size_t>(longest, at[u + 1] - at[u]);
-    // Allocated once, as the kit's own memory is kept from one request to the next.
-    std::unique_ptr<char[]> const buffer(new char[longest]);
+    // Allocated once, as the kit's own memory is kept from one request to the next, and page-aligned as
+    // the kit's is: the kernel copies into either alike.
+    std::unique_ptr<char[]> const buffer(new char[longest + 4096]);
+    char* const aligned =
+        reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(buffer.get()) + 4095) / 4096 * 4096);
     ReadBytes readBytes;
     if (!readBytes.ok()) {
         std::cerr << "cannot open /proc/self/io\n";
@@ -198,7 +206,7 @@ int main(int argc, char** argv) {
         auto const t0 = std::chrono::steady_clock::now();
         for (std::size_t u : units) {
             std::size_t const n = at[u + 1] - at[u];
-            ssize_t const got = pread(fd, buffer.get(), n, static_cast<off_t>(at[u]));
+            ssize_t const got = pread(fd, aligned, n, static_cast<off_t>(at[u]));
             if (got > 0)
                 preadBytes += static_cast<std::uint64_t>(got);
         }

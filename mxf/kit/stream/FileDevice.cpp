@@ -297,8 +297,9 @@ bool file_device::is_open() const {
     return impl_ && impl_->isOpen();
 }
 
-file_device::impl& file_device::checked() const {
-    if (!is_open())
+// Made inline: every positional read of a random reader's request passes here.
+[[gnu::hot]] inline file_device::impl& file_device::checked() const {
+    if (!(impl_ && impl_->isOpen()))
         fail("not open");
     return *impl_;
 }
@@ -307,7 +308,7 @@ std::streamsize file_device::read(char* data, std::streamsize n) {
     return checked().read(data, n);
 }
 
-std::streamsize file_device::read_at(std::streamoff offset, char* data, std::streamsize n) {
+[[gnu::hot]] std::streamsize file_device::read_at(std::streamoff offset, char* data, std::streamsize n) {
     return checked().readAt(offset, data, n);
 }
 

@@ -14,7 +14,7 @@ int fillItemKeyModeIndex() {
 
 } // namespace
 
-unsigned char getFillItemKeyMode(std::ios_base& stream) {
+[[gnu::hot]] unsigned char getFillItemKeyMode(std::ios_base& stream) {
     return static_cast<unsigned char>(stream.iword(fillItemKeyModeIndex()) & 0xFF);
 }
 

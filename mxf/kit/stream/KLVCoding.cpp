@@ -22,12 +22,15 @@ unsigned getLengthFieldSize(LocalLengthType lengthType, unsigned char form) {
     return lengthType == 0 ? getBERLengthSize(form) : getLocalLengthSize(lengthType);
 }
 
-std::pair<LocalTagType, LocalLengthType> getLocalSetCoding(KLVKey const& key) {
-    util::assertion_check(beginsWith(key, 0x02), "valid local set key");
+[[gnu::hot]] std::pair<LocalTagType, LocalLengthType> getLocalSetCoding(KLVKey const& key) {
+    // Asked of every local set a reader meets: the checks call out only to fail.
+    if (!beginsWith(key, 0x02))
+        util::assertion_check(false, "valid local set key");
     unsigned char const b = key[5];
     // The low three bits say "local set"; bits 3-4 give the tag width, bits 5-6 the length width.
     bool const known = (b & 0x87) == 0x03 && (b & 0x18) != 0x08;
-    KLVElement::parse_error::check(known, labels::KeyNotAcceptable, "invalid local set type", b);
+    if (!known)
+        KLVElement::parse_error::check(false, labels::KeyNotAcceptable, "invalid local set type", b);
     static constexpr LocalTagType tagTypes[4] = {0, 0, 1, 2};
     return {tagTypes[(b >> 3) & 3], static_cast<LocalLengthType>((b >> 5) & 3)};
 }

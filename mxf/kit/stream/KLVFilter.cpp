@@ -6,7 +6,7 @@ KLVFilter::~KLVFilter() = default;
 void KLVFilter::setHandler(KLVHandler* target) {
     target_ = target;
 }
-KLVHandler& KLVFilter::getHandler() const {
+[[gnu::hot]] KLVHandler& KLVFilter::getHandler() const {
     // Every event passes here: the check's call is kept for the failure.
     if (target_ == nullptr)
         util::assertion_check(false, "handler is present");
@@ -17,10 +17,10 @@ DullKLVFilter::~DullKLVFilter() = default;
 void DullKLVFilter::setLocator(Locator const& locator) {
     getHandler().setLocator(locator);
 }
-void DullKLVFilter::startStream(bool accurate) {
+[[gnu::hot]] void DullKLVFilter::startStream(bool accurate) {
     getHandler().startStream(accurate);
 }
-void DullKLVFilter::endStream(bool aborted) {
+[[gnu::hot]] void DullKLVFilter::endStream(bool aborted) {
     getHandler().endStream(aborted);
 }
 void DullKLVFilter::changeBERLengthForm(unsigned char form) {

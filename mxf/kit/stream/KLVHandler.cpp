@@ -1,7 +1,8 @@
 #include <wtqx/KLVHandler.h>
 #include <wtqx/MXFMetadataHandler.h>
 
-Locator::~Locator() = default;
+// Run by every edit-unit request (its memory reader's locator and stand-in handler): with the request path.
+[[gnu::hot]] Locator::~Locator() = default;
 
 InputLocator::InputLocator() : position_(std::streamoff(-1)) {}
 InputLocator::~InputLocator() = default;
@@ -12,11 +13,11 @@ void InputLocator::setPosition(std::streampos const& position) {
     position_ = position;
 }
 
-KLVHandler::~KLVHandler() = default;
+[[gnu::hot]] KLVHandler::~KLVHandler() = default;
 ErrorHandler::~ErrorHandler() = default;
 MXFMetadataHandler::~MXFMetadataHandler() = default;
 
-DullKLVHandler::~DullKLVHandler() = default;
+[[gnu::hot]] DullKLVHandler::~DullKLVHandler() = default;
 void DullKLVHandler::setLocator(Locator const&) {}
 void DullKLVHandler::startStream(bool) {}
 void DullKLVHandler::endStream(bool) {}

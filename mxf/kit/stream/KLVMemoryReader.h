@@ -20,6 +20,31 @@ public:
     virtual int64_t size() = 0;
 };
 
+// The direct path's handler (KLVMemoryReader::setDirectHandler): a KLV handler (declining what it
+// does not override) that also takes a top-level individual item whose value lies whole in memory in
+// one call, in place of the item's start event, its value and its end event (by default those
+// events). Fill items do not come to it that way: they are stepped over, as a handler on the direct
+// path declines them (and makes nothing of their events) anyway.
+class KLVDirectHandler : public DullKLVHandler {
+public:
+    // Where the item's value and end events would have the locator: the handler tells it before
+    // doing what those events would.
+    class End {
+    public:
+        End(std::streampos& locator, uint64_t position) : locator_(locator), position_(position) {}
+        void tell() const { locator_ = std::streampos(std::streamoff(position_)); }
+
+    private:
+        std::streampos& locator_;
+        uint64_t position_;
+    };
+
+    ~KLVDirectHandler() override;
+    // The item's key and length read and the locator told just after them, as for its start event;
+    // `value` holds its `length` bytes until the call returns.
+    virtual void individualItem(KLVKey const& key, uint64_t length, char const* value, End const& end);
+};
+
 class KLVMemoryReader {
 public:
     // Longest value delivered in place (see setWholeValues); longer ones come in chunks.
@@ -37,11 +62,24 @@ public:
     // and length (a change of length form announced as ever), before their start event; the read
     // then ends as at its end position. For a bound a filter would otherwise throw at.
     void setEndingPacks(bool (*test)(KLVKey const& key)) { endingPack_ = test; }
+    // The direct path: every event of a top-level element other than a universal set goes straight
+    // to `direct` (an item's value from memory where it lies, in one call where it lies whole there),
+    // and the handler gets the stream's events and universal sets alone. For a handler chain that
+    // would pass those events on to `direct` unchanged, as the kit's stream filter in front of its
+    // essence splitter does; the fill item key check the reader's own filter makes on individual
+    // items is made here. The read is bounded as a partition filter in front of the handler would
+    // bound it, so that none is needed: no element that starts at or after `end` is read, at any
+    // depth (a read that starts there starts no stream), and an ending pack ends the read at any
+    // depth. Null: every event through the handler.
+    void setDirectHandler(KLVDirectHandler* direct) { direct_ = direct; }
 
     // Reads from `start`; stops after the first element whose end reaches `end` (-1: the end of the
     // file). KLVElement::parse_error for malformed or cut input, reported to the error handler first.
     // True when an ending pack ended it.
     bool read(KLVMemorySource& source, uint64_t start, int64_t end);
+    // Where the last read's last element (a KLV triplet, at any depth) ended, or its start before one
+    // did: where a partition filter in the handler chain would have recorded it, on either path.
+    uint64_t lastEnd() const { return lastEnd_; }
 
 private:
     class Cursor;
@@ -51,4 +89,6 @@ private:
     unsigned char fillMode_ = 0;
     bool wholeValues_ = false;
     bool (*endingPack_)(KLVKey const&) = nullptr;
+    KLVDirectHandler* direct_ = nullptr;
+    uint64_t lastEnd_ = 0;
 };

@@ -10,14 +10,12 @@
 
 namespace {
 
-enum Kind { NoKind = -1, Picture = 0, Sound = 1, Data = 2, Compound = 3 };
 enum SystemKind { LocalSetElement, FixedPackElement, VariablePackElement };
 
-bool matches(KLVKey const& key, unsigned char const* bytes, std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i)
-        if (i != 7 && key[i] != bytes[i - from])
-            return false;
-    return true;
+// The key's bytes from `from` on are `n` of `bytes` (byte 7 is never among them): compared a word
+// at a time, as every element of a request is.
+bool matches(KLVKey const& key, unsigned char const* bytes, std::size_t from, std::size_t n) {
+    return std::memcmp(key.data() + from, bytes, n) == 0;
 }
 
 unsigned char const EssencePrefix[7] = {0x06, 0x0E, 0x2B, 0x34, 0x01, 0x02, 0x01};
@@ -68,24 +66,24 @@ void MXFGCSplitter::setErrorHandler(ErrorHandler* handler) {
     errorHandler_ = handler;
 }
 
-bool MXFGCSplitter::isSystemElement(KLVKey const& key) const {
-    return matches(key, SystemPrefix, 0, 5) && key[6] == 0x01 && matches(key, ContainerBytes, 8, 12) &&
+[[gnu::hot]] bool MXFGCSplitter::isSystemElement(KLVKey const& key) const {
+    return matches(key, SystemPrefix, 0, 5) && key[6] == 0x01 && matches(key, ContainerBytes, 8, 4) &&
            (key[12] == 0x14 || key[12] == 0x04);
 }
 bool MXFGCSplitter::isEssenceElement(KLVKey const& key) const {
-    return matches(key, EssencePrefix, 0, 7) && matches(key, ContainerBytes, 8, 12);
+    return matches(key, EssencePrefix, 0, 7) && matches(key, ContainerBytes, 8, 4);
 }
 bool MXFGCSplitter::isPictureElement(KLVKey const& key) const {
-    return isEssenceElement(key) && (key[12] == 0x15 || key[12] == 0x05);
+    return (key[12] == 0x15 || key[12] == 0x05) && isEssenceElement(key);
 }
 bool MXFGCSplitter::isSoundElement(KLVKey const& key) const {
-    return isEssenceElement(key) && (key[12] == 0x16 || key[12] == 0x06);
+    return (key[12] == 0x16 || key[12] == 0x06) && isEssenceElement(key);
 }
 bool MXFGCSplitter::isDataElement(KLVKey const& key) const {
-    return isEssenceElement(key) && (key[12] == 0x17 || key[12] == 0x07);
+    return (key[12] == 0x17 || key[12] == 0x07) && isEssenceElement(key);
 }
 bool MXFGCSplitter::isCompoundElement(KLVKey const& key) const {
-    return isEssenceElement(key) && key[12] == 0x18;
+    return key[12] == 0x18 && isEssenceElement(key);
 }
 
 int MXFGCSplitter::essenceKind(KLVKey const& key) const {
@@ -100,13 +98,35 @@ int MXFGCSplitter::essenceKind(KLVKey const& key) const {
     return NoKind;
 }
 
+[[gnu::hot]] int MXFGCSplitter::standardKind(KLVKey const& key) {
+    if (!(matches(key, EssencePrefix, 0, 7) && matches(key, ContainerBytes, 8, 4)))
+        return NoKind;
+    switch (key[12]) {
+    case 0x15:
+    case 0x05:
+        return Picture;
+    case 0x16:
+    case 0x06:
+        return Sound;
+    case 0x17:
+    case 0x07:
+        return Data;
+    case 0x18:
+        return Compound;
+    default:
+        return NoKind;
+    }
+}
+
 void MXFGCSplitter::report(bool warning, util::uuid const& code, std::string const& text) {
     reportFinding(errorHandler_, warning, code, text);
 }
 
-void MXFGCSplitter::startStream(bool accurate) {
-    util::assertion_check(state_ == Idle, "before start");
-    util::assertion_check(accurate, "has accurate lengths");
+[[gnu::hot]] void MXFGCSplitter::startStream(bool accurate) {
+    if (state_ != Idle)
+        util::assertion_check(false, "before start");
+    if (!accurate)
+        util::assertion_check(false, "has accurate lengths");
     form_ = lastForm_ = 0x80;
     hasFirstKey_ = false;
     wanted_ = false;
@@ -115,7 +135,7 @@ void MXFGCSplitter::startStream(bool accurate) {
         structure_->startEssence(0);
 }
 
-void MXFGCSplitter::endStream(bool) {
+[[gnu::hot]] void MXFGCSplitter::endStream(bool) {
     State const was = state_;
     state_ = Idle;
     if (!structure_)
@@ -126,13 +146,22 @@ void MXFGCSplitter::endStream(bool) {
         structure_->endEssence();
 }
 
-void MXFGCSplitter::changeBERLengthForm(unsigned char form) {
+[[gnu::hot]] void MXFGCSplitter::changeBERLengthForm(unsigned char form) {
     if (form != 0x83 && form != 0x87)
         report(true, labels::GCBERForm, "non-standard BER length form - 0x" + hexNumber(form, 2));
     form_ = form;
 }
 
-void MXFGCSplitter::boundary(KLVKey const& key) {
+void MXFGCSplitter::reportKey(util::uuid const& code, char const* text, KLVKey const& key) {
+    report(false, code, text + key.toString());
+}
+
+void MXFGCSplitter::reportLength(uint64_t length) {
+    report(false, labels::GCElementLength,
+           "unsupported GC essence element length - 0x" + hexNumber(length, 1));
+}
+
+inline void MXFGCSplitter::boundary(KLVKey const& key) {
     if (!hasFirstKey_) {
         hasFirstKey_ = true;
         firstKey_ = key;
@@ -147,20 +176,26 @@ void MXFGCSplitter::boundary(KLVKey const& key) {
     }
 }
 
-bool MXFGCSplitter::startIndividualItem(KLVKey const& key, uint64_t length, char*& buffer) {
+// The start, value and end of an individual item, shared by the events and the direct path's one call
+// (each made inline there).
+[[gnu::always_inline]] inline bool MXFGCSplitter::beginItem(KLVKey const& key, uint64_t length,
+                                                            char*& buffer) {
     wanted_ = false;
     if (key == labels::FillItemKey)
         return false;
-    util::assertion_check(state_ != Idle, "expected individual item");
+    if (state_ == Idle)
+        util::assertion_check(false, "expected individual item");
     if (state_ == Started || state_ == InSystem)
         std::fill(std::begin(kinds_), std::end(kinds_), false);
     boundary(key);
     received_ = 0;
     handlerBuffer_ = nullptr;
     inPlaceData_ = nullptr;
+    // Asked once an element: its end takes the kind from here.
     int const kind = essenceKind(key);
+    kind_ = kind;
     if (kind == NoKind) {
-        report(false, labels::GCElementInvalid, "invalid GC essence element - " + key.toString());
+        reportKey(labels::GCElementInvalid, "invalid GC essence element - ", key);
         return false;
     }
     kinds_[kind] = true;
@@ -169,7 +204,7 @@ bool MXFGCSplitter::startIndividualItem(KLVKey const& key, uint64_t length, char
     } else if (state_ == InSystem) {
         state_ = EssenceAfterSystem;
     } else if (state_ == EssenceOnly && std::count(std::begin(kinds_), std::end(kinds_), true) > 1) {
-        report(false, labels::GCElementOrder, "unexpected GC essence element - " + key.toString());
+        reportKey(labels::GCElementOrder, "unexpected GC essence element - ", key);
         state_ = EssenceAfterSystem;
     }
     if (!essence_)
@@ -184,8 +219,7 @@ bool MXFGCSplitter::startIndividualItem(KLVKey const& key, uint64_t length, char
         return false;
     if (!offered && length > MaxBufferedElement) {
         // Nothing could hold the value: it is skipped, and only the report tells of it.
-        report(false, labels::GCElementLength,
-               "unsupported GC essence element length - 0x" + hexNumber(length, 1));
+        reportLength(length);
         return false;
     }
     wanted_ = true;
@@ -206,15 +240,11 @@ bool MXFGCSplitter::startIndividualItem(KLVKey const& key, uint64_t length, char
     return true;
 }
 
-void MXFGCSplitter::value(char const* data, uint64_t size) {
-    if (state_ == InSystem) {
-        util::assertion_check(target_ != nullptr, "expected value");
-        target_->insert(target_->end(), data, data + size);
-        return;
-    }
-    util::assertion_check(state_ == EssenceOnly || state_ == EssenceAfterSystem, "expected value");
-    util::assertion_check(wanted_, "expected value");
-    util::assertion_check(size <= capacity_ && received_ <= capacity_ - size, "valid essence buffer size");
+[[gnu::always_inline]] inline void MXFGCSplitter::itemValue(char const* data, uint64_t size) {
+    if (!(state_ == EssenceOnly || state_ == EssenceAfterSystem) || !wanted_)
+        util::assertion_check(false, "expected value");
+    if (!(size <= capacity_ && received_ <= capacity_ - size))
+        util::assertion_check(false, "valid essence buffer size");
     if (!handlerBuffer_ && inPlace_) {
         if (received_ == 0 && size == capacity_) {
             inPlaceData_ = reinterpret_cast<unsigned char const*>(data);
@@ -233,10 +263,11 @@ void MXFGCSplitter::value(char const* data, uint64_t size) {
     received_ += size;
 }
 
-void MXFGCSplitter::endIndividualItem(KLVKey const& key) {
+[[gnu::always_inline]] inline void MXFGCSplitter::endItem(KLVKey const& key) {
     if (key == labels::FillItemKey || state_ == Started || state_ == InSystem)
         return;
-    util::assertion_check(state_ == EssenceOnly || state_ == EssenceAfterSystem, "expected individual item");
+    if (!(state_ == EssenceOnly || state_ == EssenceAfterSystem))
+        util::assertion_check(false, "expected individual item");
     if (!wanted_ || !essence_)
         return;
     wanted_ = false;
@@ -244,7 +275,7 @@ void MXFGCSplitter::endIndividualItem(KLVKey const& key) {
                                       : inPlaceData_ ? inPlaceData_
                                                      : internal_->data.get();
     unsigned long const length = static_cast<unsigned long>(received_);
-    switch (essenceKind(key)) {
+    switch (kind_) {
     case Picture:
         essence_->pictureElement(key, data, length);
         break;
@@ -262,27 +293,68 @@ void MXFGCSplitter::endIndividualItem(KLVKey const& key) {
     }
 }
 
-bool MXFGCSplitter::startSystemElement(KLVKey const& key, char const* expected) {
-    util::assertion_check(state_ != Idle, expected);
+bool MXFGCSplitter::startIndividualItem(KLVKey const& key, uint64_t length, char*& buffer) {
+    return beginItem(key, length, buffer);
+}
+
+void MXFGCSplitter::value(char const* data, uint64_t size) {
+    if (state_ == InSystem) {
+        util::assertion_check(target_ != nullptr, "expected value");
+        target_->insert(target_->end(), data, data + size);
+        return;
+    }
+    itemValue(data, size);
+}
+
+void MXFGCSplitter::endIndividualItem(KLVKey const& key) {
+    endItem(key);
+}
+
+[[gnu::hot]] void MXFGCSplitter::individualItem(KLVKey const& key, uint64_t length, char const* value,
+                                                End const& end) {
+    char* buffer = nullptr;
+    bool const taken = beginItem(key, length, buffer);
+    end.tell();
+    if (taken) {
+        // As a reader delivers a value: into the memory the handler offered, or where it lies.
+        if (buffer) {
+            std::memcpy(buffer, value, static_cast<std::size_t>(length));
+            itemValue(buffer, length);
+        } else if (length != 0) {
+            itemValue(value, length);
+        }
+    }
+    endItem(key);
+}
+
+[[gnu::always_inline]] inline bool MXFGCSplitter::startSystemElement(KLVKey const& key,
+                                                                     char const* expected) {
+    if (state_ == Idle)
+        util::assertion_check(false, expected);
     wanted_ = false;
     boundary(key);
-    localItems_.clear();
+    // Left empty by every element no system handler wanted.
+    if (!localItems_.empty())
+        localItems_.clear();
     packBytes_.clear();
-    packItems_.clear();
+    if (!packItems_.empty())
+        packItems_.clear();
     target_ = nullptr;
     if (!isSystemElement(key)) {
-        report(false, labels::GCElementInvalid, "invalid GC system element - " + key.toString());
+        reportKey(labels::GCElementInvalid, "invalid GC system element - ", key);
         return false;
     }
     if (state_ == EssenceOnly)
-        report(false, labels::GCElementOrder, "unexpected GC system element - " + key.toString());
+        reportKey(labels::GCElementOrder, "unexpected GC system element - ", key);
     state_ = InSystem;
     wanted_ = system_ && system_->wantsSystemElement(key);
     return wanted_;
 }
 
-void MXFGCSplitter::endSystemElement(int kind, KLVKey const& key, char const* expected) {
-    util::assertion_check(state_ != Idle, expected);
+[[gnu::always_inline]] inline void MXFGCSplitter::endSystemElement(int kind, KLVKey const& key,
+                                                                   char const* expected) {
+    if (state_ == Idle)
+        util::assertion_check(false, expected);
     if (state_ != InSystem || !wanted_ || !system_)
         return;
     wanted_ = false;
@@ -295,21 +367,21 @@ void MXFGCSplitter::endSystemElement(int kind, KLVKey const& key, char const* ex
         system_->variablePackElement(key, packItems_);
 }
 
-bool MXFGCSplitter::startLocalSet(KLVKey const& key, uint64_t, LocalTagType, LocalLengthType) {
+[[gnu::hot]] bool MXFGCSplitter::startLocalSet(KLVKey const& key, uint64_t, LocalTagType, LocalLengthType) {
     return startSystemElement(key, "expected local set");
 }
-void MXFGCSplitter::endLocalSet(KLVKey const& key) {
+[[gnu::hot]] void MXFGCSplitter::endLocalSet(KLVKey const& key) {
     endSystemElement(LocalSetElement, key, "expected local set");
 }
 
-bool MXFGCSplitter::startFixedLengthPack(KLVKey const& key, uint64_t length, char*&) {
+[[gnu::hot]] bool MXFGCSplitter::startFixedLengthPack(KLVKey const& key, uint64_t length, char*&) {
     if (!startSystemElement(key, "expected fixed length pack"))
         return false;
     packBytes_.reserve(static_cast<std::size_t>(std::min(length, InitialReserve)));
     target_ = &packBytes_;
     return true;
 }
-void MXFGCSplitter::endFixedLengthPack(KLVKey const& key) {
+[[gnu::hot]] void MXFGCSplitter::endFixedLengthPack(KLVKey const& key) {
     endSystemElement(FixedPackElement, key, "expected fixed length pack");
 }
 

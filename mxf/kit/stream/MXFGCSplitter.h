@@ -3,6 +3,7 @@
 // stream's first element.
 #pragma once
 
+#include "KLVMemoryReader.h"
 #include <wtqx/KLVHandler.h>
 #include <wtqx/MXFGCHandlers.h>
 
@@ -26,7 +27,9 @@ public:
     void endVBEDelta() override {}
 };
 
-class MXFGCSplitter : public DullKLVHandler {
+// On a memory reader's direct path (KLVMemoryReader::setDirectHandler) it takes every top-level
+// element's events from the reader itself, and each item whose value lies in memory in one call.
+class MXFGCSplitter : public KLVDirectHandler {
 public:
     MXFGCSplitter();
     MXFGCSplitter(MXFGCStructureHandler* structure, MXFGCSystemHandler* system, MXFGCEssenceHandler* essence);
@@ -52,6 +55,8 @@ public:
     void endVariableLengthItem() override;
     bool startWrapper(KLVKey const& key, uint64_t length, unsigned char wrapperType, char*& buffer) override;
     void value(char const* data, uint64_t size) override;
+    // This class's own start, value and end events, in one.
+    void individualItem(KLVKey const& key, uint64_t length, char const* value, End const& end) override;
 
     virtual void setStructureHandler(MXFGCStructureHandler* handler);
     virtual MXFGCStructureHandler& getStructureHandler() const;
@@ -83,13 +88,26 @@ public:
     // (values that come in chunks all the same are still gathered in it).
     void setInPlaceValues(bool inPlace) { inPlace_ = inPlace; }
 
+protected:
+    enum Kind { NoKind = -1, Picture = 0, Sound = 1, Data = 2, Compound = 3 };
+    // An essence element's kind, as the is...Element questions answer it, asked in that order: a
+    // splitter that answers those otherwise may answer this at once, the same way. Asked once an
+    // element.
+    virtual int essenceKind(KLVKey const& key) const;
+    // The kind the standard's keys give (isEssenceElement of this class, then byte 12).
+    static int standardKind(KLVKey const& key);
+
 private:
     enum State { Idle, Started, InSystem, EssenceOnly, EssenceAfterSystem };
 
     void boundary(KLVKey const& key);
+    bool beginItem(KLVKey const& key, uint64_t length, char*& buffer);
+    void itemValue(char const* data, uint64_t size);
+    void endItem(KLVKey const& key);
+    [[gnu::cold, gnu::noinline]] void reportKey(util::uuid const& code, char const* text, KLVKey const& key);
+    [[gnu::cold, gnu::noinline]] void reportLength(uint64_t length);
     bool startSystemElement(KLVKey const& key, char const* expected);
     void endSystemElement(int kind, KLVKey const& key, char const* expected);
-    int essenceKind(KLVKey const& key) const;
     void report(bool warning, util::uuid const& code, std::string const& text);
 
     MXFGCStructureHandler* structure_ = nullptr;
@@ -103,6 +121,8 @@ private:
     KLVKey firstKey_;
     bool kinds_[4] = {};
     bool wanted_ = false;
+    // The kind of the individual item started last (the one its end event is for).
+    int kind_ = NoKind;
     unsigned char* handlerBuffer_ = nullptr;
     uint64_t capacity_ = 0;
     uint64_t received_ = 0;

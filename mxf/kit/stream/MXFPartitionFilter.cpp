@@ -29,8 +29,10 @@ void MXFPartitionFilter::setLocator(Locator const& locator) {
 }
 
 void MXFPartitionFilter::startStream(bool accurate) {
-    util::assertion_check(locator_ != nullptr, "has locator");
-    util::assertion_check(accurate, "has accurate lengths");
+    if (locator_ == nullptr)
+        util::assertion_check(false, "has locator");
+    if (!accurate)
+        util::assertion_check(false, "has accurate lengths");
     record();
     if (!beforeStop())
         stop();

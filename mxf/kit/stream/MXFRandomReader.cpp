@@ -12,6 +12,9 @@
 #include <wtqx/util/assertion.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <optional>
 
 namespace {
 
@@ -81,7 +84,7 @@ public:
     // Starts at `at` in the source's file; the first read ends at `stop` (-1: unknown). With
     // `rethrow`, a failed read throws as it came (a stream that throws on badbit); otherwise the bytes
     // end there, as they do for a stream that swallows the failure.
-    void load(MXFRangeSource& source, uint64_t at, int64_t stop, bool rethrow) {
+    [[gnu::hot]] void load(MXFRangeSource& source, uint64_t at, int64_t stop, bool rethrow) {
         source_ = &source;
         stop_ = stop;
         base_ = at;
@@ -90,7 +93,7 @@ public:
         broken_ = false;
     }
 
-    char const* fetch(uint64_t at, std::size_t n, std::size_t& size) override {
+    [[gnu::hot]] char const* fetch(uint64_t at, std::size_t n, std::size_t& size) override {
         if (at >= base_ && at - base_ <= loaded_ && loaded_ - (at - base_) >= n) {
             size = loaded_ - std::size_t(at - base_);
             return storage_.get() + (at - base_);
@@ -100,8 +103,13 @@ public:
             want = std::size_t(std::min<uint64_t>(uint64_t(stop_) - at, MaxChunk));
         want = std::max(want, n);
         if (capacity_ < want) {
-            storage_.reset(new char[want]);
-            capacity_ = want;
+            // Page-aligned, as the page cache's bytes are, so that the kernel copies whole cache lines
+            // into it.
+            std::size_t const size = (want + PageSize - 1) / PageSize * PageSize;
+            storage_.reset(static_cast<char*>(std::aligned_alloc(PageSize, size)));
+            if (!storage_)
+                throw std::bad_alloc();
+            capacity_ = size;
         }
         base_ = at;
         loaded_ = 0;
@@ -122,7 +130,11 @@ public:
 
 private:
     MXFRangeSource* source_ = nullptr;
-    std::unique_ptr<char[]> storage_;
+    static constexpr std::size_t PageSize = 4096;
+    struct Free {
+        void operator()(char* p) const { std::free(p); }
+    };
+    std::unique_ptr<char, Free> storage_;
     std::size_t capacity_ = 0;
     uint64_t base_ = 0;
     std::size_t loaded_ = 0;
@@ -691,17 +703,27 @@ void MXFRandomReader::readIndex(uint32_t indexSID, bool absoluteOffsets) {
         target->endIndex();
 }
 
-void MXFRandomReader::readEditUnits(uint32_t bodySID, uint64_t start, int64_t count) {
-    util::assertion_check(stream_ != nullptr && initialized(), "is initialized");
+[[gnu::hot]] void MXFRandomReader::readEditUnits(uint32_t bodySID, uint64_t start, int64_t count) {
+    // Checked without a call: a request for an edit unit or two pays this every time.
+    if (!(stream_ != nullptr && initialized()))
+        util::assertion_check(false, "is initialized");
     if (bodySID == 0) {
-        for (auto const& e : partitions_.entries)
-            if (e.value.bodySID != 0) {
-                bodySID = e.value.bodySID;
-                break;
-            }
-        util::assertion_check(bodySID != 0, "found partition with essence (non-zero bodySID)");
+        // Looked up once while the partitions stay as they are.
+        if (firstBody_.generation != calculator_.generation) {
+            firstBody_.generation = calculator_.generation;
+            firstBody_.bodySID = 0;
+            for (auto const& e : partitions_.entries)
+                if (e.value.bodySID != 0) {
+                    firstBody_.bodySID = e.value.bodySID;
+                    break;
+                }
+        }
+        bodySID = firstBody_.bodySID;
+        if (bodySID == 0)
+            util::assertion_check(false, "found partition with essence (non-zero bodySID)");
     }
-    util::assertion_check(start <= uint64_t(INT64_MAX), "valid edit unit");
+    if (start > uint64_t(INT64_MAX))
+        util::assertion_check(false, "valid edit unit");
     if (units_.generation != calculator_.generation || units_.bodySID != bodySID)
         tabulate(bodySID);
     std::vector<uint64_t> const& table = units_.offsets;
@@ -741,20 +763,32 @@ void MXFRandomReader::locate(uint32_t bodySID, uint64_t start, int64_t count, ui
     }
 }
 
-void MXFRandomReader::readRange(uint32_t bodySID, uint64_t o, int64_t stop) {
+[[gnu::hot]] void MXFRandomReader::readRange(uint32_t bodySID, uint64_t o, int64_t stop) {
     std::istream& in = *stream_;
-    DullKLVHandler dull;
-    MXFPartitionFilter filter(essenceHandler_ ? essenceHandler_ : &dull, stop);
+    // Declines every element and keeps nothing, so one serves every read.
+    static DullKLVHandler dull;
+    KLVHandler* const essence = essenceHandler_ ? essenceHandler_ : &dull;
+    // On the direct path the memory reader bounds the read as the filter would, and knows where the
+    // last element ended, as the filter would have recorded it.
+    std::optional<MXFPartitionFilter> filter;
+    if (!directEssenceHandler_)
+        filter.emplace(essence, stop);
     // The request's bytes are read as one range and parsed where they lie: through the stream, each
     // element skipped or read past the stream's buffer would cost a refill of the whole buffer, and
     // each key, length and value a stream call.
-    KLVMemoryReader reader(&filter);
+    KLVMemoryReader reader(filter ? static_cast<KLVHandler*>(&*filter) : essence);
     reader.setErrorHandler(errorHandler_);
-    reader.setFillItemKeyMode(getFillItemKeyMode(in));
+    // Only the fill item key check, which warns the error handler, asks for the stream's mode.
+    if (errorHandler_)
+        reader.setFillItemKeyMode(getFillItemKeyMode(in));
     reader.setWholeValues(wholeValues_);
     // The filter would stop the read at the next partition's pack by throwing; the reader ends there
     // as the filter would (its stream ended, the pack's start event never sent), without the throw.
     reader.setEndingPacks(&isPartitionPackKey);
+    reader.setDirectHandler(directEssenceHandler_);
+    auto const reached = [&] {
+        return filter ? std::streamoff(filter->getPosition()) : std::streamoff(reader.lastEnd());
+    };
     StreamRanges streamRanges(in);
     if (!range_)
         range_.reset(new MXFRangeBuffer);
@@ -769,7 +803,7 @@ void MXFRandomReader::readRange(uint32_t bodySID, uint64_t o, int64_t stop) {
         // After a partition pack, the stream goes on in the body of the next partition of the same
         // essence container.
         auto const nextBody = [&] {
-            uint64_t const b = uint64_t(std::streamoff(filter.getPosition()));
+            uint64_t const b = uint64_t(reached());
             MXFPartitionIndex::Entry const& q = calculator_.partitionForFileOffset(b);
             uint64_t const qBody = calculator_.bodyStart(q);
             util::assertion_check(b >= qBody, "valid file offset");
@@ -784,8 +818,8 @@ void MXFRandomReader::readRange(uint32_t bodySID, uint64_t o, int64_t stop) {
             nextBody();
         } catch (MXFPartitionFilter::exception const&) {
         }
-        std::streamoff const reached = std::streamoff(filter.getPosition());
-        if (reached < 0 || uint64_t(reached) >= o)
+        std::streamoff const at = reached();
+        if (at < 0 || uint64_t(at) >= o)
             break;
     }
 }

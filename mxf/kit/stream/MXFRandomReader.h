@@ -16,6 +16,7 @@
 #include <vector>
 
 class MXFStructureValidator;
+class KLVDirectHandler;
 class MXFRangeBuffer;
 
 // Where edit-unit reads take their bytes from: a positional read of the file the stream reads, so that
@@ -41,6 +42,13 @@ public:
     virtual void resetIndexHandler() { indexHandler_ = nullptr; }
     virtual void setEssenceHandler(KLVHandler* handler) { essenceHandler_ = handler; }
     virtual void resetEssenceHandler() { essenceHandler_ = nullptr; }
+    // The direct path of edit-unit reads: the events of the essence's top-level elements (universal
+    // sets aside) go from the memory reader straight to `direct`, and the essence handler gets the
+    // stream's events alone, with no partition filter between (the memory reader bounds the read
+    // itself). For an essence handler that would pass those events on to `direct` unchanged, as the
+    // kit's stream filter does for its splitter (KLVMemoryReader::setDirectHandler).
+    virtual void setDirectEssenceHandler(KLVDirectHandler* direct) { directEssenceHandler_ = direct; }
+    virtual void resetDirectEssenceHandler() { directEssenceHandler_ = nullptr; }
     virtual void setErrorHandler(ErrorHandler* handler) { errorHandler_ = handler; }
     virtual void resetErrorHandler() { errorHandler_ = nullptr; }
     // setStream, clear, initialize(false); on failure the reader is left empty.
@@ -98,6 +106,7 @@ private:
     KLVHandler* metadataHandler_ = nullptr;
     MXFIndexHandler* indexHandler_ = nullptr;
     KLVHandler* essenceHandler_ = nullptr;
+    KLVDirectHandler* directEssenceHandler_ = nullptr;
     ErrorHandler* errorHandler_ = nullptr;
     std::istream* stream_ = nullptr;
     MXFRangeSource* rangeSource_ = nullptr;
@@ -108,6 +117,11 @@ private:
         std::vector<uint64_t> offsets;
     };
     EditUnitOffsets units_;
+    // The first body with essence, for requests of body 0.
+    struct {
+        uint64_t generation = UINT64_MAX;
+        uint32_t bodySID = 0;
+    } firstBody_;
     // Kept from one edit-unit request to the next, with the memory it has grown to.
     std::unique_ptr<MXFRangeBuffer> range_;
     MXFPartitionIndex partitions_;

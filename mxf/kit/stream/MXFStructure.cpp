@@ -8,6 +8,7 @@
 #include <wtqx/util/assertion.h>
 
 #include <algorithm>
+#include <cstring>
 
 using mxfutil::appendBigEndian;
 using mxfutil::ByteReader;
@@ -25,17 +26,18 @@ MXFPartitionValue::MXFPartitionValue(std::vector<unsigned char> const& bytes) {
     parsePartitionValue(bytes, *this);
 }
 
-bool isPartitionPackKey(KLVKey const& key) {
+[[gnu::hot]] bool isPartitionPackKey(KLVKey const& key) {
+    // The pack key's bytes but 7 (the version), 13 (the kind) and 14 (the status), two words at a
+    // time: the random reader asks it of every pack of every edit unit.
+    static constexpr unsigned char Mask[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00,
+                                               0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xFF};
     KLVKey const& t = labels::PartitionPackKey;
-    for (std::size_t i = 0; i < 16; ++i) {
-        unsigned char mask = (i != 7 && t[i] != 0) ? 0xFF : 0x00;
-        if (i == 13 || i == 14)
-            mask = 0x00;
-        if (i == 15)
-            mask = 0xFF;
-        if (((key[i] ^ t[i]) & mask) != 0)
-            return false;
-    }
+    std::uint64_t k[2], p[2], m[2];
+    std::memcpy(k, key.data(), 16);
+    std::memcpy(p, t.data(), 16);
+    std::memcpy(m, Mask, 16);
+    if ((((k[0] ^ p[0]) & m[0]) | ((k[1] ^ p[1]) & m[1])) != 0)
+        return false;
     return key[7] != 0 && key[13] >= 2 && key[13] <= 4 && key[14] >= 1 && key[14] <= 4;
 }
 

@@ -1,9 +1,13 @@
 // The KLV reader over bytes in memory against the stream reader: on the kit's fixtures, on copies cut
 // short and on seeded mutations of them, both must send the same events (keys, lengths, locator
 // positions, value sizes and bytes), the same reports with their codes and positions, and fail with
-// the same error.
+// the same error. Its direct path against the full path through a partition filter: the same events
+// and the same end of the read.
 #include "KLVMemoryReader.h"
 #include "KLVReader.h"
+#include "MXFFileBuilder.h"
+#include "MXFPartitionFilter.h"
+#include "MXFStructure.h"
 #include <fixtures/mxf/KitTestSupport.h>
 #include <wtqx/GenericKLVWriter.h>
 
@@ -12,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <set>
 #include <sstream>
 
 using kittest::readFileBytes;
@@ -313,11 +318,206 @@ TEST_P(MemoryReaderEquivalence, SeededMutations) {
     EXPECT_LT(failed, cases);
 }
 
+// A recorder on either path that declines top-level fill items and records nothing of them: the
+// direct path steps over those without a word to its handler.
+class FillBlindRecorder : public Recorder {
+public:
+    bool startIndividualItem(KLVKey const& k, uint64_t l, char*& b) override {
+        if (depth_ == 0 && k == labels::FillItemKey) {
+            blind_ = true;
+            return false;
+        }
+        return Recorder::startIndividualItem(k, l, b);
+    }
+    void endIndividualItem(KLVKey const& k) override {
+        if (blind_) {
+            blind_ = false;
+            return;
+        }
+        Recorder::endIndividualItem(k);
+    }
+    bool startUniversalSet(KLVKey const& k, uint64_t l) override {
+        bool const taken = Recorder::startUniversalSet(k, l);
+        depth_ += taken;
+        return taken;
+    }
+    void endUniversalSet(KLVKey const& k) override {
+        // Only a set that was taken has its contents between its start and end.
+        if (depth_ > 0 && accept)
+            --depth_;
+        Recorder::endUniversalSet(k);
+    }
+
+private:
+    unsigned depth_ = 0;
+    bool blind_ = false;
+};
+
+// The direct path's handler in front of a recorder: every event passed on, the one-call elements left
+// to the handler's own composition of those events.
+class DirectRecorder : public KLVDirectHandler {
+public:
+    explicit DirectRecorder(KLVHandler& target) : target_(target) {}
+    void setLocator(Locator const& l) override { target_.setLocator(l); }
+    void startStream(bool a) override { target_.startStream(a); }
+    void endStream(bool a) override { target_.endStream(a); }
+    void changeBERLengthForm(unsigned char f) override { target_.changeBERLengthForm(f); }
+    bool startIndividualItem(KLVKey const& k, uint64_t l, char*& b) override {
+        return target_.startIndividualItem(k, l, b);
+    }
+    void endIndividualItem(KLVKey const& k) override { target_.endIndividualItem(k); }
+    bool startLabel(KLVKey const& k) override { return target_.startLabel(k); }
+    void endLabel(KLVKey const& k) override { target_.endLabel(k); }
+    bool startUniversalSet(KLVKey const& k, uint64_t l) override { return target_.startUniversalSet(k, l); }
+    void endUniversalSet(KLVKey const& k) override { target_.endUniversalSet(k); }
+    bool startLocalSet(KLVKey const& k, uint64_t l, LocalTagType t, LocalLengthType lt) override {
+        return target_.startLocalSet(k, l, t, lt);
+    }
+    void endLocalSet(KLVKey const& k) override { target_.endLocalSet(k); }
+    bool startLocalItem(uint32_t t, uint64_t l, char*& b) override { return target_.startLocalItem(t, l, b); }
+    void endLocalItem(uint32_t t) override { target_.endLocalItem(t); }
+    bool startFixedLengthPack(KLVKey const& k, uint64_t l, char*& b) override {
+        return target_.startFixedLengthPack(k, l, b);
+    }
+    void endFixedLengthPack(KLVKey const& k) override { target_.endFixedLengthPack(k); }
+    bool startVariableLengthPack(KLVKey const& k, uint64_t l, LocalLengthType lt) override {
+        return target_.startVariableLengthPack(k, l, lt);
+    }
+    void endVariableLengthPack(KLVKey const& k) override { target_.endVariableLengthPack(k); }
+    bool startVariableLengthItem(uint64_t l, char*& b) override {
+        return target_.startVariableLengthItem(l, b);
+    }
+    void endVariableLengthItem() override { target_.endVariableLengthItem(); }
+    bool startWrapper(KLVKey const& k, uint64_t l, unsigned char t, char*& b) override {
+        return target_.startWrapper(k, l, t, b);
+    }
+    void endWrapper(KLVKey const& k) override { target_.endWrapper(k); }
+    void value(char const* d, uint64_t n) override { target_.value(d, n); }
+
+private:
+    KLVHandler& target_;
+};
+
+// A read from `start` bounded at `end` as the random reader bounds an edit-unit read: through a
+// partition filter (the full path), or on the direct path with no filter. The outcome's events end
+// with how the read ended (at the bound, at a partition pack) and where the last element ended.
+Outcome bounded(std::string const& bytes, uint64_t start, int64_t end, Mode const& m, bool direct) {
+    Outcome o;
+    FillBlindRecorder recorder;
+    recorder.accept = m.accept;
+    recorder.offerBuffer = m.offerBuffer;
+    recorder.joinValues = m.wholeValues;
+    Reports reports;
+    std::istringstream modes;
+    BytesSource source(bytes, m.window);
+    MXFPartitionFilter filter(&recorder, end);
+    DirectRecorder front(recorder);
+    KLVMemoryReader reader(direct ? static_cast<KLVHandler*>(&front) : &filter);
+    reader.setErrorHandler(m.errors ? &reports : nullptr);
+    reader.setFillItemKeyMode(getFillItemKeyMode(modes));
+    reader.setWholeValues(m.wholeValues);
+    reader.setEndingPacks(&isPartitionPackKey);
+    if (direct)
+        reader.setDirectHandler(&front);
+    std::string ending;
+    try {
+        ending = reader.read(source, start, end) ? "partition" : "end";
+    } catch (MXFPartitionFilter::EndPartition const&) {
+        ending = "partition";
+    } catch (MXFPartitionFilter::StopPosition const&) {
+        ending = "end";
+    } catch (KLVElement::parse_error const& e) {
+        o.error = std::string("parse_error: ") + e.what();
+    } catch (std::exception const& e) {
+        o.error = std::string("other: ") + e.what();
+    }
+    EXPECT_EQ(reports.started, reports.ended);
+    o.events = std::move(recorder.events);
+    o.events.push_back(
+        ending + " last " +
+        std::to_string(direct ? std::streamoff(reader.lastEnd()) : std::streamoff(filter.getPosition())));
+    o.reports = std::move(reports.lines);
+    return o;
+}
+
+::testing::AssertionResult sameBounds(std::string const& bytes, uint64_t start, int64_t end, Mode const& m,
+                                      std::string const& what) {
+    Outcome const full = bounded(bytes, start, end, m, false);
+    Outcome const direct = bounded(bytes, start, end, m, true);
+    if (full == direct)
+        return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure();
+    failure << what << " (" << bytes.size() << " bytes from " << start << " to " << end << ", " << describe(m)
+            << "), the full path as 'stream', the direct path as 'memory':";
+    if (full.events != direct.events)
+        failure << "\n  events: " << firstDifference(full.events, direct.events);
+    if (full.reports != direct.reports)
+        failure << "\n  reports: " << firstDifference(full.reports, direct.reports);
+    if (full.error != direct.error)
+        failure << "\n  error: full \"" << full.error << "\", direct \"" << direct.error << "\"";
+    return failure;
+}
+
+TEST_P(MemoryReaderEquivalence, DirectPathBoundedAsThroughAPartitionFilter) {
+    // From just after the header's partition pack, which would end a read at once; then from an
+    // element boundary a third into the file, to two thirds, to where it starts, and before it.
+    int64_t const size = int64_t(original.size());
+    uint64_t const first = stopOf(original, 1);
+    uint64_t const third = stopOf(original, size / 3);
+    struct Range {
+        uint64_t start;
+        int64_t end;
+    } const ranges[] = {
+        {first, -1}, {first, size / 3}, {third, 2 * size / 3}, {third, int64_t(third)}, {third, 0}};
+    std::size_t events = 0;
+    for (Mode const& m : Modes)
+        for (Range const& r : ranges) {
+            EXPECT_TRUE(sameBounds(original, r.start, r.end, m, GetParam()));
+            events += bounded(original, r.start, r.end, m, false).events.size();
+        }
+    EXPECT_GT(events, 100u) << "the reads got past their first element";
+    for (int seed = 0; seed < 30; ++seed) {
+        std::mt19937 random(static_cast<unsigned>(seed));
+        std::string const mutated = original.substr(0, 4096) + kittest::mutate(original.substr(4096), random);
+        Mode const& m = Modes[std::size_t(seed) % std::size(Modes)];
+        EXPECT_TRUE(
+            sameBounds(mutated, first, size / 2, m, GetParam() + " mutation seed " + std::to_string(seed)));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Fixtures, MemoryReaderEquivalence,
                          ::testing::Values("mpeg2.mxf", "h264.mxf", "d10.mxf", "dropframe.mxf", "intra.mxf",
                                            "op1a1080i.mxf", "dvmono.mxf", "d10long.mxf"),
                          [](::testing::TestParamInfo<std::string> const& i) {
                              return i.param.substr(0, i.param.find('.'));
                          });
+
+// Universal sets that a handler takes, with the read's end or a partition pack inside them: the
+// direct path ends the read where a partition filter would have stopped it, at any depth.
+TEST(MemoryReaderDirectPath, BoundsInsideUniversalSets) {
+    using kittest::klv;
+    KLVKey const item = kittest::key("06.0E.2B.34.01.02.01.01.0D.01.03.01.15.01.05.00");
+    KLVKey const set = kittest::key("06.0E.2B.34.02.01.01.01.0D.01.03.01.7F.01.01.00");
+    MXFPartitionValue v;
+    v.kagSize = 1;
+    std::string const pack = kittest::partitionPack(3, v);
+    std::string const inner = klv(item, std::string(40, 'a')) + klv(item, std::string(30, 'b'));
+    std::string const bytes = klv(item, std::string(20, 'x')) +
+                              klv(set, inner + klv(set, inner) + pack + inner) +
+                              klv(item, std::string(10, 'y'));
+    // Ends before the first set, inside it before its inner set, inside the inner set, after it (the
+    // pack follows), and none.
+    std::set<std::string> endings;
+    for (Mode const& m : Modes)
+        for (int64_t end :
+             {int64_t(10), int64_t(60), int64_t(120), int64_t(200), int64_t(290), int64_t(-1)}) {
+            EXPECT_TRUE(sameBounds(bytes, 0, end, m, "nested sets to " + std::to_string(end)));
+            endings.insert(bounded(bytes, 0, end, m, false).events.back());
+        }
+    // Stops at the bound inside a set and at the pack inside one were both met.
+    EXPECT_GE(endings.size(), 4u);
+    EXPECT_TRUE(std::any_of(endings.begin(), endings.end(),
+                            [](std::string const& e) { return e.rfind("partition", 0) == 0; }));
+}
 
 } // namespace

@@ -1,16 +1,23 @@
 // The random-access reader on files the kit writes, on ffmpeg's and on a sparse file beyond 4 GiB:
 // partitions as the independent reader lists them, edit units across partition boundaries exactly
 // as sequential reading delivers them, index positions as the independent reader finds them; files
-// cut before their footer; random indexes that cannot be trusted; seeded mutations.
+// cut before their footer; random indexes that cannot be trusted; seeded mutations; the kit's direct
+// path from the memory reader to its essence splitter against the full path of events.
+#include "KitRandomReader.h"
 #include "MXFRandomReader.h"
 #include "MXFReader.h"
 #include "RandomAccessFiles.h"
 #include "ReaderLabels.h"
 
 #include <wtqx/FileDevice.h>
+#include <wtqx/MXFSystemItems.h>
+#include <wtqx/WTQXRandomReader.h>
 
 #include <fixtures/TempRoot.h>
 
+#include <boost/make_shared.hpp>
+
+#include <cstdio>
 #include <filesystem>
 
 using namespace kittest;
@@ -512,4 +519,311 @@ TEST_F(RandomReader, RangeSourceReadsMutatedFilesAsTheStream) {
     }
     EXPECT_GT(compared, 100);
     EXPECT_GT(troubled, 10); // the mutations reached the edit units
+}
+
+namespace {
+
+std::string fnv(unsigned char const* p, uint64_t n) {
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (uint64_t i = 0; i < n; ++i)
+        h = (h ^ p[i]) * 0x100000001B3ull;
+    char text[24];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+// Everything the kit's random reader tells its caller, in order, as text: essence elements with
+// their bytes hashed, edit-unit structure, system items, reports; each with the file position the
+// error handler's locator gives at the time (where the handler is also the error handler).
+class EditUnitRecorder : public MXFGCEssenceHandler,
+                         public MXFGCStructureHandler,
+                         public MXFSDTICPSystemHandler,
+                         public ErrorHandler {
+public:
+    explicit EditUnitRecorder(bool offerBuffer) : offer_(offerBuffer) {}
+    std::vector<std::string> events;
+
+    bool wantsEssence(KLVKey const& key, unsigned long length, unsigned char*& buffer) override {
+        add("wants " + key.toString() + " " + std::to_string(length));
+        // The handler's own memory, for values of up to 1 MiB (a damaged length must not reserve more).
+        if (offer_ && length <= (1ul << 20)) {
+            own_.assign(length, 0xA5);
+            buffer = own_.data();
+        }
+        return true;
+    }
+    void pictureElement(KLVKey const& k, unsigned char const* d, unsigned long n) override {
+        element("p", k, d, n);
+    }
+    void soundElement(KLVKey const& k, unsigned char const* d, unsigned long n) override {
+        element("s", k, d, n);
+    }
+    void dataElement(KLVKey const& k, unsigned char const* d, unsigned long n) override {
+        element("d", k, d, n);
+    }
+    void compoundElement(KLVKey const& k, unsigned char const* d, unsigned long n) override {
+        element("c", k, d, n);
+    }
+    void changeBERLengthForm(unsigned char form) override { add("form " + std::to_string(form)); }
+
+    void startEssence(unsigned long kag) override { add("startEssence " + std::to_string(kag)); }
+    void endEssence() override { add("endEssence"); }
+    void startEditUnit() override { add("startEditUnit"); }
+    void endEditUnit() override { add("endEditUnit"); }
+    void startSlice() override { add("startSlice"); }
+    void endSlice() override { add("endSlice"); }
+    void startCBEDelta(unsigned long size) override { add("startCBEDelta " + std::to_string(size)); }
+    void endCBEDelta() override { add("endCBEDelta"); }
+    void startVBEDelta(unsigned long alignment) override {
+        add("startVBEDelta " + std::to_string(alignment));
+    }
+    void endVBEDelta() override { add("endVBEDelta"); }
+
+    void systemMetadata(MXFSDTICPSystemMetadata const& m) override {
+        add("systemMetadata " + std::to_string(m.contentPackageRate) + " " +
+            std::to_string(m.continuityCount));
+    }
+    void packageMetadata(MXFGCLocalItems const& items) override { metadata("package", items); }
+    void pictureMetadata(MXFGCLocalItems const& items) override { metadata("picture", items); }
+    void soundMetadata(MXFGCLocalItems const& items) override { metadata("sound", items); }
+    void dataMetadata(MXFGCLocalItems const& items) override { metadata("data", items); }
+    void controlElement(unsigned int type, std::vector<unsigned char> const& data) override {
+        add("control " + std::to_string(type) + " " + fnv(data.data(), data.size()));
+    }
+
+    void setLocator(Locator const& locator) override { locator_ = &locator; }
+    void startStream() override { add("errors start"); }
+    void endStream() override { add("errors end"); }
+    void warning(util::uuid const& code, std::string const& text) override { report('W', code, text); }
+    void error(util::uuid const& code, std::string const& text) override { report('E', code, text); }
+    void fatalError(util::uuid const& code, std::string const& text) override { report('F', code, text); }
+
+private:
+    void add(std::string const& line) {
+        events.push_back(line + " @" +
+                         (locator_ ? std::to_string(std::streamoff(locator_->getPosition())) : "?"));
+    }
+    void element(char const* kind, KLVKey const& key, unsigned char const* data, unsigned long length) {
+        add(std::string(kind) + " " + key.toString() + " " + std::to_string(length) + " " +
+            fnv(data, length));
+    }
+    void metadata(char const* kind, MXFGCLocalItems const& items) {
+        std::string line = std::string(kind) + "Metadata";
+        for (auto const& item : items)
+            line += " " + std::to_string(item.first) + ":" + fnv(item.second.data(), item.second.size());
+        add(line);
+    }
+    void report(char kind, util::uuid const& code, std::string const& text) {
+        add(std::string(1, kind) + " " + fnv(code.data(), 16) + " " + text);
+    }
+
+    bool offer_;
+    std::vector<unsigned char> own_;
+    Locator const* locator_ = nullptr;
+};
+
+// The top-level elements of a file, front to back: offset, key, and where the length field starts.
+struct TopElement {
+    uint64_t offset;
+    KLVKey key;
+    uint64_t length;
+};
+
+std::vector<TopElement> topElements(std::string const& bytes) {
+    std::vector<TopElement> out;
+    uint64_t at = 0;
+    while (at + 17 <= bytes.size()) {
+        TopElement e{at, KLVKey(), 0};
+        std::memcpy(e.key.data(), bytes.data() + at, 16);
+        unsigned char const first = static_cast<unsigned char>(bytes[at + 16]);
+        unsigned const n = first < 0x80 ? 0 : first & 0x7F;
+        e.length = first < 0x80 ? first : 0;
+        for (unsigned i = 0; i < n; ++i)
+            e.length = (e.length << 8) | static_cast<unsigned char>(bytes[at + 17 + i]);
+        out.push_back(e);
+        at += 17 + n + e.length;
+    }
+    return out;
+}
+
+// The `n`th top-level element with this key.
+TopElement nthElement(std::string const& bytes, KLVKey const& key, std::size_t n) {
+    for (TopElement const& e : topElements(bytes))
+        if (e.key == key && n-- == 0)
+            return e;
+    ADD_FAILURE() << "no element " << key.toString();
+    return TopElement{0, key, 0};
+}
+
+// The four bytes of a BER length at `at` (0x83 and three bytes).
+void setLength(std::string& bytes, uint64_t at, uint64_t length) {
+    bytes[at] = char(0x83);
+    for (int i = 0; i < 3; ++i)
+        bytes[at + 1 + std::size_t(i)] = char((length >> (8 * (2 - i))) & 0xFF);
+}
+
+} // namespace
+
+// Files the kit's random reader reads on its direct path (the memory reader handing the splitter
+// every top-level element itself, an item's value in place) and on the full path of events through
+// the partition and stream filters: every request gives the same essence, structure and system item
+// events, with the same bytes, the same reports at the same file positions (also where an essence
+// handler looks at the error handler's locator) and the same failure; good files, files cut short,
+// damaged lengths, keys and indexes, and seeded mutations, each read with and without an error
+// handler and system handler and with the handler's own memory or the value where it lies.
+TEST_F(RandomReader, DirectPathGivesTheFullPathsEventsAndFailures) {
+    std::string const kitPath = file("kit.mxf");
+    KitFile const kit = writeKitFile(kitPath);
+    std::string const kitBytes = readFileBytes(kitPath);
+    std::vector<uint64_t> offsets;
+    for (uint64_t o = 0, u = 0; u < kit.editUnitSizes.size(); o += kit.editUnitSizes[u++])
+        offsets.push_back(o);
+
+    // A damaged copy names its source, read before it.
+    struct Row {
+        std::string name;
+        std::string bytes;
+        std::string source;
+    };
+    std::vector<Row> rows;
+    auto const fixture = [](char const* name) { return readFileBytes(RandomFixtures + "/" + name); };
+    rows.push_back({"kit file", kitBytes, ""});
+    for (char const* name : {"mpeg2.mxf", "d10long.mxf", "op1a1080i.mxf", "dvmono.mxf"})
+        rows.push_back({name, fixture(name), ""});
+    {
+        // Cut inside the picture of edit unit 10, then inside the key of edit unit 12's sound.
+        TopElement const picture = nthElement(kitBytes, PictureKey, 10);
+        rows.push_back(
+            {"cut in a value", kitBytes.substr(0, picture.offset + 20 + picture.length / 2), "kit file"});
+        TopElement const sound = nthElement(kitBytes, SoundKey, 12);
+        rows.push_back({"cut in a key", kitBytes.substr(0, sound.offset + 9), "kit file"});
+    }
+    {
+        std::string b = kitBytes;
+        b[nthElement(kitBytes, PictureKey, 3).offset + 16] = char(0x80);
+        rows.push_back({"invalid length form", b, "kit file"});
+    }
+    {
+        std::string b = kitBytes;
+        TopElement const e = nthElement(kitBytes, PictureKey, 9);
+        setLength(b, e.offset + 16, e.length + 1000);
+        rows.push_back({"length into the next edit unit", b, "kit file"});
+        b = kitBytes;
+        setLength(b, nthElement(kitBytes, PictureKey, 30).offset + 16, 0xFFFFFF);
+        rows.push_back({"length past the file", b, "kit file"});
+    }
+    {
+        // The first fill item after edit unit 3's picture in another version, then as a universal set.
+        std::string b = kitBytes;
+        uint64_t const fill = nthElement(kitBytes, SoundKey, 3).offset;
+        TopElement const next = topElements(kitBytes.substr(fill)).at(1);
+        b[fill + next.offset + 7] = char(0x03);
+        rows.push_back({"fill item key version", b, "kit file"});
+        b[fill + next.offset + 4] = char(0x02);
+        b[fill + next.offset + 5] = char(0x01);
+        rows.push_back({"universal set in an edit unit", b, "kit file"});
+    }
+    {
+        // The footer's complete index (its entry array: tag 3F0A, a 2-byte length, the entry count and
+        // size, then per entry three bytes and the stream offset) with entries past the end of the file
+        // and inside an element.
+        std::size_t array = kitBytes.size();
+        uint32_t count = 0, size = 0;
+        while ((array = kitBytes.rfind(std::string("\x3F\x0A", 2), array - 1)) != std::string::npos) {
+            auto const word = [&](std::size_t at) {
+                uint32_t v = 0;
+                for (int i = 0; i < 4; ++i)
+                    v = (v << 8) | static_cast<unsigned char>(kitBytes[at + std::size_t(i)]);
+                return v;
+            };
+            count = word(array + 4);
+            size = word(array + 8);
+            if (count == offsets.size())
+                break;
+        }
+        ASSERT_NE(array, std::string::npos) << "the footer's index entry array";
+        auto const withEntry = [&](std::size_t unit, uint64_t offset) {
+            std::string b = kitBytes;
+            std::size_t const at = array + 12 + unit * size + 3;
+            for (int i = 0; i < 8; ++i)
+                b[at + std::size_t(i)] = char((offset >> (8 * (7 - i))) & 0xFF);
+            return b;
+        };
+        ASSERT_EQ(withEntry(30, offsets[30]), kitBytes) << "entry 30 where the index has it";
+        rows.push_back({"index past the end", withEntry(30, uint64_t(kitBytes.size()) * 2), "kit file"});
+        rows.push_back({"index inside an element", withEntry(40, offsets[40] + 7), "kit file"});
+    }
+    std::mt19937 random(71);
+    std::vector<std::string> const sources = {kitBytes, fixture("mpeg2.mxf")};
+    for (int n = 0; n < 40; ++n)
+        rows.push_back({"mutation " + std::to_string(n), mutate(sources[std::size_t(n) % 2], random),
+                        n % 2 ? "mpeg2.mxf" : "kit file"});
+
+    struct Handlers {
+        char const* name;
+        bool errors;
+        bool system;
+        bool offer;
+    };
+    std::vector<Handlers> const handlers = {{"essence alone", false, false, false},
+                                            {"every handler", true, true, false},
+                                            {"the handler's own memory", true, false, true}};
+    std::vector<std::pair<uint64_t, int64_t>> const requests = {{0, 1},  {3, 2},  {9, 3},  {11, 1}, {24, 2},
+                                                                {30, 1}, {38, 2}, {40, 1}, {39, 3}, {20, -1}};
+    std::string const path = file("direct.mxf");
+    std::map<std::string, std::vector<std::string>> sourceOutcomes;
+    std::map<std::string, int> changed;
+    for (Row const& row : rows) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << row.bytes;
+        for (Handlers const& h : handlers) {
+            auto const outcomes = [&](bool direct) {
+                std::vector<std::string> out;
+                auto reader =
+                    createWTQXRandomReader(boost::make_shared<velmo::fam_istream>(velmo::fam_source(path)));
+                dynamic_cast<WTQXRandomReaderImpl&>(*reader).setDirectPath(direct);
+                auto recorder = boost::make_shared<EditUnitRecorder>(h.offer);
+                reader->setGCEssenceHandler(boost::shared_ptr<MXFGCEssenceHandler>(recorder, recorder.get()));
+                reader->setGCStructureHandler(
+                    boost::shared_ptr<MXFGCStructureHandler>(recorder, recorder.get()));
+                if (h.system)
+                    reader->setSDTICPSystemHandler(
+                        boost::shared_ptr<MXFSDTICPSystemHandler>(recorder, recorder.get()));
+                if (h.errors)
+                    reader->setErrorHandler(boost::shared_ptr<ErrorHandler>(recorder, recorder.get()));
+                for (auto const& request : requests) {
+                    recorder->events.clear();
+                    std::string failure = "none";
+                    try {
+                        reader->readEditUnits(0, request.first, request.second);
+                    } catch (std::exception const& e) {
+                        failure = e.what();
+                    }
+                    out.push_back(std::to_string(request.first) + "+" + std::to_string(request.second) +
+                                  ": " + failure);
+                    out.insert(out.end(), recorder->events.begin(), recorder->events.end());
+                }
+                return out;
+            };
+            std::vector<std::string> const full = outcomes(false);
+            std::vector<std::string> const direct = outcomes(true);
+            auto const differ = std::mismatch(full.begin(), full.end(), direct.begin(), direct.end());
+            EXPECT_TRUE(differ.first == full.end() && differ.second == direct.end())
+                << row.name << ", " << h.name << ": the full path gave '"
+                << (differ.first == full.end() ? "(no more)" : *differ.first) << "', the direct path '"
+                << (differ.second == direct.end() ? "(no more)" : *differ.second) << "'";
+            // Each damage is met: with an error handler the full path reads the damaged copy otherwise
+            // than its source.
+            if (row.source.empty())
+                sourceOutcomes[row.name + h.name] = full;
+            else if (h.errors && full != sourceOutcomes.at(row.source + h.name))
+                ++changed[row.name];
+        }
+        if (!row.source.empty() && row.name.rfind("mutation", 0) != 0) {
+            EXPECT_EQ(changed[row.name], 2) << row.name << ": the damage was not met";
+        }
+    }
+    int mutationsMet = 0;
+    for (auto const& c : changed)
+        mutationsMet += c.first.rfind("mutation", 0) == 0 && c.second > 0;
+    EXPECT_GT(mutationsMet, 20);
 }

@@ -56,10 +56,11 @@ public:
     void startStream(bool accurate) override;
     bool startIndividualItem(KLVKey const& key, uint64_t length, char*& buffer) override;
     void endIndividualItem(KLVKey const& key) override;
-
-private:
+    // The check each individual item's start and end make, for a reader that hands an item on past
+    // the filter.
     void check(KLVKey const& key);
 
+private:
     unsigned char expectedMode_;
     ErrorHandler* errorHandler_;
     bool warned_;
