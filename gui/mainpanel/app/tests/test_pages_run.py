@@ -467,10 +467,9 @@ class FreshRun(unittest.TestCase):
         self.assertEqual(self.start_lines(since=before), [])
 
 
-# The Media Player tab (window coordinates): its tab button, the play button, the position label and the
-# seek slider (1027 x 54 at (232, 242) of the page, its handle 54 wide: the handle's centre runs from 27 to
-# 1000 of the slider).
-MEDIA_PLAYER_TAB = (724 + 40, 8 + 26)
+# The Media Player page (window coordinates): the play button, the position label and the seek slider
+# (1027 x 54 at (232, 242) of the page, its handle 54 wide: the handle's centre runs from 27 to 1000 of the
+# slider).
 PLAY = (SUB_PAGE[0] + 238 + 75, SUB_PAGE[1] + 138 + 24)
 POSITION = (SUB_PAGE[0] + 235, SUB_PAGE[1] + 191, 165, 45)
 SEEK = (SUB_PAGE[0] + 232, SUB_PAGE[1] + 242, 1027, 54)
@@ -561,8 +560,7 @@ class ASeekLands(PlayerOnAir, unittest.TestCase):
     def seek_and_drag(self):
         self.import_clip()
         self.add_media_player()
-        tap_sub(*MEDIA_PLAYER_TAB)
-        settled_sub("the Media Player tab")
+        self.open_tab()
         self.choose_in_dialog()
         wait_until(lambda: self.handle_centre() is not None, "the seek handle", guard=60)
         tap_sub(*PLAY)
