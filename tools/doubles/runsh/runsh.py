@@ -37,15 +37,16 @@ _entered = False
 ETH0_ADDRESS = "02:00:00:17:70:01"
 
 
-def wait_until(cond, what, guard=GUARD):
-    """cond's first true value, asked every 50 ms for guard seconds at most."""
+def wait_until(cond, what, guard=GUARD, seen=None):
+    """cond's first true value, asked every 50 ms for guard seconds at most; a timeout names what was
+    waited for and, where seen is given, what seen() tells of the state at the end."""
     end = time.monotonic() + guard
     while time.monotonic() < end:
         got = cond()
         if got:
             return got
         time.sleep(0.05)
-    raise AssertionError("timed out waiting for " + what)
+    raise AssertionError("timed out waiting for " + what + ("" if seen is None else "; seen: " + str(seen())))
 
 
 def _libc():

@@ -6,6 +6,7 @@
 The part is made grey, its ground white and its ink black (light texts on dark panes and dark texts on
 light boxes alike), scaled up three times and read as one line or a block of lines."""
 
+import os
 import subprocess
 
 import cv2
@@ -38,7 +39,10 @@ def read(image, rect, single_line=False, chars=None):
     command = ["tesseract", "stdin", "stdout", "--psm", "7" if single_line else "6"]
     if chars:
         command += ["-c", "tessedit_char_whitelist=" + chars]
-    r = subprocess.run(command, input=png.tobytes(), capture_output=True, timeout=60)
+    # One thread: tesseract's OpenMP workers spin-wait for each other, and on a loaded machine a read of
+    # a few words then takes longer than the timeout.
+    env = dict(os.environ, OMP_THREAD_LIMIT="1")
+    r = subprocess.run(command, input=png.tobytes(), capture_output=True, timeout=60, env=env)
     if r.returncode != 0:
         raise AssertionError("tesseract: %s" % r.stderr.decode(errors="replace"))
     return "\n".join(line.strip() for line in r.stdout.decode(errors="replace").splitlines() if line.strip())

@@ -16,6 +16,7 @@ the emulated card, driven by taps as the operator drives it:
 MAINPANEL_SCREENS keeps the grabs and the programs' output of the run."""
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -51,6 +52,13 @@ DIALOG = (407 + 10, 1127 + 10)
 FIRST_MOVIE = (DIALOG[0] + 281 + 200, DIALOG[1] + 71 + 52 + 32)
 OK = (DIALOG[0] + 746 + 79, DIALOG[1] + 600 + 24)
 CANCEL = (DIALOG[0] + 916 + 79, DIALOG[1] + 600 + 24)
+# The Media Player tab's button (window coordinates; 80 x 52) and the page's Open button, which no other
+# page shows there.
+TAB_FACE = (724 + 6, 8 + 6, 68, 40)
+OPEN_FACE = (SUB_PAGE[0] + 1100 + 6, SUB_PAGE[1] + 61 + 6, 138, 36)
+# The sub panel's operation-log line when the main panel has it show the Media Player tab's button (an
+# input list with a media player): "slotButtonShow <input> 9"; 10 takes the button away again.
+TAB_BUTTON_LINE = re.compile(r"\[SubMainWindow\] 200: slotButtonShow -?\d+ (9|10)$")
 CLIP = "Air"
 SECONDS = 10
 RATE = 30000 / 1001
@@ -78,6 +86,16 @@ def grab_all():
                         os.environ["DISPLAY"], "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
                        capture_output=True, timeout=GUARD, check=True)
     return np.frombuffer(r.stdout, np.uint8).reshape(1848, 1920, 3).astype(np.float64)
+
+
+def sub_grabs(count, rate=3):
+    """count grabs of the sub panel's window (RGB, int), rate a second, from one ffmpeg run (grabs of two
+    runs lie as far apart as a run takes to start, a second or more on a loaded machine)."""
+    r = subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-draw_mouse", "0", "-framerate", str(rate),
+                        "-video_size", "1280x768", "-i", "%s+%d,%d" % (os.environ["DISPLAY"], SUB[0], SUB[1]),
+                        "-frames:v", str(count), "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+                       capture_output=True, timeout=GUARD, check=True)
+    return np.frombuffer(r.stdout, np.uint8).reshape(count, 768, 1280, 3).astype(int)
 
 
 def small(picture):
@@ -205,6 +223,37 @@ class PlayerOnAir:
         wait_until(same, "settled " + what)
         return last[0]
 
+    def open_tab(self):
+        """The Media Player tab opened by a tap, as an operator opens it: once the sub panel has logged
+        that it shows the tab's button, the button tapped (the main panel asks for the button when its
+        input list gains the media player; the sub panel takes that request on a receiver thread, and a
+        tap its GUI thread takes first finds no button there); returns the sub panel's window once the
+        button shows selected, the page's Open button stands where the page before showed something else,
+        and two grabs a third of a second apart agree (the page has drawn)."""
+        def button_lines():
+            return [line for line in self.system.operations() if TAB_BUTTON_LINE.search(line)]
+
+        wait_until(lambda: button_lines()[-1:] and button_lines()[-1].endswith(" 9"),
+                   "the sub panel's line 'slotButtonShow <input> 9' (the Media Player tab's button shown)",
+                   seen=lambda: "its last slotButtonShow 9/10 lines %s" % button_lines()[-3:])
+        before = sub_grabs(1)[0]
+        tap(*on_sub(*MEDIA_PLAYER_TAB))
+        seen = {}
+
+        def opened():
+            first, second = sub_grabs(2)
+            seen["tab"], seen["open"] = (float(np.abs(region(second, box) - region(before, box)).mean())
+                                         for box in (TAB_FACE, OPEN_FACE))
+            seen["unsettled"] = int((first != second).any(axis=2).sum())
+            return (second,) if seen["tab"] > 10 and seen["open"] > 10 and not seen["unsettled"] else None
+
+        window, = wait_until(opened, "the Media Player page after its tab's tap: the tab selected, the Open "
+                            "button shown, the window settled", seen=lambda: "the tab's face off its face before by "
+                            "%(tab)s, the Open button's place by %(open)s (both want above 10), %(unsettled)s "
+                            "pixels differing between two grabs" % seen if seen else "no grab")
+        self.shot(window.astype(np.float64), "media_player_tab")
+        return window
+
     def add_media_player(self):
         """The first row tapped, then held until its menu shows, "Add Media Player" chosen: the media
         player's row comes second."""
@@ -299,8 +348,7 @@ class AClipPlaysToAir(PlayerOnAir, unittest.TestCase):
             self.assertGreater(difference(got, still), 25.0, "%s shows input 2's test picture" % name)
 
         # The sub panel's Media Player tab: the clip chosen in the open dialog, then Play.
-        tap(*on_sub(*MEDIA_PLAYER_TAB))
-        time.sleep(2.0)
+        self.open_tab()
         self.choose_in_dialog()
 
         # Enabled, the play icon's triangle is dark over the button (disabled it is grey).

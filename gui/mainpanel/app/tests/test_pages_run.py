@@ -467,15 +467,30 @@ class FreshRun(unittest.TestCase):
         self.assertEqual(self.start_lines(since=before), [])
 
 
-# The Media Player tab (window coordinates): its tab button, the play button, the position label and the
-# seek slider (1027 x 54 at (232, 242) of the page, its handle 54 wide: the handle's centre runs from 27 to
-# 1000 of the slider).
-MEDIA_PLAYER_TAB = (724 + 40, 8 + 26)
+# The Media Player page (window coordinates): the play button, the position label and the seek slider
+# (1027 x 54 at (232, 242) of the page, its handle 54 wide: the handle's centre runs from 27 to 1000 of the
+# slider).
 PLAY = (SUB_PAGE[0] + 238 + 75, SUB_PAGE[1] + 138 + 24)
 POSITION = (SUB_PAGE[0] + 235, SUB_PAGE[1] + 191, 165, 45)
 SEEK = (SUB_PAGE[0] + 232, SUB_PAGE[1] + 242, 1027, 54)
 HANDLE = 54
 HANDLE_REST = np.array([0x4f, 0x73, 0xa4])
+HANDLE_PRESSED = np.array([0xe0, 0x8a, 0x2c])
+
+
+def stamped_grab():
+    """The whole screen as RGB, uint8, and the wall-clock time (time.time()) x11grab took it at: its
+    frame's time stamp, read from ffmpeg's showinfo. A grab's own run lasts from a third of a second to
+    a second or more, and where in it the picture was taken varies with the load."""
+    r = subprocess.run(["ffmpeg", "-hide_banner", "-nostats", "-loglevel", "info", "-f", "x11grab", "-draw_mouse",
+                        "0", "-video_size", "1920x1848", "-i", os.environ["DISPLAY"], "-frames:v", "1", "-copyts",
+                        "-vf", "showinfo", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+                       capture_output=True, timeout=GUARD, check=True)
+    # x11grab stamps its frames with the wall clock, in microseconds.
+    stamp = re.search(r"showinfo.* pts:\s*(\d+) ", r.stderr.decode(errors="replace"))
+    if not stamp:
+        raise AssertionError("no frame time in ffmpeg's output: %s" % r.stderr.decode(errors="replace")[-400:])
+    return np.frombuffer(r.stdout, np.uint8).reshape(1848, 1920, 3), int(stamp.group(1)) / 1e6
 
 
 class ASeekLands(PlayerOnAir, unittest.TestCase):
@@ -509,24 +524,60 @@ class ASeekLands(PlayerOnAir, unittest.TestCase):
                 return clock_seconds(label["text"])
         return None
 
-    def handle_centre(self):
-        """The seek handle's centre (window x) as drawn: the middle of its rest colour's columns."""
-        image = sub_window(grab()).astype(int)
-        row = image[SEEK[1] + SEEK[3] // 2, SEEK[0]:SEEK[0] + SEEK[2]]
-        columns = np.where(np.abs(row - HANDLE_REST).sum(axis=1) < 24)[0]
+    @staticmethod
+    def drawn_handle(image, face=HANDLE_REST):
+        """The seek handle's centre (window x) as a grab shows it in that face (its rest or its pressed
+        colour), or None: the middle of the face colour's columns on the slider's middle row."""
+        row = sub_window(image).astype(int)[SEEK[1] + SEEK[3] // 2, SEEK[0]:SEEK[0] + SEEK[2]]
+        columns = np.where(np.abs(row - face).sum(axis=1) < 24)[0]
         return SEEK[0] + int(columns.min() + columns.max()) // 2 if len(columns) else None
 
-    def moving_handle(self):
-        """Where the handle of a playing clip is now (window x): where a grab showed it, carried on at
-        the clip's pace for the time since (the handle runs the groove in the clip's length, faster
-        than a grab and a press take)."""
-        taken = time.monotonic()
-        seen = self.handle_centre()
-        if seen is None:
-            return None
-        taken = (taken + time.monotonic()) / 2
+    def handle_centre(self):
+        """The seek handle's centre (window x) as drawn now, at rest."""
+        return self.drawn_handle(grab())
+
+    def press_moving_handle(self):
+        """The handle of a playing clip pressed and held; returns where (window x) and how many media
+        service calls there were before the press. The handle moves on while a grab is taken, read and
+        the press sent (it runs the groove in the clip's length, in the sub panel's 100 ms steps): the
+        press goes where the handle drawn at the grab's own time stamp has got to at the clip's pace by
+        the press. A press the handle has already passed or not yet reached takes nothing (the clip
+        plays on; its release asks nothing): once a grab after the press shows the handle at rest past
+        the press point by more than half its width, the press is let go and aimed again from that
+        grab. The press took when the handle shows its pressed face or the service was asked to pause."""
         pace = (SEEK[2] - HANDLE) / self.seconds
-        return round(seen + pace * (time.monotonic() - taken))
+        y = SEEK[1] + SEEK[3] // 2
+        attempts = []
+        before = len(self.service_calls())
+        image, taken = stamped_grab()
+        lead = 0.05  # what an xdotool run takes, until one is timed
+        end = time.monotonic() + GUARD
+        while len(attempts) < 6 and time.monotonic() < end:
+            seen = self.drawn_handle(image)
+            if seen is None:
+                raise AssertionError("no handle at rest to press; presses so far %s" % attempts)
+            before = len(self.service_calls())
+            aim = round(seen + pace * (time.time() + lead - taken))
+            if aim > SEEK[0] + SEEK[2] - HANDLE // 2:
+                attempts.append({"drawn": seen, "aim past the groove's end": aim})
+                break
+            sent = time.time()
+            xdotool("mousemove", *on_sub(aim, y), "mousedown", "1")
+            lead = time.time() - sent
+            attempts.append({"drawn": seen, "drawn at": round(taken - sent, 3), "pressed at": aim})
+            while time.monotonic() < end:
+                image, taken = stamped_grab()
+                if "pause" in self.service_calls()[before:] or self.drawn_handle(image, HANDLE_PRESSED) is not None:
+                    print("the playing handle taken by press %d of %s" % (len(attempts), attempts), file=sys.stderr)
+                    return aim, before
+                now = self.drawn_handle(image)
+                if taken > sent and now is not None and now - aim > HANDLE // 2:
+                    attempts[-1]["then"] = now
+                    xdotool("mouseup", "1")
+                    break
+        raise AssertionError("no press took the playing handle; presses (window x, drawn at: the grab's time "
+                             "less the press's) %s; the media service's calls since: %s" %
+                             (attempts, self.service_calls()[before:]))
 
     def at_second(self, second):
         """The groove's point of a place of the clip (window x)."""
@@ -542,10 +593,13 @@ class ASeekLands(PlayerOnAir, unittest.TestCase):
         runs = np.diff(np.concatenate([[0], dark.astype(int), [0]]))
         return int((runs == 1).sum()) >= 2
 
-    def drag(self, start, end):
+    def drag(self, start, end, pressed=False):
+        """The handle drawn from start to end (window x) in 12 steps over 0.8 s and let go; pressed: the
+        finger is down at start already."""
         y = SEEK[1] + SEEK[3] // 2
         sx, sy = on_sub(start, y)
-        xdotool("mousemove", sx, sy, "mousedown", "1")
+        if not pressed:
+            xdotool("mousemove", sx, sy, "mousedown", "1")
         for i in range(1, 13):
             time.sleep(0.8 / 12)
             xdotool("mousemove", sx + (end - start) * i // 12, sy)
@@ -561,8 +615,7 @@ class ASeekLands(PlayerOnAir, unittest.TestCase):
     def seek_and_drag(self):
         self.import_clip()
         self.add_media_player()
-        tap_sub(*MEDIA_PLAYER_TAB)
-        settled_sub("the Media Player tab")
+        self.open_tab()
         self.choose_in_dialog()
         wait_until(lambda: self.handle_centre() is not None, "the seek handle", guard=60)
         tap_sub(*PLAY)
@@ -588,10 +641,10 @@ class ASeekLands(PlayerOnAir, unittest.TestCase):
         tap_sub(*PLAY)
         wait_until(self.playing, "the clip playing again")
         wait_until(lambda: self.shown_position() == 2, "the position at 00:00:02 again", guard=30)
-        before = len(self.service_calls())
-        start = wait_until(self.moving_handle, "the playing handle")
-        self.drag(start, self.at_second(1.2))
-        wait_until(lambda: self.service_calls()[before:][-1:] == ["play"], "play after the drag")
+        start, before = self.press_moving_handle()
+        self.drag(start, self.at_second(1.2), pressed=True)
+        wait_until(lambda: self.service_calls()[before:][-1:] == ["play"], "play after the drag",
+                   seen=lambda: "the media service's calls since the press: %s" % self.service_calls()[before:])
         calls = self.service_calls()[before:]
         self.assertEqual(calls[0], "pause", calls)
         self.assertIn("seek", calls)

@@ -153,6 +153,26 @@ class ExplorerSteps(s.Steps):
                 continue
         raise AssertionError("the first row shows none of %s" % names)
 
+    def wait_thumbnail(self, clip):
+        """Returns once the clip's folder holds its thumbnail.bmp as a BMP file (the discoverer writes a raw
+        pixel block there first, which the back-end then makes a picture of); else fails with what the
+        folder held."""
+        path = self.mxf(clip, "thumbnail.bmp")
+
+        def head():
+            try:
+                with open(path, "rb") as f:
+                    return f.read(2)
+            except FileNotFoundError:
+                return None
+
+        try:
+            s.wait_until(lambda: head() == b"BM", "the BMP thumbnail %s" % path)
+        except AssertionError as e:
+            held = sorted(os.listdir(self.mxf(clip))) if os.path.isdir(self.mxf(clip)) else "no folder"
+            raise AssertionError("%s; the clip's folder holds %s, the thumbnail begins %r"
+                                 % (e, held, head())) from None
+
     def rename_and_delete(self):
         run, main = self.run, self.run.main
         # Clips an earlier case of the run made stay as they are; this case's clip is the newest.
@@ -165,6 +185,9 @@ class ExplorerSteps(s.Steps):
         clip = made[0]
         if not earlier:
             self.assertEqual(clip, "CLIP")
+        # The back-end has the media service make the clip's thumbnail once 30 frames are recorded; on a
+        # loaded machine it lands after the stop, and a rename before it lands loses it.
+        self.wait_thumbnail(clip)
 
         # Rename: the row selected, then its name tapped opens the editor with the soft keyboard (the two
         # taps far apart, so that they are no double click).

@@ -9,6 +9,7 @@ offers play again."""
 import glob
 import json
 import os
+import re
 import subprocess
 import threading
 import time
@@ -35,6 +36,12 @@ FIRST_MOVIE = (DIALOG[0] + 281 + 200, DIALOG[1] + 71 + 52 + 32)
 OK = (DIALOG[0] + 746 + 79, DIALOG[1] + 600 + 24)
 CANCEL = (DIALOG[0] + 916 + 79, DIALOG[1] + 600 + 24)
 MEDIA_PLAYER_TAB = (724 + 40, 8 + 26)
+# The tab's button (window coordinates; 80 x 52) and the page's Open button (page coordinates), which no
+# other page shows there.
+TAB_FACE = (724 + 6, 8 + 6, 68, 40)
+OPEN_FACE = (1100 + 6, 61 + 6, 138, 36)
+# The sub panel's operation-log line once it shows the tab's button: "slotButtonShow <input> 9".
+TAB_BUTTON_SHOWN = re.compile(r"\[SubMainWindow\] 200: slotButtonShow -?\d+ 9$")
 CLIP = "Trip"
 SECONDS = 8
 
@@ -215,6 +222,42 @@ class MediaPlayerSteps(s.Steps):
             return
         self.fail("the movie never showed in the open dialog")
 
+    def open_tab(self):
+        """The main panel's place asks the sub panel to show the Media Player tab's button; once the sub
+        panel has logged that it shows it, the button is tapped, and the page is awaited: the button
+        selected, the page's Open button where the page before showed something else, and two grabs in a
+        row agreeing (the page has drawn)."""
+        def shown():
+            return [line for line in self.run.operations() if TAB_BUTTON_SHOWN.search(line)]
+
+        lines = len(shown())
+        self.run.panel.serve("showMediaPlayerTab")
+        try:
+            s.wait_until(lambda: len(shown()) > lines, "the sub panel's line 'slotButtonShow <input> 9' (the "
+                         "Media Player tab's button shown)")
+        except AssertionError as e:
+            raise AssertionError("%s; %d such lines before the request, %d now" % (e, lines, len(shown()))) from None
+        before = s.grab()
+        s.tap(s.at(*MEDIA_PLAYER_TAB))
+        seen = {}
+
+        def opened():
+            first, second = s.grabs(2, rate=3)
+            tab_x, tab_y = s.at(TAB_FACE[0], TAB_FACE[1])
+            tab = numpy.s_[tab_y:tab_y + TAB_FACE[3], tab_x:tab_x + TAB_FACE[2]]
+            seen["tab"] = float(abs(second[tab].astype(int) - before[tab].astype(int)).mean())
+            seen["open"] = float(abs(s.region(OPEN_FACE, second) - s.region(OPEN_FACE, before)).mean())
+            seen["unsettled"] = int((s.region((0, 0, 1264, 702), first) !=
+                                     s.region((0, 0, 1264, 702), second)).any(axis=2).sum())
+            return seen["tab"] > 10 and seen["open"] > 10 and not seen["unsettled"]
+
+        try:
+            s.wait_until(opened, "the Media Player page after its tab's tap")
+        except AssertionError as e:
+            raise AssertionError("%s; the tab's face off its face before by %s, the Open button's place by %s "
+                                 "(both want above 10), %s pixels of the page differing between two grabs"
+                                 % (e, seen.get("tab"), seen.get("open"), seen.get("unsettled"))) from None
+
     def handle_width(self):
         """The seek slider handle's width on its middle row."""
         strip = s.region((SEEK[0], SEEK[1] + SEEK[3] // 2, SEEK[2], 1))[0]
@@ -231,9 +274,7 @@ class MediaPlayerSteps(s.Steps):
         clip = self.import_movie()
         listener = PlaybackListener(self.run.ucs)
         self.addCleanup(listener.close)
-        self.run.panel.serve("showMediaPlayerTab")
-        s.tap(s.at(*MEDIA_PLAYER_TAB))
-        s.settled((0, 0, 1264, 702), "media player tab")
+        self.open_tab()
         self.choose_in_dialog()
 
         # The transport becomes usable once the metadata says the clip is seekable: the play button's
@@ -341,9 +382,7 @@ class MediaPlayerTabWithoutInput(unittest.TestCase):
     def test_play_stays_disabled_with_a_word_why(self):
         steps = MediaPlayerSteps(self, self.run)
         steps.import_movie()
-        self.run.panel.serve("showMediaPlayerTab")
-        s.tap(s.at(*MEDIA_PLAYER_TAB))
-        s.settled((0, 0, 1264, 702), "media player tab")
+        steps.open_tab()
         note_row = (235, 191, 1024, 45)
 
         def written():

@@ -142,6 +142,15 @@ def style_the_text(made):
     grab("backend_styled")
 
 
+def safe_area_drawn(screen):
+    """Whether the screen shows the safe area's outer frame: its top edge's pixels all black or white
+    (solid black under white dots)."""
+    row = screen[CANVAS[1] + 35:CANVAS[1] + 37, CANVAS[0] + 200:CANVAS[0] + 1000].reshape(-1, 3)
+    white = (row == 255).all(axis=1)
+    black = (row == 0).all(axis=1)
+    return bool(white.any() and (white | black).all())
+
+
 def canvas_black_with_safe_area(black_at, name):
     """Canvas Black from the bar's own menu (item 0), then Safe Area: waits for the canvas to be black at
     that screen point and for the outer frame's top edge, whose pixels are all black or white (solid black
@@ -153,14 +162,7 @@ def canvas_black_with_safe_area(black_at, name):
     wait_until(lambda: tuple(grab()[black_at[1], black_at[0]]) == (0, 0, 0), "a black canvas")
     click(*BUTTONS["Safe Area"])
 
-    def frame_drawn():
-        screen = grab()
-        row = screen[CANVAS[1] + 35:CANVAS[1] + 37, CANVAS[0] + 200:CANVAS[0] + 1000].reshape(-1, 3)
-        white = (row == 255).all(axis=1)
-        black = (row == 0).all(axis=1)
-        return screen if white.any() and (white | black).all() else None
-
-    screen = wait_until(frame_drawn, "the safe-area frame")
+    screen = wait_until(lambda: (lambda s: s if safe_area_drawn(s) else None)(grab()), "the safe-area frame")
     grab(name)
     return screen
 
@@ -299,6 +301,35 @@ def red_box(screen):
     red = numpy.argwhere((canvas == (0xC8, 0, 0)).all(axis=2))
     assert len(red) > 0, "no #C80000 on the canvas"
     return tuple(red.min(axis=0)) + tuple(red.max(axis=0))
+
+
+def palette_closed(screen):
+    """Whether the colour palette has gone from the screen: its #C80000 swatch, which stands over the
+    canvas (and so in the canvas's red box while it shows), is no longer there."""
+    x, y = TOOLS["Palette red"]
+    return tuple(screen[y, x]) != (0xC8, 0, 0)
+
+
+def settled_red_box(what, ready=None):
+    """The red box of the canvas once two grabs in a row give the same one (and, where ready is given,
+    ready(screen) holds for both): a grab caught while the canvas repaints shows part of the text or none.
+    Returns the box and the later screen; a timeout names the last boxes seen."""
+    seen = []
+
+    def box(screen):
+        if ready is not None and not ready(screen):
+            return None
+        canvas = screen[CANVAS[1]:CANVAS[1] + 720, CANVAS[0]:CANVAS[0] + 1280]
+        return tuple(int(v) for v in red_box(screen)) if (canvas == (0xC8, 0, 0)).all(axis=2).any() else None
+
+    def same():
+        screen = grab()
+        seen.append(box(screen))
+        del seen[:-4]
+        return (seen[-1], screen) if len(seen) >= 2 and seen[-1] is not None and seen[-1] == seen[-2] else None
+
+    return wait_until(same, "two grabs in a row with the same red box on the canvas (%s)" % what,
+                      seen=lambda: "the last boxes (top, left, bottom, right) %s" % seen)
 
 
 def xpath(path, expression):
@@ -570,9 +601,12 @@ class OnBackEnd(unittest.TestCase):
 
                 # Canvas Black and Safe Area over the styled text: black canvas, the frames drawn, and the
                 # text still showing its #C80000 fill.
-                red_before = red_box(grab())
-                screen = canvas_black_with_safe_area((CANVAS[0] + 320, CANVAS[1] + 200), "backend_styled_black")
-                self.assertEqual(red_box(screen), red_before)
+                # (The colour is saved before the palette has gone from the screen.)
+                red_before, _ = settled_red_box("the styled text, the palette closed", ready=palette_closed)
+                canvas_black_with_safe_area((CANVAS[0] + 320, CANVAS[1] + 200), "backend_styled_black")
+                red_after, screen = settled_red_box("the styled text on black with the safe area",
+                                                    ready=safe_area_drawn)
+                self.assertEqual(red_after, red_before)
                 # On the canvas only the black ground, the frames' black and white and the text's reds show.
                 canvas = screen[CANVAS[1]:CANVAS[1] + 720, CANVAS[0]:CANVAS[0] + 1280].reshape(-1, 3)
                 colours = numpy.unique(canvas, axis=0)
@@ -1005,9 +1039,7 @@ class OnBackEnd(unittest.TestCase):
                 before, saved = row_picture(grab()), file_bytes(made)
                 title_menu_entry((1500, TITLE_LIST[1] + 116), EDIT)
                 titler.wait_map("IsViewable")
-                top, left, bottom, right = wait_until(lambda: (lambda s: red_box(s) if titler_canvas(s) and red_pixels(
-                    s[CANVAS[1]:CANVAS[1] + 720, CANVAS[0]:CANVAS[0] + 1280], exact=True) else None)(grab()),
-                    "the title on the canvas")
+                (top, left, bottom, right), _ = settled_red_box("the title opened for editing", ready=titler_canvas)
                 grab("mainpanel_edit")
                 # Opened, the title is not written until it is changed.
                 self.assertEqual(file_bytes(made), saved)

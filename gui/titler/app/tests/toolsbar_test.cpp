@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QUndoStack>
+#include <QWindow>
 #include <QtTest/QTest>
 
 #include <fstream>
@@ -30,6 +31,8 @@ namespace {
 const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::QtEnvironment);
 
 const char* const kNames[] = {"Folder", "New Text", "Delete", "Undo", "Redo", "Safe Area", "Canvas", "Close"};
+// How long the X server and the program may take to map and expose a window on a loaded machine.
+constexpr int kMapMs = 30000;
 
 // A step that journals its undo and redo.
 class Step : public QUndoCommand {
@@ -69,7 +72,8 @@ protected:
                            stack->createRedoAction(host.get(), QString()), host.get());
         bar->setGeometry(0, 0, 1363, 75);
         host->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get(), kMapMs))
+            << "waited " << kMapMs << " ms for the bar's window to be exposed";
     }
     void TearDown() override {
         bar->hideCanvasMenu();
@@ -87,9 +91,19 @@ protected:
         return lines;
     }
     static bool bright(QLabel* caption) { return caption->styleSheet().contains("rgb(220, 220, 220)"); }
+    // The menu once its window is exposed: a popup is visible as soon as it is asked to show, but the
+    // X server maps it later, and the expose brings its first paint (and the pointer's enter or leave);
+    // a case that counts the menu's paints or reads its cursor before then has them land in its middle.
     void openMenu() {
         QTest::mouseClick(bar->button("Canvas"), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return bar->canvasMenu()->isVisible(); }));
+        QMenu* menu = bar->canvasMenu();
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, kMapMs))
+            << "waited " << kMapMs
+            << " ms for the canvas menu to show after the Canvas tap; it stayed hidden";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, kMapMs))
+            << "waited " << kMapMs << " ms for the canvas menu's window to be exposed; visible "
+            << menu->isVisible() << ", window handle " << (menu->windowHandle() ? "made" : "none")
+            << ", exposed " << (menu->windowHandle() && menu->windowHandle()->isExposed());
     }
     static void send(QWidget* to, QEvent::Type type, QPoint at, Qt::MouseButton button) {
         QMouseEvent e(type, at, to->mapToGlobal(at), button,
