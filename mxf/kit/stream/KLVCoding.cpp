@@ -62,32 +62,11 @@ unsigned char getWrapperType(KLVKey const& key) {
 }
 
 KLVElementKind classifyKLVKey(KLVKey const& key) {
+    KLVElementKind kind = KLVElementKind::label;
+    if (acceptedKLVKeyKind(key, kind))
+        return kind;
     bool const smpte = key[0] == 0x06 && key[1] == 0x0E && key[2] == 0x2B && key[3] == 0x34;
     KLVElement::parse_error::check(smpte, labels::KeyNotAcceptable, "invalid SMPTE key", key);
-    switch (key[4]) {
-    case 1:
-        return KLVElementKind::individualItem;
-    case 2:
-        switch (key[5] & 7) {
-        case 1:
-            return KLVElementKind::universalSet;
-        case 3:
-            return KLVElementKind::localSet;
-        case 4:
-            return KLVElementKind::variableLengthPack;
-        case 5:
-            return KLVElementKind::fixedLengthPack;
-        default:
-            break;
-        }
-        break;
-    case 3:
-        return KLVElementKind::wrapper;
-    case 4:
-        return KLVElementKind::label;
-    default:
-        break;
-    }
     KLVElement::parse_error::check(false, labels::KeyNotAcceptable, "unimplemented SMPTE KLV coding", key);
     return KLVElementKind::label; // not reached
 }

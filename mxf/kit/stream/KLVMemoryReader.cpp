@@ -361,34 +361,8 @@ private:
     // The kind of every key the coding accepts, without a call; any other key goes to the coding, to
     // be refused as ever.
     static KLVElementKind classify(KLVKey const& key) {
-        static constexpr unsigned char Smpte[4] = {0x06, 0x0E, 0x2B, 0x34};
-        if (std::memcmp(key.data(), Smpte, sizeof Smpte) == 0) {
-            switch (key[4]) {
-            case 1:
-                return KLVElementKind::individualItem;
-            case 2:
-                switch (key[5] & 7) {
-                case 1:
-                    return KLVElementKind::universalSet;
-                case 3:
-                    return KLVElementKind::localSet;
-                case 4:
-                    return KLVElementKind::variableLengthPack;
-                case 5:
-                    return KLVElementKind::fixedLengthPack;
-                default:
-                    break;
-                }
-                break;
-            case 3:
-                return KLVElementKind::wrapper;
-            case 4:
-                return KLVElementKind::label;
-            default:
-                break;
-            }
-        }
-        return classifyKLVKey(key);
+        KLVElementKind kind;
+        return acceptedKLVKeyKind(key, kind) ? kind : classifyKLVKey(key);
     }
 
     // The fetched bytes at the position (`left_` of them).

@@ -29,6 +29,42 @@ enum class KLVElementKind {
     wrapper,
     label
 };
+// The kind of a key the kit can read, without a call: false for a key that is not SMPTE's or has a
+// coding the kit does not implement.
+inline bool acceptedKLVKeyKind(KLVKey const& key, KLVElementKind& kind) {
+    if (key[0] != 0x06 || key[1] != 0x0E || key[2] != 0x2B || key[3] != 0x34)
+        return false;
+    switch (key[4]) {
+    case 1:
+        kind = KLVElementKind::individualItem;
+        return true;
+    case 2:
+        switch (key[5] & 7) {
+        case 1:
+            kind = KLVElementKind::universalSet;
+            return true;
+        case 3:
+            kind = KLVElementKind::localSet;
+            return true;
+        case 4:
+            kind = KLVElementKind::variableLengthPack;
+            return true;
+        case 5:
+            kind = KLVElementKind::fixedLengthPack;
+            return true;
+        default:
+            return false;
+        }
+    case 3:
+        kind = KLVElementKind::wrapper;
+        return true;
+    case 4:
+        kind = KLVElementKind::label;
+        return true;
+    default:
+        return false;
+    }
+}
 // Raises KLVElement::parse_error for keys the kit cannot read.
 KLVElementKind classifyKLVKey(KLVKey const& key);
 
