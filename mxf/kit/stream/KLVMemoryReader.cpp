@@ -37,11 +37,7 @@ inline uint64_t toBigEndian(uint64_t word) {
 
 // Set at every event, as the stream reader's teller sets its own: kept inline, where the stream's
 // locator is a call away.
-class MemoryLocator : public Locator {
-public:
-    std::streampos const& getPosition() const override { return position_; }
-    std::streampos position_ = std::streampos(std::streamoff(-1));
-};
+using MemoryLocator = KLVMemoryReader::PositionLocator;
 
 } // namespace
 
@@ -640,7 +636,8 @@ private:
         filter->setErrorHandler(errorHandler_);
     }
     KLVHandler& fill = filter ? static_cast<KLVHandler&>(*filter) : *handler_;
-    MemoryLocator locator;
+    MemoryLocator& locator = locator_;
+    locator.position_ = std::streampos(std::streamoff(-1));
     Cursor cursor(source, start, fill, locator, wholeValues_, endingPack_, direct_,
                   filter ? &*filter : nullptr, end);
     lastEnd_ = start;

@@ -81,9 +81,19 @@ public:
     // did: where a partition filter in the handler chain would have recorded it, on either path.
     uint64_t lastEnd() const { return lastEnd_; }
 
+    // The position the handlers are given. It belongs to the reader, not to one read: a handler that
+    // keeps it hears of the end after the read (a stream filter's finish) and reads the last position,
+    // never a locator that has gone.
+    class PositionLocator : public Locator {
+    public:
+        std::streampos const& getPosition() const override { return position_; }
+        std::streampos position_ = std::streampos(std::streamoff(-1));
+    };
+
 private:
     class Cursor;
 
+    PositionLocator locator_;
     KLVHandler* handler_;
     ErrorHandler* errorHandler_ = nullptr;
     unsigned char fillMode_ = 0;
