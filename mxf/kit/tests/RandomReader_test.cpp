@@ -593,7 +593,12 @@ public:
 
     void setLocator(Locator const& locator) override { locator_ = &locator; }
     void startStream() override { add("errors start"); }
-    void endStream() override { add("errors end"); }
+    // The locator is good from the stream's start to its end: what a handler hears after it (a stream
+    // filter's finish) has no position.
+    void endStream() override {
+        add("errors end");
+        locator_ = nullptr;
+    }
     void warning(util::uuid const& code, std::string const& text) override { report('W', code, text); }
     void error(util::uuid const& code, std::string const& text) override { report('E', code, text); }
     void fatalError(util::uuid const& code, std::string const& text) override { report('F', code, text); }
