@@ -5,6 +5,7 @@
 #   ./test.sh --tsan       unit and proc tests again with ThreadSanitizer in build-tsan/
 #   --build-only / --tests-only   only the build, or only the tests of a build made before (.ci/run
 #                                 logs each apart)
+#   ORVANTA_TEST_JOBS=N           runs N tests at once (one per core unless set)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,7 +14,8 @@ usage() {
   echo "  builds and runs the tests: every test in build/; --sanitize the unit and proc tests under"
   echo "  ASan and UBSan in build-asan/; --tsan the same under ThreadSanitizer in build-tsan/."
   echo "  --build-only builds without running a test; --tests-only runs the tests of the build folder as"
-  echo "  it stands. One test: ctest --test-dir build -R <name>"
+  echo "  it stands. ORVANTA_TEST_JOBS=N runs N tests at once (one per core unless set)."
+  echo "  One test: ctest --test-dir build -R <name>"
 }
 mode=normal
 steps=all
@@ -37,6 +39,9 @@ fi
 [ "$steps" = tests ] || ./scripts/install-deps.sh
 
 jobs=$(nproc)
+# How many tests run at once (CTest's -j): the whole machine unless ORVANTA_TEST_JOBS says otherwise, as
+# .ci/run does when it runs the three stages' tests side by side.
+test_jobs=${ORVANTA_TEST_JOBS:-$jobs}
 # One compiler cache for every checkout of the project on this machine: paths are taken relative to
 # the checkout, so a fresh clone (as CI makes) reuses what earlier builds compiled.
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/orvanta-ccache}"
@@ -65,7 +70,7 @@ seed_times() {
 run_tests() {
   local dir=$1; shift
   seed_times "$dir"
-  if ctest --test-dir "$dir" -j "$jobs" --output-on-failure "$@"; then
+  if ctest --test-dir "$dir" -j "$test_jobs" --output-on-failure "$@"; then
     return 0
   fi
   local failed
