@@ -803,7 +803,17 @@ def show(system, peer, nginx, folder):
                 break
 
     # Every clip and stream whole; the marks of the last stream and its clip.
-    stream_files = sorted(glob.glob(os.path.join(nginx.records, "*.flv")), key=os.path.getmtime)
+    # Before each stream the streaming service checks the server with a connection of its own that
+    # publishes and sends nothing (its network check), and nginx opens a record for that too, empty.
+    # A record is named by the second its publication began, so the stream's own (a moment later)
+    # takes the check's place only when both began in one second: an empty record is a check's, and
+    # every stream must have a record that is not.
+    records = sorted(glob.glob(os.path.join(nginx.records, "*.flv")), key=os.path.getmtime)
+    stream_files = [p for p in records if os.path.getsize(p) > 0]
+    if len(stream_files) < len(streams):
+        s.failures.append("%d streams stopped, %d of them recorded by nginx (records: %s)"
+                          % (len(streams), len(stream_files),
+                             ", ".join("%s %d bytes" % (os.path.basename(p), os.path.getsize(p)) for p in records)))
     mxfs = sorted(glob.glob(os.path.join(root, "orvanta", "**", "*.mxf"), recursive=True))
     f4vs = sorted(glob.glob(os.path.join(root, "orvanta", "**", "clip*.f4v"), recursive=True), key=os.path.getmtime)
     if KEEP:

@@ -7,12 +7,19 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../../tools/doubles/ptcpeer"))
+import ptcpeer  # noqa: E402
+
 PROGRAM = os.environ["VX2MAINPANEL"]
 GUARD = 30.0
+# The panel listens on its identity's port: a block of this process's own, not the box's 1000-1008,
+# which another system on the machine (a second suite, a sanitizer stage beside this one) may hold.
+BASE = ptcpeer.free_block()
 
 
 def window_info(pid):
@@ -41,7 +48,7 @@ class Program(unittest.TestCase):
         os.chmod(os.path.join(self.root, "run/xdg"), 0o700)
         self.env = dict(os.environ, QV_ROOT=self.root, QV_PREFIX="/usr", QV_DATA="/orvanta", J4SYS_NO_FALLBACK="1",
                         XDG_RUNTIME_DIR=os.path.join(self.root, "run/xdg"), LIBGL_ALWAYS_SOFTWARE="1",
-                        QT_QPA_PLATFORM="xcb", MAINPANEL_HOST_LOG="1")
+                        QT_QPA_PLATFORM="xcb", MAINPANEL_HOST_LOG="1", PTC_TEST_IDENTITY_BASE=str(BASE))
         self.proc = None
 
     def tearDown(self):
