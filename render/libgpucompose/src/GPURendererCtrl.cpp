@@ -73,7 +73,25 @@ void GPURendererCtrl::operator()() {
         render();
         callbackImageProcessed();
     }
+    releaseRenderObjects();
     sendShutdownFinishMessage();
+}
+
+// The render objects go on the render thread, its context current: their GL objects live in the
+// host's share group, and deleted from another thread they reached no context (a GUI thread between
+// its paints has none current), or another's. Every texture, buffer and framebuffer of the renderer
+// then stayed in the share group for good, tens of MB at each start (a new system format).
+void GPURendererCtrl::releaseRenderObjects() {
+    mPGMOutput.clear();
+    mThumbnailOutput.clear();
+    mStillThumbnailOutput.clear();
+    mInputVideo.clear();
+    mInputMovie.clear();
+    mInputPgmClean.clear();
+    mInputStill.clear();
+    mInputLogo.clear();
+    mInputSG.clear();
+    mApp.reset();
 }
 
 void GPURendererCtrl::waitForInitFinishMessage() {
@@ -123,16 +141,6 @@ void GPURendererCtrl::shutdown() {
     setIsRunning(false);
     while (mShutdownOngoing)
         mShutdownFinishCondition.wait(lock);
-    mPGMOutput.clear();
-    mThumbnailOutput.clear();
-    mStillThumbnailOutput.clear();
-    mInputVideo.clear();
-    mInputMovie.clear();
-    mInputPgmClean.clear();
-    mInputStill.clear();
-    mInputLogo.clear();
-    mInputSG.clear();
-    mApp.reset();
 }
 
 bool GPURendererCtrl::getIsRunning() {

@@ -152,6 +152,29 @@ TEST_F(FacadeGl, InitPausesTwoSecondsAndReturnsAfterTheRenderThreadsInit) {
     EXPECT_EQ(frames, gFrames.load());
 }
 
+// The renderer's GL objects live in the host's share group: a host that stops it from a thread with no
+// context current (a GUI thread between its paints) must not leave them there, tens of MB at each start.
+TEST_F(FacadeGl, AShutdownFromAThreadWithNoContextLeavesNoneOfTheRenderersTextures) {
+    auto r = started();
+    std::vector<uint32_t> mon, thn;
+    r->getTexIdGroups(mon, thn);
+    std::vector<uint32_t> ids;
+    for (const auto* group : {&mon, &thn})
+        for (uint32_t id : *group)
+            if (id != 0) // a list's unused place
+                ids.push_back(id);
+    ASSERT_FALSE(ids.empty());
+    for (uint32_t id : ids)
+        ASSERT_TRUE(glIsTexture(id)) << "texture " << id << " of the running renderer";
+    xvfb::GlContext::main()->release();
+    r->shutdown();
+    ASSERT_TRUE(xvfb::GlContext::main()->makeCurrent());
+    int left = 0;
+    for (uint32_t id : ids)
+        left += glIsTexture(id) == GL_TRUE;
+    EXPECT_EQ(0, left) << "of the renderer's " << ids.size() << " textures, in the share group after its shutdown";
+}
+
 // A second init (a new system format) stops and joins the running thread before it starts the next.
 TEST_F(FacadeGl, ASecondInitStopsTheRunningThreadFirst) {
     auto r = started();

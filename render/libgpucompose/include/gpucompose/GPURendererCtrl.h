@@ -134,6 +134,7 @@ private:
     void setIsRunning(bool running);
     void sendInitFinishMessage();
     void sendShutdownFinishMessage();
+    void releaseRenderObjects();
     void callbackMakeCurrent();
     void callbackImageProcessed();
 
