@@ -40,7 +40,31 @@ void StreamingMonitor::initMonitor(IMonitoredControlCenter* centre) {
                                 L"AVCEncoderVOD", L"AVCDecoder", L"MP4Muxer", L"AVSplitter", L"NetRenderer",
                                 L"AVCDecoder"})
         registerComponent(name);
+    std::unique_lock<std::mutex> lock(mCentreMutex);
     mpCenter.store(centre);
+    // A call that took the former centre before the store ends first: the caller may destroy it next
+    // (the service's shut-down does), and a network error delivered meanwhile ran on a destroyed one.
+    mCentreIdle.wait(lock, [this] { return mCentreCalls == 0; });
+}
+
+template <class Call> void StreamingMonitor::toCentre(Call&& call) {
+    IMonitoredControlCenter* centre;
+    {
+        std::lock_guard<std::mutex> lock(mCentreMutex);
+        centre = mpCenter.load();
+        if (!centre)
+            return;
+        ++mCentreCalls;
+    }
+    struct Done {
+        StreamingMonitor* monitor;
+        ~Done() {
+            std::lock_guard<std::mutex> lock(monitor->mCentreMutex);
+            if (--monitor->mCentreCalls == 0)
+                monitor->mCentreIdle.notify_all();
+        }
+    } done{this};
+    call(centre);
 }
 
 // ---- heartbeats ----
@@ -124,9 +148,8 @@ int StreamingMonitor::fnRoutine() {
             pausedHook();
             continue;
         }
-        IMonitoredControlCenter* centre = mpCenter.load();
-        if (centre && sender != 0)
-            centre->onError(sender, status);
+        if (sender != 0)
+            toCentre([&](IMonitoredControlCenter* centre) { centre->onError(sender, status); });
     }
 }
 
@@ -136,10 +159,9 @@ void StreamingMonitor::setWorkerPausedHookForTest(std::function<void()> hook) {
 }
 
 void StreamingMonitor::onUpdate(tagUpdateTypeEnum type) {
-    IMonitoredControlCenter* centre = mpCenter.load();
-    if (!centre)
+    if (!mpCenter.load())
         return;
-    centre->onUpdate(type);
+    toCentre([&](IMonitoredControlCenter* centre) { centre->onUpdate(type); });
     if (type == UPDATE_ENCODER_SETTINGS) {
         if (IMonitoredRendererPin* video = mpVideoPin.load())
             video->clearSampleList();
@@ -149,22 +171,19 @@ void StreamingMonitor::onUpdate(tagUpdateTypeEnum type) {
 }
 
 void StreamingMonitor::onThroughputNotify(int percent) {
-    if (IMonitoredControlCenter* centre = mpCenter.load())
-        centre->onThroughputNotify(percent);
+    toCentre([&](IMonitoredControlCenter* centre) { centre->onThroughputNotify(percent); });
 }
 
 void StreamingMonitor::audioBroadcast() {
-    if (IMonitoredControlCenter* centre = mpCenter.load())
-        centre->conditionUnlock();
+    toCentre([](IMonitoredControlCenter* centre) { centre->conditionUnlock(); });
 }
 
 void StreamingMonitor::onSystemSignalCaught() {
-    IMonitoredControlCenter* centre = mpCenter.load();
-    if (!centre)
-        return;
-    centre->toggle(TOGGLE_VOD, false);
-    centre->toggle(TOGGLE_LIVE, false);
-    centre->toggle(TOGGLE_CAPTURE, false);
+    toCentre([](IMonitoredControlCenter* centre) {
+        centre->toggle(TOGGLE_VOD, false);
+        centre->toggle(TOGGLE_LIVE, false);
+        centre->toggle(TOGGLE_CAPTURE, false);
+    });
 }
 
 // ---- send-packet flags ----

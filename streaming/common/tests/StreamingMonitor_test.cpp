@@ -194,6 +194,32 @@ TEST_F(StreamingMonitorTest, ErrorsAreDeliveredInOrderOnTheWorker) {
     }
 }
 
+// The service's shut-down lets go of its centre, then destroys it: a call that took the centre before
+// ends before the centre is let go, or a network error delivered meanwhile runs on a destroyed centre.
+TEST_F(StreamingMonitorTest, LettingGoOfTheCentreWaitsForTheCallInsideIt) {
+    centre.holdFirst();
+    monitor->onError(ERROR_SENDER_LIVE, E_ERROR_NETWORK_DISCONNECTED);
+    centre.waitHeld();
+    std::atomic<bool> letGo{false};
+    std::thread shutDown([&] {
+        monitor->initMonitor(nullptr);
+        letGo = true;
+    });
+    // Without the wait the call returns at once, the error still inside the centre: two seconds are
+    // ample for that, and a centre held that long is still inside.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!letGo.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(letGo.load()) << "the centre was let go while the worker's call was inside it";
+    centre.release();
+    shutDown.join();
+    EXPECT_TRUE(letGo.load());
+    // Let go: the next error reaches no centre.
+    monitor->onError(ERROR_SENDER_VOD, 0x40002009);
+    monitor->onUpdate(UPDATE_ENCODER_SETTINGS);
+    EXPECT_EQ(centre.errors().size(), 1u);
+}
+
 TEST_F(StreamingMonitorTest, ErrorQueuedWhileTheWorkerPausesIsDelivered) {
     std::atomic<int> pauses{0};
     monitor->setWorkerPausedHookForTest([&] {

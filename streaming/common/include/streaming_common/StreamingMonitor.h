@@ -91,7 +91,8 @@ public:
     int fnRoutine() override;
     void onError(tagErrorSenderTypeEnum sender, int status) override;
 
-    // Registers the watched component names and keeps the centre (not owned).
+    // Registers the watched component names and keeps the centre (not owned). Returns once no call to
+    // the centre it replaces is under way, so that the caller may destroy that centre.
     void initMonitor(IMonitoredControlCenter* centre);
 
     bool getLiveStatus() const { return mbLiveStatus.load(); }
@@ -163,6 +164,12 @@ private:
     std::atomic<int> miNetWorkTimes{0};
     std::atomic<bool> mbNetworkLossRaised{false};
     std::atomic<IMonitoredControlCenter*> mpCenter{nullptr};
+    // Calls to the centre under way (the worker's errors, the graph's updates and notices), counted
+    // under mCentreMutex; initMonitor waits for none.
+    template <class Call> void toCentre(Call&& call);
+    std::mutex mCentreMutex;
+    std::condition_variable mCentreIdle;
+    int mCentreCalls = 0;
 
     std::atomic<IMonitoredRendererPin*> mpVideoPin{nullptr};
     std::atomic<MemBuffStreamConnection*> mpVideoConnection{nullptr};
