@@ -21,6 +21,8 @@
 
 #include <chrono>
 #include <functional>
+#include <sstream>
+#include <string>
 #include <thread>
 
 extern char** environ;
@@ -196,6 +198,18 @@ protected:
         return renderer && renderer->sendingThreads() == 2 &&
                StreamingMonitor::getInstance()->getTotalVideoBytes() > 0;
     }
+    // What a wait for the publication saw at its end.
+    std::string liveState() {
+        LiveGraphBuilder* live = centre->liveController().builder();
+        NetRenderer* renderer = live ? live->renderer() : nullptr;
+        std::ostringstream out;
+        out << "live line: " << (live ? "built" : "no graph") << ", renderer: "
+            << (renderer ? std::to_string(renderer->sendingThreads()) + " sending threads" : std::string("none"))
+            << ", video bytes sent: " << StreamingMonitor::getInstance()->getTotalVideoBytes()
+            << ", live status: " << StreamingMonitor::getInstance()->getLiveStatus()
+            << ", stopping: " << centre->isStopping();
+        return out.str();
+    }
     long recorded() {
         MP4Muxer* muxer = centre->vodController().builder().muxer();
         return muxer ? muxer->writtenSamples() : 0;
@@ -217,7 +231,7 @@ TEST_F(LinesInProcess, RecordingLiveAndALiveStopThatLeavesTheRecording) {
     ASSERT_EQ(centre->toggle(TOGGLE_CAPTURE, true), 0);
     ASSERT_EQ(centre->toggle(TOGGLE_VOD, true), 0);
     ASSERT_EQ(centre->toggle(TOGGLE_LIVE, true), 0);
-    ASSERT_TRUE(waitFor([&] { return livePublishing(); }));
+    ASSERT_TRUE(waitFor([&] { return livePublishing(); })) << liveState();
     int status = -1;
     const std::string streams =
         run({"ffprobe", "-v", "error", "-rw_timeout", "20000000", "-show_entries",
@@ -235,7 +249,7 @@ TEST_F(LinesInProcess, RecordingLiveAndALiveStopThatLeavesTheRecording) {
     ASSERT_TRUE(waitFor([&] { return recorded() > before + 60; })) << "and it goes on writing";
     // After a requested stop and a new start, the first live error reaches the clients again.
     ASSERT_EQ(centre->toggle(TOGGLE_LIVE, true), 0);
-    ASSERT_TRUE(waitFor([&] { return livePublishing(); }));
+    ASSERT_TRUE(waitFor([&] { return livePublishing(); })) << liveState();
     const int otherError = static_cast<int>(0x80010001u);
     centre->onError(ERROR_SENDER_LIVE, otherError);
     EXPECT_EQ(service.count(2, otherError), 1u);
@@ -283,7 +297,7 @@ TEST_F(LinesInProcess, AStallingPeerStopsLiveAndANewStartPublishesAgain) {
     setUrl(nginx.url() + "/key");
     config->setVideoBitRate(1500);
     ASSERT_EQ(centre->toggle(TOGGLE_LIVE, true), 0);
-    ASSERT_TRUE(waitFor([&] { return livePublishing(); }));
+    ASSERT_TRUE(waitFor([&] { return livePublishing(); })) << liveState();
     int status = -1;
     const std::string streams = run({"ffprobe", "-v", "error", "-rw_timeout", "20000000", "-show_entries",
                                      "stream=codec_name", "-of", "csv=p=0", nginx.url() + "/key"},
@@ -301,14 +315,14 @@ TEST_F(LinesInProcess, TwentyLiveRoundsLeaveNoThreadOrDescriptor) {
     ASSERT_EQ(centre->toggle(TOGGLE_CAPTURE, true), 0);
     // The first round starts the threads that stay (the monitor's timer, the rate control's ticks).
     ASSERT_EQ(centre->toggle(TOGGLE_LIVE, true), 0);
-    ASSERT_TRUE(waitFor([&] { return livePublishing(); }));
+    ASSERT_TRUE(waitFor([&] { return livePublishing(); })) << liveState();
     EXPECT_EQ(centre->toggle(TOGGLE_LIVE, false), StreamingControlCenter::kLiveStopStarted);
     ASSERT_TRUE(centre->waitStopFinished(std::chrono::seconds(30)));
     const size_t threads = entries("/proc/self/task");
     const size_t descriptors = entries("/proc/self/fd");
     for (int round = 0; round < 20; ++round) {
         ASSERT_EQ(centre->toggle(TOGGLE_LIVE, true), 0) << round;
-        ASSERT_TRUE(waitFor([&] { return livePublishing(); })) << round;
+        ASSERT_TRUE(waitFor([&] { return livePublishing(); })) << liveState() << ", round " << round;
         EXPECT_EQ(centre->toggle(TOGGLE_LIVE, false), StreamingControlCenter::kLiveStopStarted);
         ASSERT_TRUE(centre->waitStopFinished(std::chrono::seconds(30))) << round;
     }

@@ -195,7 +195,9 @@ class Road(unittest.TestCase):
     def next_input(self, row, input_id):
         tap_input_row(row)
         wait_until(lambda: field(self.root, "NextB.xml", "miISelectedInputID") == str(input_id),
-                   "input %d on NEXT" % input_id)
+                   "input %d on NEXT" % input_id,
+                   seen=lambda: "NEXT's input %s, scene %s" % (field(self.root, "NextB.xml", "miISelectedInputID"),
+                                                              field(self.root, "NextB.xml", "miISelectedSceneID")))
         wait_quiet(self.ucs.log_path)
         time.sleep(1.0)
 
