@@ -466,11 +466,14 @@ class Service(ServerCase):
         kb.switch(4)
         r = kb.letter("n")
         self.assertEqual((r.result, r.composition), (0, ["弓"]))
-        # A second registration takes over: the first keyboard hears nothing more.
+        # A second registration takes over: the first keyboard hears nothing more. The switch is a
+        # request without an answer, and two connections keep no order between them: the first
+        # keyboard's key after it answers once the switch is done, before the second keyboard acts.
         kb.switch(2)
+        self.assertEqual(kb.letter("a").composition, ["あ"])
         other = self.keyboard(1)
         other.register()
-        self.assertEqual(other.letter("a").composition, ["あ"])
+        self.assertEqual(other.letter("e").composition, ["あ", "え"])
         # A registration from outside the identities is refused and leaves no callback.
         busy = None
         try:
@@ -484,7 +487,7 @@ class Service(ServerCase):
             kb.send_key(ord("i"), ord("I"))
             kb.register()
             r = kb.letter("u")
-            self.assertEqual(r.composition, ["あ", "う"])
+            self.assertEqual(r.composition, ["あ", "え", "う"])
             self.assertTrue(kb.frames.empty() and other.frames.empty())
             if busy:
                 busy.settimeout(0.1)
