@@ -653,6 +653,9 @@ def first_picture(flv):
     sound, picture = [], None
     for line in r.stdout.split():
         kind, pts, duration = (line.split(",") + ["", ""])[:3]
+        if pts == "N/A" or (kind == "audio" and duration == "N/A"):
+            # A packet ffprobe could not place yet: the end of a file the server is still writing.
+            raise AssertionError("a packet without its time in %s: %s" % (flv, line))
         if kind == "video" and picture is None:
             picture = float(pts) * 1000
         elif kind == "audio" and picture is None:
