@@ -150,7 +150,13 @@ TEST_F(WorkerConnection, HeartbeatsKeepAnIdleConnectionOpenAndTheirAbsenceEndsIt
     FakeWorker worker(journal(), {"pid cmd ack:0 hbs:25:200 silent"});
     MediaPlayerProxy player(nullptr, 15);
     ASSERT_EQ(player.open(L"a.mp4", 2), 0);
-    ASSERT_TRUE(worker.waitJournal("1 heartbeats-done"));
+    if (!worker.waitJournal("1 heartbeats-done")) {
+        std::string seen;
+        for (const auto& l : worker.journal())
+            seen += l + " / ";
+        FAIL() << "the worker never sent its 25 heartbeats; its journal: " << seen << "connection open: "
+               << player.isConnectionOpen() << ", heartbeat timeout logged: " << log.contains("libplayerremote 305");
+    }
     EXPECT_TRUE(player.isConnectionOpen());
     EXPECT_FALSE(log.contains("libplayerremote 305"));
     ASSERT_TRUE(waitFor([&] { return !player.isConnectionOpen(); }));
