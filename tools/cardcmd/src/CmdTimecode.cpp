@@ -6,9 +6,12 @@
 #include <cmn/timecode.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -41,6 +44,86 @@ std::uint32_t bcdOf(const cmn::timecode& tc) {
 int bcdValue(std::uint32_t b) {
     return static_cast<int>((b >> 4 & 0xF) * 10 + (b & 0xF));
 }
+
+// How long the watch waits for a frame sync before it reads the time code itself: a board whose syncs
+// stopped (or a library that never calls) is still read, and a read error still ends the watch.
+constexpr std::chrono::milliseconds kQuietSync{100};
+
+struct Reading {
+    int err;
+    cmn::timecode tc;
+};
+
+// The frames the drop-frame watch follows. The library's time code is one cached value that moves on
+// at every frame, so a console that only polls it misses a frame whenever it is kept from running for
+// two frames (a loaded machine, a terminal held with XOFF). Instead every frame sync reads that
+// frame's time code on the library's sync thread and queues it; the console takes the readings in
+// order whenever it runs. Every read, on either thread, is made under the queue's lock, so the queue
+// order is the order of the reads.
+class FrameFeed {
+public:
+    FrameFeed(J4Avio::IJ4AvioSystem* sys, const cmn::timecode& last) : m_sys(sys), m_last{0, last} {
+        m_param.parameter = this;
+        m_registered = m_sys->SetFsync(&FrameFeed::onSync, &m_param, 1) == 0;
+        // The frame of the moment, as the watch began before: the syncs bring the ones after it.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        read(true);
+    }
+    // The library calls no client it has removed once SetFsync returns, so the queue outlives every call.
+    ~FrameFeed() {
+        if (m_registered)
+            m_sys->SetFsync(&FrameFeed::onSync, &m_param, 0);
+    }
+    FrameFeed(const FrameFeed&) = delete;
+    FrameFeed& operator=(const FrameFeed&) = delete;
+
+    // The next reading: a queued frame, or (no sync registered, or none for kQuietSync) a read of its own.
+    Reading next() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (m_queue.empty()) {
+            if (!m_registered || !m_ready.wait_for(lock, kQuietSync, [this] { return !m_queue.empty(); }))
+                read(true);
+        }
+        Reading r = m_queue.front();
+        m_queue.pop_front();
+        return r;
+    }
+
+private:
+    // On the library's sync thread: nothing may escape into it, and nothing here writes to the terminal,
+    // which the operator may be holding.
+    static int onSync(CallBackParam* p) {
+        try {
+            auto* self = static_cast<FrameFeed*>(p->parameter);
+            std::lock_guard<std::mutex> lock(self->m_mutex);
+            self->read(false);
+            self->m_ready.notify_one();
+            return 0;
+        } catch (...) {
+            return -1;
+        }
+    }
+
+    // Both fields of a frame give the same reading: it is queued once. A read of the console's own is
+    // always queued, so that a frozen board's watch goes on reading as before.
+    void read(bool own) {
+        Reading r = m_last;
+        r.err = m_sys->GetTimeCode(&r.tc);
+        const bool same = r.err == m_last.err && r.tc.frame == m_last.tc.frame &&
+                          r.tc.mode.mode == m_last.tc.mode.mode && r.tc.mode.scale == m_last.tc.mode.scale;
+        m_last = r;
+        if (own || !same)
+            m_queue.push_back(r);
+    }
+
+    J4Avio::IJ4AvioSystem* m_sys;
+    CallBackParam m_param{};
+    bool m_registered = false;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<Reading> m_queue;
+    Reading m_last;
+};
 
 } // namespace
 
@@ -77,8 +160,11 @@ int CCommandIf::ReadSystemTimecode(int board, int check) {
 
     enum { Waiting, Before, After } state = Waiting;
     int lastSeconds = -1, lastFrames = -1;
+    FrameFeed feed(sys.get(), reading);
     for (;;) {
-        err = sys->GetTimeCode(&reading);
+        const Reading next = feed.next();
+        err = next.err;
+        reading = next.tc;
         if (err != 0) {
             printf("Get system timecode: slot=%d device=%s %s err=%x\n", board, BoardNameOfSlot(board),
                    textOf(reading).c_str(), static_cast<unsigned>(err));

@@ -67,6 +67,11 @@ class Prompt:
     def eof(self):
         os.write(self.master, b"\x04")
 
+    def hold(self, held):
+        """The operator's XOFF (held) or XON: the terminal stops taking the program's output, so the
+        program's next write waits until XON."""
+        os.write(self.master, b"\x13" if held else b"\x11")
+
     def expect(self, text):
         """Waits until text appears after what earlier expects consumed; returns the output up to it."""
         want = text.encode()

@@ -174,8 +174,8 @@ class Formats(unittest.TestCase):
         out, status = self.host(["start_fsync", "-d", "k512"])
         self.assertEqual(2, status, out)
 
-    # The frames from second 58 on last 80 ms each: the console reads without pause and prints every
-    # frame it sees, so a frame must outlast the time a loaded machine may keep it from running.
+    # The frames from second 58 on last 80 ms each. The console takes each frame from the library's
+    # frame sync, so it prints every one however long a loaded machine keeps it from running.
     def test_get_tc_follows_the_drop_frame_boundary(self):
         out, status = self.host(["get_tc", "-df_chk", "1"], "--sync", "0:40", "--timecode", "0:10:58:00")
         self.assertEqual(0, status, out)
@@ -201,6 +201,27 @@ class Formats(unittest.TestCase):
         self.assertEqual(len(seconds), len(set(seconds)), "one line per second")
         self.assertEqual(["00105925", "00105926", "00105927", "00105928", "00105929",
                           "00110002", "00110003", "00110004", "00110005"], lines[-9:])
+
+    def test_get_tc_prints_the_frames_that_went_by_while_its_output_was_held(self):
+        # XOFF on the console's terminal right after the first frame of the boundary: the console stops
+        # at its next line while the card runs on. After XON the frames that went by meanwhile come out,
+        # each in its turn; a console that polled the library's time code would skip them.
+        p = cr.Prompt([HOST, "--sync", "0:40", "--timecode", "0:10:58:00", "--", "get_tc", "-df_chk", "1"],
+                      self.folder)
+        p.expect("00:10.59:25\n")
+        p.hold(True)
+        # The hold is what the test does to the console, not a wait for it: over six frames on an idle
+        # machine. On a loaded one the card, paced by the library, may move on fewer frames meanwhile.
+        time.sleep(0.5)
+        p.hold(False)
+        rest, status = p.rest()
+        out = p.out.decode(errors="replace")
+        self.assertEqual(0, status, out)
+        self.assertEqual(["00105926", "00105927", "00105928", "00105929",
+                          "00110002", "00110003", "00110004", "00110005"],
+                         [re.sub(r"[^0-9]", "", line) for line in rest.splitlines() if line.strip()], out)
+        self.assertEqual(["00105925", "00105926", "00105927", "00105928", "00105929",
+                          "00110002", "00110003", "00110004", "00110005"], watched_lines(out)[-9:], out)
 
 
 if __name__ == "__main__":
