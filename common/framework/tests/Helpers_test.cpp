@@ -31,6 +31,9 @@ TEST(Utf8, ValidTextRoundTripsExactly) {
         {"\xF0\x9F\x8E\xAC", std::wstring(1, static_cast<wchar_t>(0x1F3AC))},
         {"\xF4\x8F\xBF\xBF", std::wstring(1, static_cast<wchar_t>(0x10FFFF))},
         {std::string("a\0b", 3), std::wstring(L"a\0b", 3)},
+        // Every length of sequence in one text, ASCII between them.
+        {"a\xC3\xA9-\xE4\xB8\xAD-\xF0\x9F\x8E\xAC-z",
+         std::wstring(L"a\u00E9-\u4E2D-") + static_cast<wchar_t>(0x1F3AC) + L"-z"},
     };
     for (const auto& c : cases) {
         std::wstring w;
@@ -72,6 +75,9 @@ TEST(Utf8, InvalidInputIsAnError) {
     EXPECT_EQ(utf8::s2wsOrReplace("a\xFF"
                                   "b"),
               L"a\uFFFDb");
+    // A scalar that has no UTF-8 form becomes U+FFFD (three bytes) where it stood.
+    EXPECT_EQ(utf8::ws2sOrReplace(std::wstring(L"a") + static_cast<wchar_t>(0xD800) + L"\u00E9"),
+              "a\xEF\xBF\xBD\xC3\xA9");
 }
 
 TEST(Utf8, ConversionDoesNotDependOnTheLocaleOrOtherThreads) {

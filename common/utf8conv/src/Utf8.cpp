@@ -46,34 +46,54 @@ bool validScalar(char32_t cp) {
     return cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
 }
 
-void encodeOne(char32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+size_t encodedLength(char32_t cp) {
+    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
 }
 
+// Writes one scalar's bytes at o; returns how many.
+size_t encodeOne(char32_t cp, char* o) {
+    if (cp < 0x80) {
+        o[0] = static_cast<char>(cp);
+        return 1;
+    }
+    if (cp < 0x800) {
+        o[0] = static_cast<char>(0xC0 | (cp >> 6));
+        o[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    if (cp < 0x10000) {
+        o[0] = static_cast<char>(0xE0 | (cp >> 12));
+        o[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        o[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 3;
+    }
+    o[0] = static_cast<char>(0xF0 | (cp >> 18));
+    o[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    o[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    o[3] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 4;
+}
+
+// Both directions write into the output sized once (for the longest result, then cut to what was
+// written, or to the exact length counted first) rather than growing it a character at a time: the
+// framework converts every string of every call, candidate lists of hundreds included.
 template <bool Replace> bool decode(const char* data, size_t len, std::wstring& out) {
     out.clear();
     if (!data)
         return len == 0;
     if (len > 0 && data[len - 1] == '\0')
         --len;
-    out.reserve(len);
+    // No more characters than bytes.
+    out.resize(len);
+    wchar_t* o = &out[0];
+    size_t written = 0;
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     size_t i = 0;
     while (i < len) {
+        if (p[i] < 0x80) {
+            o[written++] = static_cast<wchar_t>(p[i++]);
+            continue;
+        }
         char32_t cp;
         size_t n = decodeOne(p + i, len - i, cp);
         if (n == 0) {
@@ -81,13 +101,14 @@ template <bool Replace> bool decode(const char* data, size_t len, std::wstring& 
                 out.clear();
                 return false;
             }
-            out += kReplacement;
+            o[written++] = kReplacement;
             ++i;
             continue;
         }
-        out += static_cast<wchar_t>(cp);
+        o[written++] = static_cast<wchar_t>(cp);
         i += n;
     }
+    out.resize(written);
     return true;
 }
 
@@ -95,17 +116,23 @@ template <bool Replace> bool encode(const wchar_t* data, size_t len, std::string
     out.clear();
     if (!data)
         return len == 0;
-    out.reserve(len);
+    size_t total = 0;
     for (size_t i = 0; i < len; ++i) {
-        auto cp = static_cast<char32_t>(data[i]);
-        if (!validScalar(cp)) {
-            if (!Replace) {
-                out.clear();
-                return false;
-            }
-            cp = kReplacement;
+        const auto cp = static_cast<char32_t>(data[i]);
+        if (validScalar(cp)) {
+            total += encodedLength(cp);
+        } else if (Replace) {
+            total += encodedLength(kReplacement);
+        } else {
+            return false;
         }
-        encodeOne(cp, out);
+    }
+    out.resize(total);
+    char* o = &out[0];
+    size_t written = 0;
+    for (size_t i = 0; i < len; ++i) {
+        const auto cp = static_cast<char32_t>(data[i]);
+        written += encodeOne(validScalar(cp) ? cp : static_cast<char32_t>(kReplacement), o + written);
     }
     return true;
 }
