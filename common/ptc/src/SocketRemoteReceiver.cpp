@@ -212,7 +212,8 @@ void SocketRemoteReceiver::ThreadMain(Connection* connection) {
         std::vector<unsigned char> buffer(PTC::kFrameSize * kFramesPerRead, 0);
         size_t count = 0;
         while (!mStop) {
-            ssize_t n = read(connection->socket, buffer.data() + count, buffer.size() - count);
+            // recv rather than read: the same bytes without the file layer's extra steps on every call.
+            ssize_t n = recv(connection->socket, buffer.data() + count, buffer.size() - count, 0);
             if (n < 0 && errno == EINTR)
                 continue;
             if (isRecvDataFailed(n < 0 ? -1 : n))
