@@ -100,7 +100,8 @@ IMEDefine::_controlresult IME::buildResult(const std::wstring& selection,
                                            unsigned int cursor) {
     IMEDefine::_controlresult r;
     r.wstrComposition = selection;
-    std::vector<size_t> firstOffsets, secondOffsets;
+    // The offsets keep their room from key to key, as the packing buffer does.
+    thread_local std::vector<size_t> firstOffsets, secondOffsets;
     r.firstList = packList(composition, firstOffsets);
     r.iFirstSize = static_cast<int>(r.firstList.size());
     r.iFirstCount = static_cast<int>(firstOffsets.size() - 1);
