@@ -146,6 +146,60 @@ TEST(FileData, WritesGrowByWholeClustersAndReadBack) {
     v.fsckClean();
 }
 
+// A chained file read from start to end as the daemon's requests read it (128 KiB each, the read
+// ahead hinted as they go): every cluster's mapping follows about one FAT link. The walk ahead
+// once moved the node's last mapping to the window's end, so that each read's mapping walked the
+// chain again from further back: over a hundred links a cluster, most of the daemon's work.
+TEST(FileData, ASequentialReadOfAChainedFileFollowsEachFatLinkAboutOnce) {
+    // Long enough that walks from the chain's start (their length grows with the position) would
+    // outnumber the links a cluster the bound allows several times over.
+    Vol v(96);
+    std::string model(48u << 20, '\0');
+    std::mt19937 rng(7);
+    for (auto& c : model)
+        c = static_cast<char>(rng());
+    uint64_t clusters = 0;
+    {
+        VfsMount m(v.img, vfsArgs());
+        ASSERT_EQ(m.err, 0);
+        vnode *vp = nullptr, *blocker = nullptr;
+        ASSERT_EQ(m.create(m.root, "big.bin", &vp), 0);
+        std::string first = model.substr(0, 1);
+        ASSERT_EQ(rw(vp, 0, &first, true), 0);
+        // A file right behind the first cluster turns the growth into a chain.
+        ASSERT_EQ(m.create(m.root, "blocker", &blocker), 0);
+        std::string b(10, 'b');
+        ASSERT_EQ(rw(blocker, 0, &b, true), 0);
+        std::string rest = model.substr(1);
+        ASSERT_EQ(rw(vp, 1, &rest, true), 0);
+        EXPECT_FALSE(de_nofat(VTODE(vp)));
+        clusters = (model.size() + m.pmp()->pm_bpcluster - 1) / m.pmp()->pm_bpcluster;
+        vrele(vp);
+        vrele(blocker);
+        EXPECT_EQ(m.unmount(), 0);
+    }
+    VfsMount m(v.img, vfsArgs());
+    ASSERT_EQ(m.err, 0);
+    vnode* vp = m.lookup("/big.bin");
+    ASSERT_NE(vp, nullptr);
+    const uint64_t links0 = exfatfs_fatstat.pcbmap_links;
+    std::string back;
+    constexpr size_t kRequest = 128 << 10;
+    for (size_t off = 0; off < model.size(); off += kRequest) {
+        std::string part;
+        ASSERT_EQ(rw(vp, static_cast<int64_t>(off), &part, false, 0, kRequest), 0);
+        ASSERT_EQ(part.size(), std::min(kRequest, model.size() - off)) << "at " << off;
+        back += part;
+    }
+    const uint64_t links = exfatfs_fatstat.pcbmap_links - links0;
+    EXPECT_TRUE(back == model);
+    // The reads' mappings and the read ahead's each walk the chain once, the read ahead from where
+    // the reads are to its window: a few links a cluster at most.
+    EXPECT_LE(links, 4 * clusters) << clusters << " clusters, " << links << " FAT links followed";
+    vrele(vp);
+    EXPECT_EQ(m.unmount(), 0);
+}
+
 TEST(FileData, AWriteThatRunsOutOfClustersLeavesSizeAndOffset) {
     Vol v(8);
     VfsMount m(v.img, vfsArgs(MSDOSFSMNT_COUNTFREE));

@@ -175,6 +175,7 @@ int pcbmap(denode* dep, uint32_t findcn, int64_t* bnp, uint32_t* cnp, int* sp) {
         prevcn = cn;
         cn = next;
         ++i;
+        ++exfatfs_fatstat.pcbmap_links;
     }
     if (bp)
         brelse(bp, 0);

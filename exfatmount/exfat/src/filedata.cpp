@@ -59,6 +59,14 @@ constexpr uint64_t kReadAhead = 4 << 20;
 // Starts the host reading the file's bytes [off, end) from the medium, run by run.
 void read_ahead(denode* dep, uint64_t off, uint64_t end) {
     exfatfsmount* pmp = dep->de_pmp;
+    // The walk ahead leaves the node's last mapping where the reads left it: moved to the window's
+    // end, it could serve none of the reads behind it, and each of their mappings walked the chain
+    // again from further back (millions of FAT links for a 1 GiB read).
+    struct KeepLastMap {
+        denode* dep;
+        fatcache kept;
+        ~KeepLastMap() { dep->de_fc[FC_LASTMAP] = kept; }
+    } keep{dep, dep->de_fc[FC_LASTMAP]};
     off = off / pmp->pm_iosize * pmp->pm_iosize;
     int64_t start = -1;
     uint64_t run = 0;

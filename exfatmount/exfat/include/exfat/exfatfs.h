@@ -272,6 +272,7 @@ enum { DE_CLEAR = 0x0002 };
 
 struct exfatfs_fatstats {
     uint64_t pcbmap_calls;
+    uint64_t pcbmap_links; // FAT entries pcbmap followed
     uint64_t extend_calls;
     uint64_t extend_emptycache;
 };
