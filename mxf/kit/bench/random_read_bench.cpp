@@ -13,7 +13,12 @@
 // asks the kernel for are counted from /proc/self/io and must match, else the benchmark fails), from
 // the page cache, into memory allocated before the timing (the two warm-up turns grow the kit's), and
 // the side that goes second in a turn alternates, so neither finds the other's bytes in the
-// processor's caches more often.
+// processor's caches more often. A slice is timed by the processor time of the thread that runs
+// both sides (its own user and system time, the kernel's copies included): all of either side's
+// work is on the processor (the file is in the page cache), and a slice is 200 reads of a few
+// microseconds, so that on a machine with more runnable threads than processors one lost time
+// slice of a few milliseconds on the wall clock made one side's slice several times longer and
+// the rounds' ratios ran from 0.4 to 1.0.
 //
 //   mxfkit_random_read_bench --dir=/path/on/the/disk/to/measure [--rounds=N] [--units=N (a slice)] [--keep]
 //
@@ -28,7 +33,6 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +43,7 @@
 #include <random>
 #include <string>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -108,6 +113,13 @@ private:
     int fd_;
     std::uint64_t asked_ = 0;
 };
+
+// Processor time of the calling thread, in seconds.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Reads the whole file, so that both passes start alike: its pages in the page cache, and the
 // processor's caches holding the file's end rather than what the other pass just read.
@@ -193,24 +205,24 @@ int main(int argc, char** argv) {
     auto kitSlice = [&] {
         pictures->bytes = 0;
         std::uint64_t const asked = readBytes.now();
-        auto const t0 = std::chrono::steady_clock::now();
+        double const t0 = threadSeconds();
         for (std::size_t u : units)
             reader->readEditUnit(0, u);
-        double const s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        double const s = threadSeconds() - t0;
         kitAsked += readBytes.now() - asked;
         kitBytes += pictures->bytes;
         return s;
     };
     auto preadSlice = [&] {
         std::uint64_t const asked = readBytes.now();
-        auto const t0 = std::chrono::steady_clock::now();
+        double const t0 = threadSeconds();
         for (std::size_t u : units) {
             std::size_t const n = at[u + 1] - at[u];
             ssize_t const got = pread(fd, aligned, n, static_cast<off_t>(at[u]));
             if (got > 0)
                 preadBytes += static_cast<std::uint64_t>(got);
         }
-        double const s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        double const s = threadSeconds() - t0;
         preadAsked += readBytes.now() - asked;
         return s;
     };
@@ -236,11 +248,12 @@ int main(int argc, char** argv) {
         std::vector<double> const seconds = benchfigure::Turns::run(sides, kTurns);
         double const n = static_cast<double>(perSlice) * kTurns;
         figure.add(n / seconds[0], n / seconds[1]);
-        std::printf("round %d: random reader %.0f edit units/s (%llu element bytes, %llu bytes read), pread "
-                    "%.0f edit units/s (%llu bytes read), ratio %.2f\n",
-                    round + 1, n / seconds[0], static_cast<unsigned long long>(kitBytes),
-                    static_cast<unsigned long long>(kitAsked), n / seconds[1],
-                    static_cast<unsigned long long>(preadAsked), seconds[1] / seconds[0]);
+        std::printf(
+            "round %d (per second of the thread's processor time): random reader %.0f edit units/s "
+            "(%llu element bytes, %llu bytes read), pread %.0f edit units/s (%llu bytes read), ratio %.2f\n",
+            round + 1, n / seconds[0], static_cast<unsigned long long>(kitBytes),
+            static_cast<unsigned long long>(kitAsked), n / seconds[1],
+            static_cast<unsigned long long>(preadAsked), seconds[1] / seconds[0]);
         same = same && kitAsked == preadAsked && preadAsked == preadBytes;
     }
     close(fd);
