@@ -748,6 +748,9 @@ MCRESULT NetRenderer::Run() {
         return MC_E_FAIL;
     }
     if (getState() == COMPONENT_STATE_STOPPED) {
+        // Nothing of this start has arrived yet: a start of the pictures still marked was left by the
+        // line before (one that came in while that line stopped; see Stop).
+        NetRendererPin::mbNewVideoSegment.store(false);
         for (size_t i = 0; i + 1 < mInPins.size(); ++i)
             if (auto* p = dynamic_cast<NetRendererPin*>(mInPins[i]))
                 if (p->configChangedFlag())
@@ -813,6 +816,12 @@ MCRESULT NetRenderer::Stop() {
     ThreadStop(false);
     ThreadStop(true);
     joinThreads();
+    // The live line stops its renderer and drops it without a reset, so the stop forgets a start of
+    // the pictures that no sound has taken up, as a reset does. Left marked, it would release the next
+    // line's sound before that line's first picture: the sound would start the segment of both pins
+    // on its own, the pictures' start would then restart the clock with no sound left to restart it
+    // again, and pictures running behind that clock would be skipped as late while the line runs.
+    NetRendererPin::mbNewVideoSegment.store(false);
     for (IMCPin* pin : mInPins)
         if (pin->IsConnected())
             if (auto* p = dynamic_cast<NetRendererPin*>(pin))

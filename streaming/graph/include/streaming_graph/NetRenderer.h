@@ -2,9 +2,11 @@
 // H.264 encoder) keep owned copies of the samples in a net buffer (2 MiB for video, 240 KiB for any
 // other pin; beyond it new samples are dropped) and one sending thread per stream hands them to the
 // stream's sender, which writes them into the RTMP publisher. On the way the renderer holds audio back
-// until the video's start of segment (an audio start of segment before it does not release the audio),
-// drops a first sample that is already late, beats the heart of "NetRenderer" and reports a failed
-// network write to the streaming monitor once per pin until Reset.
+// until the video's start of segment (an audio start of segment before it does not release the audio;
+// a stop, or a start from stopped, forgets a video start no audio took up, which would otherwise
+// release the next line's audio before its first picture), drops a first sample that is already late,
+// beats the heart of "NetRenderer" and reports a failed network write to the streaming monitor once
+// per pin until Reset.
 //
 // The sender of a pin is rebuilt on the capturer's thread while the pin's sending thread may still be
 // writing through the old one, so a pin holds it as a shared handle: the writer keeps the old sender
