@@ -308,15 +308,20 @@ MCRESULT NetRendererPin::Receive(IMCMediaSample* sample) {
     if (mbDiscontinuity.load() || mbConfigPending.load()) {
         if (std::shared_ptr<BaseSender> s = sender()) {
             const int64_t at = streamTime(s->GetNewSegmentTime(), time);
-            if (mAudioPhase.load() != 2 && s->IsPacketLate(static_cast<long>(at))) {
+            // One late first sample is skipped, not every sample until one is on time: pictures from an
+            // encoder that runs behind real time (a loaded machine) are each later than the one before,
+            // and waiting for one on time would publish no picture at all while the line runs.
+            if (mAudioPhase.load() != 2 && !mbLateSampleSkipped && s->IsPacketLate(static_cast<long>(at))) {
                 LOG("NetRendererPin-%s: Skip late initial sample relative=%lld abs=%lld\n", s->mName,
                     static_cast<long long>(time), static_cast<long long>(at));
+                mbLateSampleSkipped = true;
                 return MC_E_FAIL;
             }
             const uint32_t media = s->GetMediaType(), stream = s->GetStreamType();
             if ((media == 1 && stream == 96) || (media == 2 && stream == 119) || (media == 0 && stream == 99))
                 s->AppendConfigToPayload(static_cast<long>(at));
             mbConfigPending.store(false);
+            mbLateSampleSkipped = false;
         }
     }
     bool queued = false;

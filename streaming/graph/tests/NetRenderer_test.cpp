@@ -399,6 +399,35 @@ TEST_F(NetRendererTest, ALineStoppedBeforeItsFirstSoundLeavesNoPictureStartToThe
     renderer->Stop(); // the clock stays the test's until the sending threads have ended
 }
 
+// A live encoder that runs behind real time (a loaded machine: the capture queue fills, and the
+// pictures, stamped by their count, fall ever further behind the clock the segment started) delivers
+// every picture late. The first late one is dropped; the line goes on publishing the rest rather than
+// waiting for a picture on time that will never come.
+TEST_F(NetRendererTest, PicturesThatRunBehindTheClockAreSentAfterTheFirstLateOne) {
+    std::atomic<int64_t> now{5000000};
+    BaseSender::setClockForTest([&] { return now.load(); });
+    ASSERT_EQ(videoMarker(0), MC_OK); // the segment starts now
+    constexpr int kPictures = 30;
+    std::vector<MCRESULT> results;
+    for (int k = 0; k < kPictures; ++k) {
+        // 33.37 ms of stream time a picture, 40 ms of wall clock: each is later than the one before.
+        now += 40;
+        results.push_back(video(k * 333667, 100, static_cast<uint8_t>(k + 1)));
+    }
+    EXPECT_EQ(results[0], MC_E_FAIL) << "the first picture, 40 ms late, is dropped";
+    EXPECT_EQ(std::count(results.begin() + 1, results.end(), MC_OK), kPictures - 1)
+        << "every later picture is taken, however late";
+    ASSERT_TRUE(waitFor([&] { return engine.units(1).size() == kPictures - 1; }))
+        << "pictures written: " << engine.units(1).size() << " of " << kPictures - 1;
+    const std::vector<Written> sent = engine.units(1);
+    EXPECT_EQ(sent.front().bytes, Bytes(68, 2));
+    EXPECT_EQ(sent.back().bytes, Bytes(68, kPictures));
+    uint64_t total = 0;
+    pins[1]->getTotalVideoBytes(&total);
+    EXPECT_EQ(total, 100u * (kPictures - 1)) << "the rate control sees the pictures sent";
+    renderer->Stop(); // the clock stays the test's until the sending thread has ended
+}
+
 TEST_F(NetRendererTest, APauseHoldsTheThreadsAndRunResumesThem) {
     ASSERT_EQ(videoMarker(0), MC_OK);
     ASSERT_EQ(renderer->Pause(), MC_OK);
