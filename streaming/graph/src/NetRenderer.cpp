@@ -308,15 +308,20 @@ MCRESULT NetRendererPin::Receive(IMCMediaSample* sample) {
     if (mbDiscontinuity.load() || mbConfigPending.load()) {
         if (std::shared_ptr<BaseSender> s = sender()) {
             const int64_t at = streamTime(s->GetNewSegmentTime(), time);
-            if (mAudioPhase.load() != 2 && s->IsPacketLate(static_cast<long>(at))) {
+            // One late first sample is skipped, not every sample until one is on time: pictures from an
+            // encoder that runs behind real time (a loaded machine) are each later than the one before,
+            // and waiting for one on time would publish no picture at all while the line runs.
+            if (mAudioPhase.load() != 2 && !mbLateSampleSkipped && s->IsPacketLate(static_cast<long>(at))) {
                 LOG("NetRendererPin-%s: Skip late initial sample relative=%lld abs=%lld\n", s->mName,
                     static_cast<long long>(time), static_cast<long long>(at));
+                mbLateSampleSkipped = true;
                 return MC_E_FAIL;
             }
             const uint32_t media = s->GetMediaType(), stream = s->GetStreamType();
             if ((media == 1 && stream == 96) || (media == 2 && stream == 119) || (media == 0 && stream == 99))
                 s->AppendConfigToPayload(static_cast<long>(at));
             mbConfigPending.store(false);
+            mbLateSampleSkipped = false;
         }
     }
     bool queued = false;
@@ -748,6 +753,9 @@ MCRESULT NetRenderer::Run() {
         return MC_E_FAIL;
     }
     if (getState() == COMPONENT_STATE_STOPPED) {
+        // Nothing of this start has arrived yet: a start of the pictures still marked was left by the
+        // line before (one that came in while that line stopped; see Stop).
+        NetRendererPin::mbNewVideoSegment.store(false);
         for (size_t i = 0; i + 1 < mInPins.size(); ++i)
             if (auto* p = dynamic_cast<NetRendererPin*>(mInPins[i]))
                 if (p->configChangedFlag())
@@ -813,6 +821,12 @@ MCRESULT NetRenderer::Stop() {
     ThreadStop(false);
     ThreadStop(true);
     joinThreads();
+    // The live line stops its renderer and drops it without a reset, so the stop forgets a start of
+    // the pictures that no sound has taken up, as a reset does. Left marked, it would release the next
+    // line's sound before that line's first picture: the sound would start the segment of both pins
+    // on its own, the pictures' start would then restart the clock with no sound left to restart it
+    // again, and pictures running behind that clock would be skipped as late while the line runs.
+    NetRendererPin::mbNewVideoSegment.store(false);
     for (IMCPin* pin : mInPins)
         if (pin->IsConnected())
             if (auto* p = dynamic_cast<NetRendererPin*>(pin))

@@ -146,6 +146,18 @@ protected:
         StreamingConfig::getInstance();
         StreamingMonitor::getInstance()->initMonitor(&centre);
         BaseSender::setNapForTest([](int64_t) {});
+        startLine();
+    }
+    void TearDown() override {
+        endLine(true);
+        BaseSender::setNapForTest(nullptr);
+        BaseSender::setClockForTest(nullptr);
+        StreamingMonitor::cleanUp();
+        StreamingConfig::cleanUp();
+    }
+    // A fresh renderer with its two sources connected and running, as the live graph makes at every
+    // start.
+    void startLine() {
         renderer = NetRenderer::CreateInstance();
         renderer->JoinFilterGraph(&graph, L"NetRenderer");
         renderer->setEngineForTest(&engine);
@@ -172,9 +184,13 @@ protected:
         }
         ASSERT_EQ(renderer->Run(), MC_OK);
     }
-    void TearDown() override {
+    // Stops the renderer and lets it go; the live line's stop does not reset it.
+    void endLine(bool reset) {
+        if (!renderer)
+            return;
         renderer->Stop();
-        renderer->Reset();
+        if (reset)
+            renderer->Reset();
         for (int i = 0; i < 2; ++i) {
             sources[i]->Stop();
             connections[i]->Disconnect();
@@ -183,10 +199,7 @@ protected:
         }
         renderer->LeaveFilterGraph(&graph);
         renderer->Release();
-        BaseSender::setNapForTest(nullptr);
-        BaseSender::setClockForTest(nullptr);
-        StreamingMonitor::cleanUp();
-        StreamingConfig::cleanUp();
+        renderer = nullptr;
     }
     MCRESULT audio(int64_t time, const Bytes& bytes) {
         return sources[0]->send(SAMPLE_TYPE_DATA, bytes, time, 0xF0002);
@@ -349,6 +362,69 @@ TEST_F(NetRendererTest, ALateFirstSampleIsDroppedAndTheNextOnTimeIsSent) {
     ASSERT_TRUE(waitFor([&] { return engine.units(1).size() == 1; }));
     EXPECT_EQ(engine.units(1)[0].bytes, Bytes(68, 2));
     EXPECT_EQ(video(0, 100, 3), MC_OK) << "only the first sample after a discontinuity is tested";
+    renderer->Stop(); // the clock stays the test's until the sending thread has ended
+}
+
+// The live line stops its renderer without a reset and makes a fresh one at the next start. A line
+// stopped after its pictures' start but before any sound took it up leaves nothing to the next: that
+// line's sound waits for its own first picture and then restarts the segment, so pictures that reach
+// the renderer a little after their start are still published.
+TEST_F(NetRendererTest, ALineStoppedBeforeItsFirstSoundLeavesNoPictureStartToTheNext) {
+    std::atomic<int64_t> now{5000000};
+    BaseSender::setClockForTest([&] { return now.load(); });
+    ASSERT_EQ(videoMarker(0), MC_OK);
+    ASSERT_EQ(video(0, 100, 1), MC_OK);
+    endLine(false);
+    startLine();
+    // The sound comes first: the next line's decoder waits for a key picture.
+    EXPECT_EQ(audio(0, {1}), MC_E_FAIL) << "sound before this line's first picture is dropped";
+    now += 20;
+    EXPECT_EQ(audio(213333, {2}), MC_E_FAIL);
+    EXPECT_EQ(pins[0]->audioPhase(), 0) << "the sound waits for this line's first picture";
+    now += 1000;
+    ASSERT_EQ(videoMarker(0), MC_OK); // the pictures' start: the segment's clock starts now
+    now += 8;
+    EXPECT_EQ(video(0, 100, 2), MC_E_FAIL) << "the first picture, 8 ms after its start, is late";
+    now += 2;
+    EXPECT_EQ(audio(426666, {3}), MC_E_FAIL) << "the sound after the pictures' start restarts the segment";
+    EXPECT_EQ(pins[0]->audioPhase(), 1);
+    // The pictures keep the 10 ms they lost on the pictures' start, on time for the sound's.
+    for (int k = 1; k <= 5; ++k) {
+        now += 33;
+        video(k * 333667, 100, static_cast<uint8_t>(2 + k));
+    }
+    ASSERT_TRUE(waitFor([&] { return engine.units(1).size() == 1 + 5; }))
+        << "pictures written: " << engine.units(1).size() << " (one by the line before, then five)";
+    EXPECT_EQ(engine.units(1)[1].bytes, Bytes(68, 3));
+    renderer->Stop(); // the clock stays the test's until the sending threads have ended
+}
+
+// A live encoder that runs behind real time (a loaded machine: the capture queue fills, and the
+// pictures, stamped by their count, fall ever further behind the clock the segment started) delivers
+// every picture late. The first late one is dropped; the line goes on publishing the rest rather than
+// waiting for a picture on time that will never come.
+TEST_F(NetRendererTest, PicturesThatRunBehindTheClockAreSentAfterTheFirstLateOne) {
+    std::atomic<int64_t> now{5000000};
+    BaseSender::setClockForTest([&] { return now.load(); });
+    ASSERT_EQ(videoMarker(0), MC_OK); // the segment starts now
+    constexpr int kPictures = 30;
+    std::vector<MCRESULT> results;
+    for (int k = 0; k < kPictures; ++k) {
+        // 33.37 ms of stream time a picture, 40 ms of wall clock: each is later than the one before.
+        now += 40;
+        results.push_back(video(k * 333667, 100, static_cast<uint8_t>(k + 1)));
+    }
+    EXPECT_EQ(results[0], MC_E_FAIL) << "the first picture, 40 ms late, is dropped";
+    EXPECT_EQ(std::count(results.begin() + 1, results.end(), MC_OK), kPictures - 1)
+        << "every later picture is taken, however late";
+    ASSERT_TRUE(waitFor([&] { return engine.units(1).size() == kPictures - 1; }))
+        << "pictures written: " << engine.units(1).size() << " of " << kPictures - 1;
+    const std::vector<Written> sent = engine.units(1);
+    EXPECT_EQ(sent.front().bytes, Bytes(68, 2));
+    EXPECT_EQ(sent.back().bytes, Bytes(68, kPictures));
+    uint64_t total = 0;
+    pins[1]->getTotalVideoBytes(&total);
+    EXPECT_EQ(total, 100u * (kPictures - 1)) << "the rate control sees the pictures sent";
     renderer->Stop(); // the clock stays the test's until the sending thread has ended
 }
 

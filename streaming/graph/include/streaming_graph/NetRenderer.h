@@ -2,8 +2,10 @@
 // H.264 encoder) keep owned copies of the samples in a net buffer (2 MiB for video, 240 KiB for any
 // other pin; beyond it new samples are dropped) and one sending thread per stream hands them to the
 // stream's sender, which writes them into the RTMP publisher. On the way the renderer holds audio back
-// until the video's start of segment (an audio start of segment before it does not release the audio),
-// drops a first sample that is already late, beats the heart of "NetRenderer" and reports a failed
+// until the video's start of segment (an audio start of segment before it does not release the audio;
+// a stop, or a start from stopped, forgets a video start no audio took up, which would otherwise
+// release the next line's audio before its first picture), drops one first sample that is already
+// late (the next is taken however late), beats the heart of "NetRenderer" and reports a failed
 // network write to the streaming monitor once per pin until Reset.
 //
 // The sender of a pin is rebuilt on the capturer's thread while the pin's sending thread may still be
@@ -170,6 +172,9 @@ private:
     std::atomic<bool> mbConfigChanged{true};
     std::atomic<bool> mbStickyReconfiguration{false};
     std::atomic<bool> mbConfigPending{true};
+    // A late first sample was skipped since the last one was taken with the configuration (under the
+    // state lock): the next is taken however late.
+    bool mbLateSampleSkipped = false;
     std::atomic<bool> mbNetworkFailureReported{false};
     std::atomic<int> mAudioPhase{0};
     int64_t mFirstAudioTime = 0;
