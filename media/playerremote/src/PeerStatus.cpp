@@ -83,6 +83,10 @@ int32_t PeerStatus::waitAck(uint32_t ackTimeoutLimit) {
     while (!m_ackReceived)
         m_cond.wait(lock);
     m_ackReceived = false;
+    // An acknowledgement recorded before this call satisfied it without clearing the flag: left set, it
+    // would have the ticks that follow count an acknowledgement limit for nobody and give up a worker
+    // that is alive and heartbeating.
+    m_isWaitingAck = false;
     return m_lastAckResult;
 }
 

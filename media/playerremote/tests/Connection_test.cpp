@@ -12,6 +12,10 @@
 #include <sys/prctl.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <optional>
 
 using namespace LibPlayCore;
 using playertest::FakeWorker;
@@ -33,6 +37,94 @@ protected:
         return n;
     }
 };
+
+// The heartbeat limit of the timing "20:100:100": 100 silent ticks of 20 ms.
+constexpr long long kLimitUs = 100 * 20 * 1000;
+// Rounds in which the machine may hold the worker up before a case has shown nothing.
+constexpr int kRounds = 4;
+
+long long monotonicUs(std::chrono::steady_clock::time_point t) {
+    // The steady clock is the monotonic clock the fake worker reads.
+    return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
+}
+
+std::optional<long long> heartbeatTimeoutAt(const LogCapture& log) {
+    for (const auto& l : log.lines())
+        if (l.text.find("libplayerremote 305: PeerStatus : Heart beat timeout") != std::string::npos)
+            return monotonicUs(l.at);
+    return std::nullopt;
+}
+
+// The library's warnings about the connection (the 3xx lines), for a failure's message.
+std::string warnings(const LogCapture& log) {
+    std::string text;
+    for (const auto& l : log.lines())
+        if (l.text.find("libplayerremote 3") != std::string::npos)
+            text += l.text;
+    return text;
+}
+
+std::string journalText(const FakeWorker& worker) {
+    std::string text;
+    for (const auto& l : worker.journal())
+        text += l + " / ";
+    return text;
+}
+
+// A worker's signs of life up to the moment the proxy gave up on it. Each one went out between the two
+// times its journal line gives; the step "now" ran just before the acknowledgement ahead of them, the last
+// thing the proxy had from the worker before them. The longest the worker can have been silent runs from
+// the start of one send to the end of the next (or to the give-up), an upper bound that holds however
+// long either process was held up. Not 100 silent ticks in that span means the proxy gave up too soon.
+struct Round {
+    struct Sent {
+        long long before, after;
+    };
+    std::vector<Sent> sent; // the "now" first, then each sign of life that went out before the give-up
+    long long gaveUpUs = 0;
+    long long longestSilenceUs = 0;
+    size_t longestEndsAt = 0; // the sign of life ending it (sent.size(): the give-up)
+
+    size_t signsOfLife() const { return sent.empty() ? 0 : sent.size() - 1; }
+    // Every one went out and only their end gave the proxy its limit: the round shows both halves.
+    bool allSentAndThenSilent(size_t count) const {
+        return signsOfLife() == count && gaveUpUs - sent.back().before >= kLimitUs;
+    }
+    std::string describe() const {
+        std::string d = std::to_string(signsOfLife()) +
+                        " sent before the give-up, the longest silence at most " +
+                        std::to_string(longestSilenceUs / 1000) + " ms, ending at ";
+        d += longestEndsAt == sent.size() ? "the give-up" : "sign of life " + std::to_string(longestEndsAt);
+        d += "; sent at (ms after the acknowledgement):";
+        for (size_t i = 1; i < sent.size(); ++i)
+            d += " " + std::to_string((sent[i].before - sent[0].before) / 1000);
+        d += "; gave up at " + std::to_string((gaveUpUs - (sent.empty() ? 0 : sent[0].before)) / 1000);
+        return d;
+    }
+};
+
+Round roundOf(const FakeWorker& worker, const std::string& kind, long long gaveUpUs) {
+    Round r;
+    r.gaveUpUs = gaveUpUs;
+    const std::string prefix = "1 " + kind + " ";
+    for (const auto& l : worker.journal()) {
+        long long before = 0, after = 0;
+        if (l.rfind("1 now ", 0) == 0 && std::sscanf(l.c_str() + 6, "%lld", &before) == 1)
+            r.sent.push_back({before, before});
+        else if (l.rfind(prefix, 0) == 0 &&
+                 std::sscanf(l.c_str() + prefix.size(), "%lld %lld", &before, &after) == 2 &&
+                 after < gaveUpUs)
+            r.sent.push_back({before, after});
+    }
+    for (size_t i = 0; i < r.sent.size(); ++i) {
+        const long long end = i + 1 < r.sent.size() ? r.sent[i + 1].after : gaveUpUs;
+        if (end - r.sent[i].before > r.longestSilenceUs) {
+            r.longestSilenceUs = end - r.sent[i].before;
+            r.longestEndsAt = i + 1;
+        }
+    }
+    return r;
+}
 
 } // namespace
 
@@ -142,40 +234,83 @@ TEST_F(WorkerConnection, WorkerIgnoringSigtermGetsSigkill) {
     player.close();
 }
 
+// Heartbeats (and quality-of-service reports, which count as signs of life too) keep an idle connection
+// open past the heartbeat limit, and once they stop the proxy gives up, never sooner than the limit after
+// the last one. The worker journals when each sign of life went out, on the clock the log's times use;
+// the proxy may only give up where the worker was silent for the limit. A loaded machine can hold the
+// worker itself up for that long (another test's real-time thread on its processor does): the proxy is
+// then right to give up, that round shows nothing about the signs of life, and another one runs.
 TEST_F(WorkerConnection, HeartbeatsKeepAnIdleConnectionOpenAndTheirAbsenceEndsIt) {
-    LogCapture log;
-    // A heartbeat limit of two seconds, ten times the heartbeats' spacing, so a loaded machine cannot
-    // make them late; 25 of them last two and a half times the limit.
     setenv("PLAYERREMOTE_TEST_TIMING", "20:100:100", 1);
-    FakeWorker worker(journal(), {"pid cmd ack:0 hbs:25:200 silent"});
-    MediaPlayerProxy player(nullptr, 15);
-    ASSERT_EQ(player.open(L"a.mp4", 2), 0);
-    if (!worker.waitJournal("1 heartbeats-done")) {
-        std::string seen;
-        for (const auto& l : worker.journal())
-            seen += l + " / ";
-        FAIL() << "the worker never sent its 25 heartbeats; its journal: " << seen << "connection open: "
-               << player.isConnectionOpen() << ", heartbeat timeout logged: " << log.contains("libplayerremote 305");
+    std::string heldUp;
+    for (int round = 1; round <= kRounds; ++round) {
+        LogCapture log;
+        FakeWorker worker(journal() + std::to_string(round), {"pid cmd now ack:0 hbs:25:200 silent"});
+        MediaPlayerProxy player(nullptr, 15);
+        ASSERT_EQ(player.open(L"a.mp4", 2), 0);
+        // Once the heartbeats stop, the worker stays silent: the connection always ends.
+        ASSERT_TRUE(waitFor([&] { return !player.isConnectionOpen(); }))
+            << "the connection was still open after 30 s; the worker's journal: " << journalText(worker);
+        const auto gaveUp = heartbeatTimeoutAt(log);
+        ASSERT_TRUE(gaveUp) << "the connection ended without the heartbeat timeout; the worker's journal: "
+                            << journalText(worker) << "the log: " << warnings(log);
+        const Round r = roundOf(worker, "heartbeat", *gaveUp);
+        ASSERT_GE(r.longestSilenceUs, kLimitUs)
+            << "the proxy gave up on a worker whose signs of life were never a heartbeat limit apart: "
+            << r.describe();
+        player.close();
+        if (r.allSentAndThenSilent(25)) {
+            // The receiver ends only after logging how the worker ended. A worker that the machine
+            // still holds up may need SIGKILL; in this round it goes at SIGTERM.
+            EXPECT_TRUE(log.contains("with SIGTERM"));
+            if (!heldUp.empty())
+                std::cout << "held up before: " << heldUp << "\n";
+            return;
+        }
+        heldUp += "round " + std::to_string(round) + ": " + r.describe() + "; ";
     }
-    EXPECT_TRUE(player.isConnectionOpen());
-    EXPECT_FALSE(log.contains("libplayerremote 305"));
-    ASSERT_TRUE(waitFor([&] { return !player.isConnectionOpen(); }));
-    EXPECT_TRUE(log.contains("libplayerremote 305: PeerStatus : Heart beat timeout"));
-    EXPECT_TRUE(waitFor([&] { return log.contains("with SIGTERM"); }));
-    player.close();
+    FAIL() << "in every round the worker was held up for the heartbeat limit before its last heartbeat: "
+           << heldUp;
 }
 
 TEST_F(WorkerConnection, QosNotificationsAreSignsOfLifeButNeverReachTheCallback) {
     setenv("PLAYERREMOTE_TEST_TIMING", "20:100:100", 1); // as for the heartbeats above
-    FakeWorker worker(journal(), {"pid cmd ack:0 qoss:25:200 cmd ack:-1 exit"});
-    MediaPlayerProxy player(nullptr, 15);
-    std::atomic<int> notifications{0};
-    player.registerNotify([&](MediaPlayerNotify&) { ++notifications; });
-    ASSERT_EQ(player.open(L"a.mp4", 2), 0);
-    ASSERT_TRUE(worker.waitJournal("1 qos-done"));
-    EXPECT_TRUE(player.isConnectionOpen());
-    EXPECT_EQ(notifications.load(), 0);
-    player.close();
+    std::string heldUp;
+    for (int round = 1; round <= kRounds; ++round) {
+        LogCapture log;
+        FakeWorker worker(journal() + std::to_string(round),
+                          {"pid cmd now ack:0 qoss:25:200 cmd ack:-1 exit"});
+        MediaPlayerProxy player(nullptr, 15);
+        std::atomic<int> notifications{0};
+        player.registerNotify([&](MediaPlayerNotify&) { ++notifications; });
+        ASSERT_EQ(player.open(L"a.mp4", 2), 0);
+        ASSERT_TRUE(waitFor([&] { return worker.journalHas("1 qos-done") || !player.isConnectionOpen(); }))
+            << "neither all reports nor the end of the connection after 30 s; the worker's journal: "
+            << journalText(worker);
+        // After its reports the worker is silent until the close: a test held up for the limit there sees
+        // the proxy give up, rightly, after every report went out.
+        player.close();
+        EXPECT_EQ(notifications.load(), 0);
+        const auto gaveUp = heartbeatTimeoutAt(log);
+        if (!gaveUp) {
+            EXPECT_TRUE(worker.journalHas("1 qos-done"))
+                << "the connection ended before all reports went out; the worker's journal: "
+                << journalText(worker) << "the log: " << warnings(log);
+            return;
+        }
+        const Round r = roundOf(worker, "qos", *gaveUp);
+        ASSERT_GE(r.longestSilenceUs, kLimitUs)
+            << "the proxy gave up on a worker whose reports were never a heartbeat limit apart: "
+            << r.describe();
+        if (r.allSentAndThenSilent(25)) {
+            if (!heldUp.empty())
+                std::cout << "held up before: " << heldUp << "\n";
+            return;
+        }
+        heldUp += "round " + std::to_string(round) + ": " + r.describe() + "; ";
+    }
+    FAIL() << "in every round the worker was held up for the heartbeat limit before its last report: "
+           << heldUp;
 }
 
 TEST_F(WorkerConnection, DeletedWithTheConnectionOpenEndsAtOnce) {

@@ -518,6 +518,22 @@ TEST(PeerStatusWatchdog, AcknowledgementRecordedEarlySatisfiesTheNextWait) {
     EXPECT_EQ(peer.getAckLimit(), 5u);
 }
 
+// A caller that found its acknowledgement already recorded waits no more: the silent ticks after it,
+// between the worker's heartbeats, count no acknowledgement limit.
+TEST(PeerStatusWatchdog, AnAcknowledgementBeforeTheWaitLeavesNobodyWaiting) {
+    LogCapture log;
+    PeerStatus peer(5, 3);
+    peer.activate();
+    peer.notifyAck(0);
+    ASSERT_EQ(peer.waitAck(5), 0);
+    for (int tick = 1; tick <= 20; ++tick) {
+        if (tick % 3 == 0)
+            peer.notifyHeartBeat();
+        ASSERT_FALSE(peer.checkTimeout()) << "gave up at silent tick " << tick;
+    }
+    EXPECT_FALSE(log.contains("libplayerremote 305"));
+}
+
 TEST(PeerStatusWatchdog, HeartbeatLimitCountsOnlySilentTicks) {
     LogCapture log;
     PeerStatus peer(5, 3);

@@ -12,8 +12,12 @@
 //   status:P:D          MsgPlayerStatus(0, P, D)
 //   bigmeta:N           MsgDiscovererMetadata(0) whose container type has N characters
 //   garbage             a frame whose header is no header
-//   hbs:COUNT:MS        COUNT heartbeats MS milliseconds apart, then journal "<connection> heartbeats-done"
-//   qoss:COUNT:MS       the same with quality-of-service notifications, then "<connection> qos-done"
+//   now                 journal "<connection> now <T>", T the monotonic clock in microseconds
+//   hbs:COUNT:MS        COUNT heartbeats MS milliseconds apart, journalling "<connection> heartbeat <B> <A>"
+//                       for each (the monotonic clock in microseconds just before and just after it went
+//                       out), then "<connection> heartbeats-done"
+//   qoss:COUNT:MS       the same with quality-of-service notifications: "<connection> qos <B> <A>", then
+//                       "<connection> qos-done"
 //   catchterm           journal "<connection> sigterm" on SIGTERM and carry on
 //   silent              read and drop everything until the client closes, then journal "<connection> eof"
 //   exit                end the worker at once
@@ -29,6 +33,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -79,6 +84,12 @@ void journal(const std::string& line) {
     const std::string l = line + "\n";
     if (write(gJournal, l.data(), l.size()) < 0)
         std::perror("journal");
+}
+
+long long monotonicUs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000000LL + t.tv_nsec / 1000;
 }
 
 void onTerm(int) {
@@ -223,20 +234,23 @@ void runScript(int fd, const std::string& script) {
             std::vector<uint8_t> frame = encodeMessageFrame(text);
             frame[0] = 'z'; // the first hexadecimal digit
             sendAll(fd, frame);
-        } else if (op == "hbs") {
-            for (long long i = 0; i < num(1); ++i) {
-                sendAll(fd, frameOf(MsgHeartBeat()));
-                usleep(static_cast<useconds_t>(num(2) * 1000));
-            }
-            journal(me + " heartbeats-done");
-        } else if (op == "qoss") {
+        } else if (op == "now") {
+            journal(me + " now " + std::to_string(monotonicUs()));
+        } else if (op == "hbs" || op == "qoss") {
+            // The times on both sides of each send bound when it went out, however long this process
+            // was held up around it.
             MediaPlayerNotify n;
             n.type = MessageQos;
+            const std::vector<uint8_t> frame =
+                op == "hbs" ? frameOf(MsgHeartBeat()) : frameOf(MsgPlayerNotify(n));
+            const std::string kind = op == "hbs" ? " heartbeat " : " qos ";
             for (long long i = 0; i < num(1); ++i) {
-                sendAll(fd, frameOf(MsgPlayerNotify(n)));
+                const long long before = monotonicUs();
+                sendAll(fd, frame);
+                journal(me + kind + std::to_string(before) + " " + std::to_string(monotonicUs()));
                 usleep(static_cast<useconds_t>(num(2) * 1000));
             }
-            journal(me + " qos-done");
+            journal(me + (op == "hbs" ? " heartbeats-done" : " qos-done"));
         } else if (op == "catchterm") {
             gTermLineLen =
                 static_cast<size_t>(std::snprintf(gTermLine, sizeof gTermLine, "%s sigterm\n", me.c_str()));

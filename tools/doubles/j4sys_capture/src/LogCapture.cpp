@@ -11,6 +11,7 @@ LogCapture::~LogCapture() {
 
 void LogCapture::hook(int priority, const char* line, void* ctx) {
     auto* self = static_cast<LogCapture*>(ctx);
+    const auto at = std::chrono::steady_clock::now();
     std::string s(line);
     // strip the "[tid]: " prefix the library adds
     if (!s.empty() && s[0] == '[') {
@@ -19,7 +20,7 @@ void LogCapture::hook(int priority, const char* line, void* ctx) {
             s = s.substr(p + 3);
     }
     std::lock_guard<std::mutex> lock(self->mutex_);
-    self->lines_.push_back({priority, s});
+    self->lines_.push_back({priority, s, at});
 }
 
 std::vector<LoggedLine> LogCapture::lines() const {

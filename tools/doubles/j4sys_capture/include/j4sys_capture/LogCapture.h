@@ -3,13 +3,15 @@
 
 #include <j4sys.h>
 
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <vector>
 
 struct LoggedLine {
     int priority;
-    std::string text; // the message without the "[tid]: " prefix
+    std::string text;                           // the message without the "[tid]: " prefix
+    std::chrono::steady_clock::time_point at{}; // when the library logged it
 };
 
 class LogCapture {
