@@ -95,13 +95,13 @@ private:
     std::shared_ptr<const std::vector<Observer>> observers_ = std::make_shared<const std::vector<Observer>>();
     int nextObserver_ = 1;
 
-    void waitOnTimer(int timerFd, int wakeFd);
+    void waitOnTimer(int timerFd);
     void waitOnCondition();
 
-    // The timer thread sleeps on a timer descriptor armed at each absolute deadline, woken early only
-    // through the wake descriptor; without descriptors it waits on the condition.
+    // The timer thread sleeps in a read of a timer descriptor armed at each absolute deadline (under
+    // stopMutex_); stopping re-arms it to expire at once. Without the descriptor it waits on the
+    // condition.
     int timerFd_ = -1;
-    int wakeFd_ = -1;
     std::mutex stopMutex_;
     std::condition_variable stopCv_;
     bool stop_ = false;
