@@ -1,14 +1,16 @@
 // The emulated vsync against its grid: five rounds of 720 ticks at the default period (about a
 // minute in all; AVSIM_BENCH_TICKS sets the ticks of a round), and beside it, in the same rounds, a
 // bare absolute-time clock_nanosleep loop on the same period with the same timer slack, half a period
-// apart. Goals: the vsync's p99 lateness at most 1.2 times the bare loop's (median of the rounds'
-// ratios, with their quartiles), and under 0.5 ms.
+// apart, both on the processor the round starts on. Goals: the vsync's p99 lateness at most 1.2
+// times the bare loop's (median of the rounds' ratios, with their quartiles), and under 0.5 ms.
 #include <avsim/VsyncClock.h>
 
 #include <benchfigure/RatioRounds.h>
 
 #include <benchmark/benchmark.h>
 
+#include <pthread.h>
+#include <sched.h>
 #include <time.h>
 
 #include <algorithm>
@@ -56,6 +58,35 @@ Figures figures(const std::vector<std::int64_t>& t, std::int64_t startNs, double
 
 constexpr int ROUNDS = 5;
 
+// Both timer threads of a round on one processor, the one the round starts on: each thread's
+// wake-up depends on the state of the processor it wakes on (how deeply it sleeps when idle, what
+// runs on it under load), and two threads woken on different processors see different ones, which
+// spread the rounds' ratios far wider than any difference between the two ways of waiting. The
+// threads take the mask of the thread that starts them; the caller's own mask is given back.
+class BothOnOneProcessor {
+public:
+    BothOnOneProcessor() {
+        pthread_getaffinity_np(pthread_self(), sizeof saved_, &saved_);
+        const int cpu = sched_getcpu();
+        if (cpu < 0)
+            return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        pinned_ = pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0;
+    }
+    void release() {
+        if (pinned_)
+            pthread_setaffinity_np(pthread_self(), sizeof saved_, &saved_);
+        pinned_ = false;
+    }
+    ~BothOnOneProcessor() { release(); }
+
+private:
+    cpu_set_t saved_;
+    bool pinned_ = false;
+};
+
 // One round: the clock and the bare loop tick side by side under the same load, each timed against
 // its own grid. The bare loop's grid lies half a period after the clock's, so that neither wakes
 // while the other is being woken.
@@ -67,6 +98,7 @@ void round(int n, int period, std::vector<std::int64_t>& ticks, std::vector<std:
     bare.reserve(n);
     std::mutex m;
     std::condition_variable cv;
+    BothOnOneProcessor pin;
     clockStart = nowNs();
     avsim::VsyncClock clock(period, true);
     bareStart = clockStart + period * 500LL;
@@ -87,11 +119,15 @@ void round(int n, int period, std::vector<std::int64_t>& ticks, std::vector<std:
             bare.push_back(nowNs());
         }
     });
+    pin.release();
     {
         clock.addObserver([&](unsigned) {
+            // Stamped as it is called, as the bare loop stamps as it wakes: the lock is this
+            // benchmark's own bookkeeping, not part of the clock's delivery.
+            const std::int64_t at = nowNs();
             std::lock_guard<std::mutex> lock(m);
             if (static_cast<int>(ticks.size()) < n)
-                ticks.push_back(nowNs());
+                ticks.push_back(at);
             if (static_cast<int>(ticks.size()) >= n)
                 cv.notify_all();
         });
