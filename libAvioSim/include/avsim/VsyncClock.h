@@ -95,13 +95,12 @@ private:
     std::shared_ptr<const std::vector<Observer>> observers_ = std::make_shared<const std::vector<Observer>>();
     int nextObserver_ = 1;
 
-    void waitOnTimer(int timerFd);
+    void waitOnDeadlines();
     void waitOnCondition();
 
-    // The timer thread sleeps in a read of a timer descriptor armed at each absolute deadline (under
-    // stopMutex_); stopping re-arms it to expire at once. Without the descriptor it waits on the
-    // condition.
-    int timerFd_ = -1;
+    // The timer thread sleeps to each absolute deadline in a timed futex wait on stopWord_ (0 while
+    // running), which stopping sets to 1 and wakes; where that wait fails it waits on the condition.
+    std::atomic<int> stopWord_{0};
     std::mutex stopMutex_;
     std::condition_variable stopCv_;
     bool stop_ = false;
