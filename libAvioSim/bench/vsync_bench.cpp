@@ -1,8 +1,9 @@
 // The emulated vsync against its grid: five rounds of 720 ticks at the default period (about a
 // minute in all; AVSIM_BENCH_TICKS sets the ticks of a round), and beside it, in the same rounds, a
 // bare absolute-time clock_nanosleep loop on the same period with the same timer slack, half a period
-// apart, both on the processor the round starts on. Goals: the vsync's p99 lateness at most 1.2
-// times the bare loop's (median of the rounds' ratios, with their quartiles), and under 0.5 ms.
+// apart, both on the processor the round starts on and in the lowest real-time priority. Goals: the
+// vsync's p99 lateness at most 1.2 times the bare loop's (median of the rounds' ratios, with their
+// quartiles), and under 0.5 ms.
 #include <avsim/VsyncClock.h>
 
 #include <benchfigure/RatioRounds.h>
@@ -19,6 +20,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <sys/prctl.h>
 #include <thread>
@@ -58,33 +60,55 @@ Figures figures(const std::vector<std::int64_t>& t, std::int64_t startNs, double
 
 constexpr int ROUNDS = 5;
 
-// Both timer threads of a round on one processor, the one the round starts on: each thread's
-// wake-up depends on the state of the processor it wakes on (how deeply it sleeps when idle, what
-// runs on it under load), and two threads woken on different processors see different ones, which
-// spread the rounds' ratios far wider than any difference between the two ways of waiting. The
-// threads take the mask of the thread that starts them; the caller's own mask is given back.
-class BothOnOneProcessor {
+// Both timer threads of a round are started alike, on one processor (the one the round starts on)
+// and in the lowest real-time priority, and the caller gets its own mask and priority back (a
+// thread takes both from the thread that starts it).
+// - One processor: each thread's wake-up depends on the state of the processor it wakes on (how
+//   deeply it sleeps when idle, what runs on it), and two threads woken on different processors
+//   saw different ones, which spread the rounds' ratios far wider than any difference between the
+//   two ways of waiting.
+// - Real-time priority: on a busy machine a woken thread at normal priority now and then waits
+//   milliseconds for the processor (the task running there keeps it to the end of its slice). At
+//   about one tick in a hundred that decides the p99 of a round by lottery, on either side; in a
+//   real-time priority both sides are woken at once and the p99 is that of the waiting itself.
+//   Where the priority is refused (no CAP_SYS_NICE) the rounds run at normal priority, as said in
+//   the log.
+class BothTimerThreadsAlike {
 public:
-    BothOnOneProcessor() {
-        pthread_getaffinity_np(pthread_self(), sizeof saved_, &saved_);
-        const int cpu = sched_getcpu();
-        if (cpu < 0)
-            return;
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(cpu, &one);
-        pinned_ = pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0;
+    BothTimerThreadsAlike() {
+        pthread_getaffinity_np(pthread_self(), sizeof savedMask_, &savedMask_);
+        pthread_getschedparam(pthread_self(), &savedPolicy_, &savedParam_);
+        cpu_ = sched_getcpu();
+        if (cpu_ >= 0) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu_, &one);
+            pinned_ = pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0;
+        }
+        sched_param rt{};
+        rt.sched_priority = sched_get_priority_min(SCHED_FIFO);
+        priorityError_ = pthread_setschedparam(pthread_self(), SCHED_FIFO, &rt);
+        prioritised_ = priorityError_ == 0;
     }
     void release() {
+        if (prioritised_)
+            pthread_setschedparam(pthread_self(), savedPolicy_, &savedParam_);
         if (pinned_)
-            pthread_setaffinity_np(pthread_self(), sizeof saved_, &saved_);
-        pinned_ = false;
+            pthread_setaffinity_np(pthread_self(), sizeof savedMask_, &savedMask_);
+        prioritised_ = pinned_ = false;
     }
-    ~BothOnOneProcessor() { release(); }
+    ~BothTimerThreadsAlike() { release(); }
+    int priorityError() const { return priorityError_; }
+    int processor() const { return pinned_ ? cpu_ : -1; }
 
 private:
-    cpu_set_t saved_;
+    cpu_set_t savedMask_;
+    int savedPolicy_ = SCHED_OTHER;
+    sched_param savedParam_{};
+    int cpu_ = -1;
     bool pinned_ = false;
+    bool prioritised_ = false;
+    int priorityError_ = 0;
 };
 
 // One round: the clock and the bare loop tick side by side under the same load, each timed against
@@ -98,7 +122,9 @@ void round(int n, int period, std::vector<std::int64_t>& ticks, std::vector<std:
     bare.reserve(n);
     std::mutex m;
     std::condition_variable cv;
-    BothOnOneProcessor pin;
+    BothTimerThreadsAlike alike;
+    // How each timer thread runs, as it sees itself (-1 until it has looked).
+    std::atomic<int> clockPolicy{-1}, barePolicy{-1};
     clockStart = nowNs();
     avsim::VsyncClock clock(period, true);
     bareStart = clockStart + period * 500LL;
@@ -106,6 +132,7 @@ void round(int n, int period, std::vector<std::int64_t>& ticks, std::vector<std:
         // The clock's own timer slack, so that the two differ only in how they wait and what the
         // clock does on a tick.
         prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+        barePolicy = sched_getscheduler(0);
         timespec next;
         next.tv_sec = static_cast<time_t>(bareStart / 1000000000LL);
         next.tv_nsec = static_cast<long>(bareStart % 1000000000LL);
@@ -119,12 +146,15 @@ void round(int n, int period, std::vector<std::int64_t>& ticks, std::vector<std:
             bare.push_back(nowNs());
         }
     });
-    pin.release();
+    const int processor = alike.processor();
+    alike.release();
     {
         clock.addObserver([&](unsigned) {
             // Stamped as it is called, as the bare loop stamps as it wakes: the lock is this
             // benchmark's own bookkeeping, not part of the clock's delivery.
             const std::int64_t at = nowNs();
+            if (clockPolicy.load(std::memory_order_relaxed) == -1)
+                clockPolicy = sched_getscheduler(0);
             std::lock_guard<std::mutex> lock(m);
             if (static_cast<int>(ticks.size()) < n)
                 ticks.push_back(at);
@@ -135,6 +165,12 @@ void round(int n, int period, std::vector<std::int64_t>& ticks, std::vector<std:
         cv.wait(lock, [&] { return static_cast<int>(ticks.size()) >= n; });
     }
     bareLoop.join();
+    auto name = [](int policy) { return policy == SCHED_FIFO ? "real-time" : policy == SCHED_OTHER ? "normal" : "other"; };
+    std::printf("timer threads on processor %d (-1: not pinned), the clock's at %s priority, the bare loop's at %s",
+                processor, name(clockPolicy.load()), name(barePolicy.load()));
+    if (alike.priorityError())
+        std::printf(" (real-time refused: %s)", std::strerror(alike.priorityError()));
+    std::printf("\n");
 }
 
 void BM_VsyncAgainstItsGrid(benchmark::State& state) {
