@@ -232,14 +232,13 @@ void VsyncClock::tick() {
         }
     }
 
+    // The lists change only under callMutex_, held here, or on the timer thread inside a callback of
+    // this very tick: they are read without listMutex_ (which guards them against registrations()).
+    // The copies keep what this tick calls, whatever a callback changes.
     std::vector<std::shared_ptr<Registration>> regs;
-    std::shared_ptr<const std::vector<Observer>> observers;
-    {
-        std::lock_guard<std::mutex> lock(listMutex_);
-        if (!regs_.empty())
-            regs = regs_;
-        observers = observers_;
-    }
+    if (!regs_.empty())
+        regs = regs_;
+    const std::shared_ptr<const std::vector<Observer>> observers = observers_;
     for (auto& reg : regs) {
         bool first = !gFirstCallbackLogged.exchange(true);
         if (first)

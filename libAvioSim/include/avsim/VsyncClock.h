@@ -82,17 +82,20 @@ private:
 
     const int periodMicros_;
     const std::chrono::steady_clock::time_point start_; // origin of the grid
+    // What a tick reads, side by side: the timer thread comes to them from a long sleep, when they
+    // are out of its caches.
+    std::atomic<bool> stopping_{false};
     std::atomic<unsigned> counter_{0};
+    bool* destroyedDuringTick_ = nullptr; // on the timer thread's stack while it ticks
     std::atomic<EmControl*> ctrl_{nullptr};
     std::atomic<EmVideo*> video_{nullptr};
-
+    std::vector<std::shared_ptr<Registration>> regs_;
+    // Replaced, never changed in place, so that a tick takes the list without copying it.
+    std::shared_ptr<const std::vector<Observer>> observers_ = std::make_shared<const std::vector<Observer>>();
     // callMutex_ is held while a tick calls out, so a removal returns only when the callback it
     // removes can no longer run; calls from inside a callback (on the timer thread) skip it.
     mutable std::recursive_mutex callMutex_;
     mutable std::mutex listMutex_;
-    std::vector<std::shared_ptr<Registration>> regs_;
-    // Replaced, never changed in place, so that a tick takes the list without copying it.
-    std::shared_ptr<const std::vector<Observer>> observers_ = std::make_shared<const std::vector<Observer>>();
     int nextObserver_ = 1;
 
     void waitOnDeadlines();
@@ -104,8 +107,6 @@ private:
     std::mutex stopMutex_;
     std::condition_variable stopCv_;
     bool stop_ = false;
-    std::atomic<bool> stopping_{false};
-    bool* destroyedDuringTick_ = nullptr; // on the timer thread's stack while it ticks
     std::unique_ptr<boost::thread> thread_;
     std::atomic<unsigned long> timerThread_{0}; // pthread_t of the timer thread while it runs
 };
