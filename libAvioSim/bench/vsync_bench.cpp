@@ -1,5 +1,5 @@
-// The emulated vsync against its grid: five rounds of 720 ticks at the default period (about a
-// minute in all; AVSIM_BENCH_TICKS sets the ticks of a round), and beside it, in the same rounds, a
+// The emulated vsync against its grid: seven rounds of 1440 ticks at the default period (about three
+// minutes in all; AVSIM_BENCH_TICKS sets the ticks of a round), and beside it, in the same rounds, a
 // bare absolute-time clock_nanosleep loop on the same period with the same timer slack, half a period
 // apart, both on the processor the round starts on and in the lowest real-time priority. Goals: the
 // vsync's p99 lateness at most 1.2 times the bare loop's (median of the rounds' ratios, with their
@@ -30,8 +30,8 @@ namespace {
 
 int ticksWanted() {
     const char* v = std::getenv("AVSIM_BENCH_TICKS");
-    int n = v ? std::atoi(v) : 720;
-    return n > 10 ? n : 720;
+    int n = v ? std::atoi(v) : 1440;
+    return n > 10 ? n : 1440;
 }
 
 std::int64_t nowNs() {
@@ -58,7 +58,11 @@ Figures figures(const std::vector<std::int64_t>& t, std::int64_t startNs, double
     return f;
 }
 
-constexpr int ROUNDS = 5;
+// A round's p99 is its 1 % latest ticks, 14 of 1440: with the 7 of 720 ticks of a 12-second round
+// the ratio of two such p99s spread 0.7-1.3 between rounds of one run on a busy machine with the two
+// sides alike, wider than the goal's margin; seven rounds give the quartiles of the ratios more
+// than the second and fourth of five values.
+constexpr int ROUNDS = 7;
 
 // Both timer threads of a round are started alike, on one processor (the one the round starts on)
 // and in the lowest real-time priority, and the caller gets its own mask and priority back (a
