@@ -1,14 +1,17 @@
-// The emulated vsync against its grid: five rounds of 720 ticks at the default period (about a
-// minute in all; AVSIM_BENCH_TICKS sets the ticks of a round), and beside it, in the same rounds, a
+// The emulated vsync against its grid: seven rounds of 1440 ticks at the default period (about three
+// minutes in all; AVSIM_BENCH_TICKS sets the ticks of a round), and beside it, in the same rounds, a
 // bare absolute-time clock_nanosleep loop on the same period with the same timer slack, half a period
-// apart. Goals: the vsync's p99 lateness at most 1.2 times the bare loop's (median of the rounds'
-// ratios, with their quartiles), and under 0.5 ms.
+// apart, both on the processor the round starts on and in the lowest real-time priority. Goals: the
+// vsync's p99 lateness at most 1.2 times the bare loop's (median of the rounds' ratios, with their
+// quartiles), and under 0.5 ms.
 #include <avsim/VsyncClock.h>
 
 #include <benchfigure/RatioRounds.h>
 
 #include <benchmark/benchmark.h>
 
+#include <pthread.h>
+#include <sched.h>
 #include <time.h>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <sys/prctl.h>
 #include <thread>
@@ -26,8 +30,8 @@ namespace {
 
 int ticksWanted() {
     const char* v = std::getenv("AVSIM_BENCH_TICKS");
-    int n = v ? std::atoi(v) : 720;
-    return n > 10 ? n : 720;
+    int n = v ? std::atoi(v) : 1440;
+    return n > 10 ? n : 1440;
 }
 
 std::int64_t nowNs() {
@@ -54,7 +58,62 @@ Figures figures(const std::vector<std::int64_t>& t, std::int64_t startNs, double
     return f;
 }
 
-constexpr int ROUNDS = 5;
+// A round's p99 is its 1 % latest ticks, 14 of 1440: with the 7 of 720 ticks of a 12-second round
+// the ratio of two such p99s spread 0.7-1.3 between rounds of one run on a busy machine with the two
+// sides alike, wider than the goal's margin; seven rounds give the quartiles of the ratios more
+// than the second and fourth of five values.
+constexpr int ROUNDS = 7;
+
+// Both timer threads of a round are started alike, on one processor (the one the round starts on)
+// and in the lowest real-time priority, and the caller gets its own mask and priority back (a
+// thread takes both from the thread that starts it).
+// - One processor: each thread's wake-up depends on the state of the processor it wakes on (how
+//   deeply it sleeps when idle, what runs on it), and two threads woken on different processors
+//   saw different ones, which spread the rounds' ratios far wider than any difference between the
+//   two ways of waiting.
+// - Real-time priority: on a busy machine a woken thread at normal priority now and then waits
+//   milliseconds for the processor (the task running there keeps it to the end of its slice). At
+//   about one tick in a hundred that decides the p99 of a round by lottery, on either side; in a
+//   real-time priority both sides are woken at once and the p99 is that of the waiting itself.
+//   Where the priority is refused (no CAP_SYS_NICE) the rounds run at normal priority, as said in
+//   the log.
+class BothTimerThreadsAlike {
+public:
+    BothTimerThreadsAlike() {
+        pthread_getaffinity_np(pthread_self(), sizeof savedMask_, &savedMask_);
+        pthread_getschedparam(pthread_self(), &savedPolicy_, &savedParam_);
+        cpu_ = sched_getcpu();
+        if (cpu_ >= 0) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu_, &one);
+            pinned_ = pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0;
+        }
+        sched_param rt{};
+        rt.sched_priority = sched_get_priority_min(SCHED_FIFO);
+        priorityError_ = pthread_setschedparam(pthread_self(), SCHED_FIFO, &rt);
+        prioritised_ = priorityError_ == 0;
+    }
+    void release() {
+        if (prioritised_)
+            pthread_setschedparam(pthread_self(), savedPolicy_, &savedParam_);
+        if (pinned_)
+            pthread_setaffinity_np(pthread_self(), sizeof savedMask_, &savedMask_);
+        prioritised_ = pinned_ = false;
+    }
+    ~BothTimerThreadsAlike() { release(); }
+    int priorityError() const { return priorityError_; }
+    int processor() const { return pinned_ ? cpu_ : -1; }
+
+private:
+    cpu_set_t savedMask_;
+    int savedPolicy_ = SCHED_OTHER;
+    sched_param savedParam_{};
+    int cpu_ = -1;
+    bool pinned_ = false;
+    bool prioritised_ = false;
+    int priorityError_ = 0;
+};
 
 // One round: the clock and the bare loop tick side by side under the same load, each timed against
 // its own grid. The bare loop's grid lies half a period after the clock's, so that neither wakes
@@ -67,6 +126,9 @@ void round(int n, int period, std::vector<std::int64_t>& ticks, std::vector<std:
     bare.reserve(n);
     std::mutex m;
     std::condition_variable cv;
+    BothTimerThreadsAlike alike;
+    // How each timer thread runs, as it sees itself (-1 until it has looked).
+    std::atomic<int> clockPolicy{-1}, barePolicy{-1};
     clockStart = nowNs();
     avsim::VsyncClock clock(period, true);
     bareStart = clockStart + period * 500LL;
@@ -74,6 +136,7 @@ void round(int n, int period, std::vector<std::int64_t>& ticks, std::vector<std:
         // The clock's own timer slack, so that the two differ only in how they wait and what the
         // clock does on a tick.
         prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+        barePolicy = sched_getscheduler(0);
         timespec next;
         next.tv_sec = static_cast<time_t>(bareStart / 1000000000LL);
         next.tv_nsec = static_cast<long>(bareStart % 1000000000LL);
@@ -87,11 +150,18 @@ void round(int n, int period, std::vector<std::int64_t>& ticks, std::vector<std:
             bare.push_back(nowNs());
         }
     });
+    const int processor = alike.processor();
+    alike.release();
     {
         clock.addObserver([&](unsigned) {
+            // Stamped as it is called, as the bare loop stamps as it wakes: the lock is this
+            // benchmark's own bookkeeping, not part of the clock's delivery.
+            const std::int64_t at = nowNs();
+            if (clockPolicy.load(std::memory_order_relaxed) == -1)
+                clockPolicy = sched_getscheduler(0);
             std::lock_guard<std::mutex> lock(m);
             if (static_cast<int>(ticks.size()) < n)
-                ticks.push_back(nowNs());
+                ticks.push_back(at);
             if (static_cast<int>(ticks.size()) >= n)
                 cv.notify_all();
         });
@@ -99,6 +169,12 @@ void round(int n, int period, std::vector<std::int64_t>& ticks, std::vector<std:
         cv.wait(lock, [&] { return static_cast<int>(ticks.size()) >= n; });
     }
     bareLoop.join();
+    auto name = [](int policy) { return policy == SCHED_FIFO ? "real-time" : policy == SCHED_OTHER ? "normal" : "other"; };
+    std::printf("timer threads on processor %d (-1: not pinned), the clock's at %s priority, the bare loop's at %s",
+                processor, name(clockPolicy.load()), name(barePolicy.load()));
+    if (alike.priorityError())
+        std::printf(" (real-time refused: %s)", std::strerror(alike.priorityError()));
+    std::printf("\n");
 }
 
 void BM_VsyncAgainstItsGrid(benchmark::State& state) {

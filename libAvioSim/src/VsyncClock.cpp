@@ -7,13 +7,14 @@
 #include <boost/weak_ptr.hpp>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <poll.h>
+#include <linux/futex.h>
 #include <pthread.h>
-#include <sys/eventfd.h>
 #include <sys/prctl.h>
-#include <sys/timerfd.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace avsim {
@@ -51,15 +52,6 @@ VsyncClock::VsyncClock(int periodMicros, bool running)
     : periodMicros_(periodMicros), start_(std::chrono::steady_clock::now()) {
     if (!running)
         return;
-    timerFd_ = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
-    wakeFd_ = eventfd(0, EFD_CLOEXEC);
-    if (timerFd_ == -1 || wakeFd_ == -1) {
-        if (timerFd_ != -1)
-            ::close(timerFd_);
-        if (wakeFd_ != -1)
-            ::close(wakeFd_);
-        timerFd_ = wakeFd_ = -1;
-    }
     thread_.reset(new boost::thread([this] { run(); }));
 }
 
@@ -69,18 +61,15 @@ VsyncClock::~VsyncClock() {
         stop_ = true;
     }
     stopping_.store(true, std::memory_order_release);
+    // A sleep that begins after this store returns at once (the word is no longer 0); one under way
+    // is woken.
+    stopWord_.store(1, std::memory_order_release);
+    syscall(SYS_futex, reinterpret_cast<int*>(&stopWord_), FUTEX_WAKE | FUTEX_PRIVATE_FLAG, INT_MAX, nullptr,
+            nullptr, 0);
     stopCv_.notify_all();
-    if (wakeFd_ != -1) {
-        const std::uint64_t one = 1;
-        ssize_t written;
-        do
-            written = ::write(wakeFd_, &one, sizeof one);
-        while (written == -1 && errno == EINTR);
-    }
     if (thread_) {
         // The last holder may let go from inside a callback, on the timer thread itself: that thread
-        // ends by itself once the tick returns, without touching the clock again, and closes the
-        // descriptors itself.
+        // ends by itself once the tick returns, without touching the clock again.
         if (onTimerThread()) {
             if (destroyedDuringTick_)
                 *destroyedDuringTick_ = true;
@@ -89,10 +78,6 @@ VsyncClock::~VsyncClock() {
         }
         thread_->join();
     }
-    if (timerFd_ != -1)
-        ::close(timerFd_);
-    if (wakeFd_ != -1)
-        ::close(wakeFd_);
 }
 
 bool VsyncClock::onTimerThread() const {
@@ -103,15 +88,16 @@ void VsyncClock::run() {
     timerThread_.store(static_cast<unsigned long>(pthread_self()), std::memory_order_release);
     // Wake-ups as close to the deadline as the kernel allows (the default slack is 50 us).
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
-    if (timerFd_ != -1)
-        waitOnTimer(timerFd_, wakeFd_);
-    else
-        waitOnCondition();
+    waitOnDeadlines();
 }
 
-// A condition variable's timed wait came out tens of microseconds later than a plain absolute sleep
-// (its wake-up and the mutex it takes back); the timer descriptor wakes as the sleep does.
-void VsyncClock::waitOnTimer(int timerFd, int wakeFd) {
+// The timer thread sleeps to each absolute deadline exactly as a plain clock_nanosleep does (the
+// kernel's timed futex wait is the same high-resolution sleeper, with the thread's timer slack), and
+// a stop wakes it early through the futex word. Other ways came out later than the plain sleep at the
+// median on a virtual machine: a condition variable's timed wait by tens of microseconds (its
+// wake-up and the mutex it takes back), poll() on a timer descriptor and a wake descriptor by about
+// 8 us, a blocking read of a timer descriptor by about 3 us.
+void VsyncClock::waitOnDeadlines() {
     // Deadlines follow the grid (previous deadline plus one period), so a late tick is followed by
     // earlier ones and the counter tracks real time over hours.
     const auto period = std::chrono::microseconds(periodMicros_);
@@ -119,36 +105,23 @@ void VsyncClock::waitOnTimer(int timerFd, int wakeFd) {
     bool destroyed = false;
     while (!stopping_.load(std::memory_order_acquire)) {
         const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch());
-        itimerspec at{};
-        at.it_value.tv_sec = static_cast<time_t>(since.count() / 1000000000);
-        at.it_value.tv_nsec = static_cast<long>(since.count() % 1000000000);
-        if (timerfd_settime(timerFd, TFD_TIMER_ABSTIME, &at, nullptr) != 0) {
+        timespec at;
+        at.tv_sec = static_cast<time_t>(since.count() / 1000000000);
+        at.tv_nsec = static_cast<long>(since.count() % 1000000000);
+        const long slept = syscall(SYS_futex, reinterpret_cast<int*>(&stopWord_),
+                                   FUTEX_WAIT_BITSET | FUTEX_PRIVATE_FLAG, 0, &at, nullptr, FUTEX_BITSET_MATCH_ANY);
+        if (stopping_.load(std::memory_order_acquire))
+            break;
+        if (slept == 0 || errno == EAGAIN || errno == EINTR)
+            continue; // woken without a stop: sleep on to the same deadline
+        if (errno != ETIMEDOUT) {
             waitOnCondition();
             break;
         }
-        pollfd fds[2] = {{timerFd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
-        const int ready = ::poll(fds, 2, -1);
-        if (ready < 0) {
-            if (errno == EINTR)
-                continue;
-            waitOnCondition();
-            break;
-        }
-        if ((fds[1].revents & POLLIN) || stopping_.load(std::memory_order_acquire))
-            break;
-        if (!(fds[0].revents & POLLIN))
-            continue;
-        std::uint64_t expirations = 0;
-        if (::read(timerFd, &expirations, sizeof expirations) != static_cast<ssize_t>(sizeof expirations))
-            continue;
         destroyedDuringTick_ = &destroyed;
         tick();
-        if (destroyed) {
-            // The clock is gone; only the descriptors are left to this thread.
-            ::close(timerFd);
-            ::close(wakeFd);
-            return;
-        }
+        if (destroyed)
+            return; // the clock is gone: nothing of it may be touched
         destroyedDuringTick_ = nullptr;
         deadline += period;
     }
@@ -158,7 +131,7 @@ void VsyncClock::waitOnTimer(int timerFd, int wakeFd) {
 void VsyncClock::waitOnCondition() {
     const auto period = std::chrono::microseconds(periodMicros_);
     auto deadline = start_ + period;
-    // Past deadlines are skipped when this takes over from the timer descriptor.
+    // Past deadlines are skipped when this takes over from the futex sleep.
     const auto now = std::chrono::steady_clock::now();
     while (deadline <= now - period)
         deadline += period;
@@ -259,14 +232,13 @@ void VsyncClock::tick() {
         }
     }
 
+    // The lists change only under callMutex_, held here, or on the timer thread inside a callback of
+    // this very tick: they are read without listMutex_ (which guards them against registrations()).
+    // The copies keep what this tick calls, whatever a callback changes.
     std::vector<std::shared_ptr<Registration>> regs;
-    std::shared_ptr<const std::vector<Observer>> observers;
-    {
-        std::lock_guard<std::mutex> lock(listMutex_);
-        if (!regs_.empty())
-            regs = regs_;
-        observers = observers_;
-    }
+    if (!regs_.empty())
+        regs = regs_;
+    const std::shared_ptr<const std::vector<Observer>> observers = observers_;
     for (auto& reg : regs) {
         bool first = !gFirstCallbackLogged.exchange(true);
         if (first)

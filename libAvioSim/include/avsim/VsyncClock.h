@@ -82,31 +82,31 @@ private:
 
     const int periodMicros_;
     const std::chrono::steady_clock::time_point start_; // origin of the grid
+    // What a tick reads, side by side: the timer thread comes to them from a long sleep, when they
+    // are out of its caches.
+    std::atomic<bool> stopping_{false};
     std::atomic<unsigned> counter_{0};
+    bool* destroyedDuringTick_ = nullptr; // on the timer thread's stack while it ticks
     std::atomic<EmControl*> ctrl_{nullptr};
     std::atomic<EmVideo*> video_{nullptr};
-
+    std::vector<std::shared_ptr<Registration>> regs_;
+    // Replaced, never changed in place, so that a tick takes the list without copying it.
+    std::shared_ptr<const std::vector<Observer>> observers_ = std::make_shared<const std::vector<Observer>>();
     // callMutex_ is held while a tick calls out, so a removal returns only when the callback it
     // removes can no longer run; calls from inside a callback (on the timer thread) skip it.
     mutable std::recursive_mutex callMutex_;
     mutable std::mutex listMutex_;
-    std::vector<std::shared_ptr<Registration>> regs_;
-    // Replaced, never changed in place, so that a tick takes the list without copying it.
-    std::shared_ptr<const std::vector<Observer>> observers_ = std::make_shared<const std::vector<Observer>>();
     int nextObserver_ = 1;
 
-    void waitOnTimer(int timerFd, int wakeFd);
+    void waitOnDeadlines();
     void waitOnCondition();
 
-    // The timer thread sleeps on a timer descriptor armed at each absolute deadline, woken early only
-    // through the wake descriptor; without descriptors it waits on the condition.
-    int timerFd_ = -1;
-    int wakeFd_ = -1;
+    // The timer thread sleeps to each absolute deadline in a timed futex wait on stopWord_ (0 while
+    // running), which stopping sets to 1 and wakes; where that wait fails it waits on the condition.
+    std::atomic<int> stopWord_{0};
     std::mutex stopMutex_;
     std::condition_variable stopCv_;
     bool stop_ = false;
-    std::atomic<bool> stopping_{false};
-    bool* destroyedDuringTick_ = nullptr; // on the timer thread's stack while it ticks
     std::unique_ptr<boost::thread> thread_;
     std::atomic<unsigned long> timerThread_{0}; // pthread_t of the timer thread while it runs
 };

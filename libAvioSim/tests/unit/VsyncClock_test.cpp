@@ -10,7 +10,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -250,6 +252,38 @@ TEST(VsyncClock, StoppingDoesNotWaitForTheNextDeadline) {
         EXPECT_EQ(clock.counter(), 0u);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+}
+
+// A stop that comes while a tick is calling out, before the timer thread arms its next deadline, is
+// seen when the tick returns: the thread does not sleep on to the next deadline first.
+struct SlowFirstTick {
+    std::atomic<int> calls{0};
+    std::atomic<bool> inTick{false};
+    CallBackParam param{};
+};
+
+int slowFirstTick(CallBackParam* p) {
+    auto* s = static_cast<SlowFirstTick*>(p->parameter);
+    if (s->calls.fetch_add(1) == 0) {
+        s->inTick = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    return 0;
+}
+
+TEST(VsyncClock, StoppingDuringATickDoesNotWaitForTheNextDeadline) {
+    SlowFirstTick s;
+    s.param.parameter = &s;
+    std::unique_ptr<VsyncClock> clock(new VsyncClock(1000000, true));
+    clock->setFsync(slowFirstTick, &s.param, 1);
+    ASSERT_TRUE(avsim_test::waitFor([&] { return s.inTick.load(); })) << "the first tick never came";
+    const auto before = std::chrono::steady_clock::now();
+    clock.reset();
+    const auto stopping = std::chrono::steady_clock::now() - before;
+    // The tick's own 300 ms, then at once; the next deadline was 700 ms after them.
+    EXPECT_LT(stopping, std::chrono::milliseconds(650))
+        << "stopping took " << std::chrono::duration_cast<std::chrono::milliseconds>(stopping).count() << " ms";
+    EXPECT_EQ(s.calls.load(), 1);
 }
 
 TEST(VsyncClock, TheRunningClockAdvancesOnItsGrid) {

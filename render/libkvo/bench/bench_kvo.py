@@ -6,9 +6,12 @@
 
 Prints one line per function: "kvo <name> ours=<pictures/s> opencv=<pictures/s> ratio=<ours/opencv>",
 then the figure lines of scripts/bench.sh. The goal, a ratio of 0.7 or more, holds for every function
-(each has a vectorised routine of its own for grey pictures). Both sides are timed in turns, round by round, so
-that a busy machine slows neither side alone; each figure is the median of the rounds' ratios with their
-quartiles.
+(each has a vectorised routine of its own for grey pictures). In each round every function is timed on
+both sides back to back (the side that goes first changes from one to the next), so that a busy spell of
+the machine falls on both sides of one ratio; each figure is the median of the rounds' ratios with their
+quartiles. Both sides count the time of the thread that does the work, as the benchmark library does for
+ours (kvo_bench's rate is per second of its thread's processor time): time the machine spends on other
+programs is left out of both sides alike.
 """
 import argparse
 import json
@@ -31,12 +34,13 @@ VECTORISED = ("Gaussian7x7", "Laplacian", "SobelMagnitude", "UyvyToRgba", "Contr
 
 
 def opencv_rate(fn, min_time):
+    """Calls per second of the calling thread's processor time (OpenCV runs on this thread alone)."""
     fn()
-    count, start = 0, time.perf_counter()
+    count, start = 0, time.thread_time()
     while True:
         fn()
         count += 1
-        elapsed = time.perf_counter() - start
+        elapsed = time.thread_time() - start
         if elapsed >= min_time and count >= 5:
             return count / elapsed
 
@@ -82,32 +86,33 @@ def main():
         uyvy_path = os.path.join(folder, "uyvy.raw")
         grey.tofile(grey_path)
         uyvy.tofile(uyvy_path)
+        def run_ours(name):
+            """Our rate of one function, or None when the benchmark failed."""
+            proc = subprocess.run([args.bench, "--grey=" + grey_path, "--uyvy=" + uyvy_path,
+                                   "--benchmark_filter=^%s$" % name, "--benchmark_format=json",
+                                   "--benchmark_min_time=%g" % args.min_time],
+                                  capture_output=True, text=True)
+            if proc.returncode != 0:
+                sys.stderr.write(proc.stderr)
+                return None
+            rates = [b["pictures"] for b in json.loads(proc.stdout)["benchmarks"] if b["name"] == name]
+            if len(rates) != 1:
+                sys.stderr.write("kvo_bench gave no single result for %s:\n%s" % (name, proc.stdout))
+                return None
+            return rates[0]
+
         for r in range(max(1, args.rounds)):
             ours = {}
             theirs = {}
-
-            def run_ours():
-                proc = subprocess.run([args.bench, "--grey=" + grey_path, "--uyvy=" + uyvy_path,
-                                       "--benchmark_format=json", "--benchmark_min_time=%g" % args.min_time],
-                                      capture_output=True, text=True)
-                if proc.returncode != 0:
-                    sys.stderr.write(proc.stderr)
-                    return proc.returncode
-                for b in json.loads(proc.stdout)["benchmarks"]:
-                    ours[b["name"]] = b["pictures"]
-                return 0
-
-            def run_theirs():
-                for name, fn in opencv.items():
+            for i, (name, fn) in enumerate(opencv.items()):
+                # the side that goes first changes from function to function and from round to round
+                if (r + i) % 2 == 0:
+                    ours[name] = run_ours(name)
                     theirs[name] = opencv_rate(fn, args.min_time)
-            # the one that goes first changes from round to round
-            if r % 2 == 0:
-                if run_ours():
-                    return 1
-                run_theirs()
-            else:
-                run_theirs()
-                if run_ours():
+                else:
+                    theirs[name] = opencv_rate(fn, args.min_time)
+                    ours[name] = run_ours(name)
+                if ours[name] is None:
                     return 1
             for name in opencv:
                 shown[name].add(ours[name], theirs[name])
