@@ -246,12 +246,16 @@ std::mutex gPauseLock;
 std::condition_variable gPauseEnds;
 bool gPauseReleased = false;
 std::atomic<bool> gInPause{false};
+std::atomic<bool> gPauseRanOut{false};
+// The pause lasts until the case releases it: its bound only keeps a broken case from hanging, and lies
+// well past the case's own waits (a bound of 20 s ran out at load 70 before the frames came, and the
+// card then opened "during the pause").
 int holdPause(const struct timespec* d, void*) {
     if (d->tv_sec != 2)
         return 0;
     gInPause = true;
     std::unique_lock<std::mutex> lock(gPauseLock);
-    gPauseEnds.wait_for(lock, std::chrono::seconds(20), [] { return gPauseReleased; });
+    gPauseRanOut = !gPauseEnds.wait_for(lock, std::chrono::seconds(120), [] { return gPauseReleased; });
     gInPause = false;
     return 0;
 }
@@ -259,6 +263,7 @@ int holdPause(const struct timespec* d, void*) {
 TEST_F(FacadeGl, FramesReachTheHostDuringThePauseAndTheCardOpensAfterIt) {
     gCardOpened = 0;
     gPauseReleased = false;
+    gPauseRanOut = false;
     CCommandIf::setLibraryFactory([](int) {
         ++gCardOpened;
         return boost::shared_ptr<J4Avio::IJ4AvioLib>();
@@ -267,7 +272,8 @@ TEST_F(FacadeGl, FramesReachTheHostDuringThePauseAndTheCardOpensAfterIt) {
     auto r = started();
     EXPECT_TRUE(gInPause.load()) << "init waited for the end of the pause";
     EXPECT_TRUE(waitFor([] { return gFrames.load() >= 3; })) << "no frame during the pause";
-    EXPECT_EQ(0, gCardOpened.load()) << "the card was opened during the pause";
+    EXPECT_EQ(0, gCardOpened.load()) << "the card was opened during the pause"
+                                     << (gPauseRanOut.load() ? " (the pause ran out its bound)" : "");
     std::vector<uint32_t> mon, thn;
     r->getTexIdGroups(mon, thn);
     EXPECT_EQ(5u, mon.size());
