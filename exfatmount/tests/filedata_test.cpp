@@ -184,6 +184,8 @@ TEST(FileData, ASequentialReadOfAChainedFileFollowsEachFatLinkAboutOnce) {
     ASSERT_NE(vp, nullptr);
     const uint64_t links0 = exfatfs_fatstat.pcbmap_links;
     std::string back;
+    // Room for the whole file at once: grown by doubling it would pass ASan's 64 MiB allocation limit.
+    back.reserve(model.size());
     constexpr size_t kRequest = 128 << 10;
     for (size_t off = 0; off < model.size(); off += kRequest) {
         std::string part;
