@@ -354,9 +354,14 @@ unsigned long CUnpack::unpack(unpack_info_t* info, unsigned char* data, unsigned
 bool s2ws(const char* text, unsigned long length, std::wstring& out) {
     if (!utf8::s2ws(text, length, out))
         return false;
-    size_t end = out.find(L'\0');
-    if (end != std::wstring::npos)
-        out.resize(end);
+    // A zero byte is the only one that decodes to a NUL: a text whose only zero is its terminator (or
+    // that has none) is left as it is without a search of the wide result.
+    const auto* zero = text ? static_cast<const char*>(memchr(text, 0, length)) : nullptr;
+    if (zero && zero != text + length - 1) {
+        size_t end = out.find(L'\0');
+        if (end != std::wstring::npos)
+            out.resize(end);
+    }
     return true;
 }
 

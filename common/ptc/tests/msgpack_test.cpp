@@ -346,6 +346,34 @@ TEST(Unpack, WideStringRoundTripIncludingNonAscii) {
     EXPECT_EQ(reader.remaining(), 0);
 }
 
+// Text read from a raw ends at its first NUL, wherever it is; bytes that are not UTF-8 anywhere (after
+// that NUL too) fail the read.
+TEST(PayloadReader, TextEndsAtItsFirstNul) {
+    struct {
+        const char* name;
+        Bytes raw;
+        bool ok;
+        std::wstring text;
+    } cases[] = {
+        {"terminated", {0xa4, 'a', 'b', 'c', 0}, true, L"abc"},
+        {"no terminator", {0xa3, 'a', 'b', 'c'}, true, L"abc"},
+        {"only the terminator", {0xa1, 0}, true, L""},
+        {"NUL inside", {0xa6, 'a', 'b', 0, 'c', 'd', 0}, true, L"ab"},
+        {"NUL inside, none at the end", {0xa4, 'a', 0, 'c', 'd'}, true, L"a"},
+        {"NUL first", {0xa3, 0, 'x', 0}, true, L""},
+        {"two NULs at the end", {0xa3, 'a', 0, 0}, true, L"a"},
+        {"non-ASCII then NUL", {0xa5, 0xc3, 0xa9, 0, 'z', 0}, true, L"\u00e9"},
+        {"bad byte after the NUL", {0xa4, 'a', 0, 0xff, 0}, false, L""},
+    };
+    for (const auto& c : cases) {
+        PTC::PayloadReader r(c.raw.data(), static_cast<long>(c.raw.size()));
+        std::wstring text = L"left over";
+        EXPECT_EQ(r.readWString(text), c.ok) << c.name;
+        if (c.ok)
+            EXPECT_EQ(text, c.text) << c.name;
+    }
+}
+
 TEST(PayloadReader, ClassesAreCheckedAndErrorsStick) {
     Bytes payload = packed([](simplebuffer* b) {
         return P::pack_simplebuffer_int32(b, 7) && P::pack_simplebuffer_bool(b, true) &&
