@@ -112,13 +112,16 @@ public:
             PTC::CallBuffer call;
             simplebuffer& b = call.get();
             CPack_Simplebuffer::pack_simplebuffer_int32(&b, static_cast<int32_t>(mSent++));
-            CPack_Simplebuffer::pack_simplebuffer_wstring(&b, L"scene name");
+            CPack_Simplebuffer::pack_simplebuffer_wstring(&b, mName);
             mProxy.invokeMethod(1, b.data, static_cast<long>(b.size));
         }
     }
     Arrivals arrivals;
 
 private:
+    // The caller's argument, held as a caller holds its strings: making a wide string from a literal
+    // on every call (an allocation and a copy) is the caller's work, not the framework's.
+    const std::wstring mName = L"scene name";
     SocketRemoteReceiver mEndpoint{0};
     SocketRemoteSender mSender{1};
     PTC::Proxy mProxy{42, true};
