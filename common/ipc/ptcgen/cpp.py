@@ -571,6 +571,11 @@ def announced_var(name):
     return f"mAnnounced_{name}"
 
 
+def movable(item, records):
+    """An argument a decoded call hands its target by move: one that may own memory."""
+    return ctype_of(item, records).startswith("std::") or (item.kind or ("",))[0] == "record"
+
+
 def gen_receiver(t, role, cls, base, owns, records):
     """An adapter class turning frames (or in-process records) into calls of one interface's target."""
     ifs = t["interfaces"]
@@ -665,9 +670,9 @@ def gen_receiver(t, role, cls, base, owns, records):
                 # Would block or destroy the serving process: accepted from outside and not run.
                 c.append(f'        LOG_EVENT(LOG_WARNING, "PTC", 132, "{cls}: remote {m["name"]} accepted and ignored");')
             else:
-                # The decoded strings and lists are the call's own: handed over, not copied again.
-                c.append("        " + call([f"std::move({a.name})" if ctype_of(a, records).startswith("std::")
-                                            else a.name for a in m["args"]]))
+                # The decoded strings, lists and records are the call's own: handed over, not copied again.
+                c.append("        " + call([f"std::move({a.name})" if movable(a, records) else a.name
+                                            for a in m["args"]]))
         c += ["        break;", "    }"]
     c += ["    default:", '        dropped(event, "unknown method");', "        break;", "    }", "}", ""]
     # The names a receiver's log line gives a call of this adapter.
