@@ -442,6 +442,11 @@ def serialize_fn(m, records):
     return f"serialize_{m['name']}_param"
 
 
+def pack_fn(m):
+    """Appends one call's arguments to a buffer; the proxy's call and serialize_*_param share it."""
+    return f"pack_{m['name']}_param"
+
+
 def hook_decls(t, role, cls, side, records):
     """Declarations of the hand-written functions that stand in for a plain forward."""
     out = []
@@ -477,8 +482,9 @@ def gen_sender(t, role, cls, base, records):
     if not t["local"]:
         for m in t[f"{role}_methods"]:
             if m["args"]:
-                h.append(f"    simplebuffer {serialize_fn(m, records)}("
-                         f"{', '.join('const ' + ctype_of(a, records) + '& ' + a.name for a in m['args'])});")
+                params = ', '.join('const ' + ctype_of(a, records) + '& ' + a.name for a in m['args'])
+                h.append(f"    simplebuffer {serialize_fn(m, records)}({params});")
+                h.append(f"    void {pack_fn(m)}(simplebuffer& buffer, {params});")
     h += ["};", ""] + hook_decls(t, role, cls, "proxy", records) + ["", "#endif", ""]
     for m in t[f"{role}_methods"]:
         hook = (m.get("hook") or {}).get("proxy")
@@ -516,20 +522,22 @@ def gen_sender(t, role, cls, base, records):
                 c.append(f"    long adapterID = createAdapter({iface_const(ifs[target_role])}, static_cast<void*>({obj}));")
             c += ["    if (adapterID < 0)",
                   "        return" + (";" if m.get("returns", "void") == "void" else f" {m['returns']}();"),
-                  "    simplebuffer buffer;",
-                  "    CSimpleBuffer::simplebuffer_init(&buffer, nullptr, 0);",
+                  "    PTC::CallBuffer ptcCall;",
+                  "    simplebuffer& buffer = ptcCall.get();",
                   "    CPack_Simplebuffer::pack_simplebuffer_int32(&buffer, static_cast<int32_t>(adapterID));",
                   "    CPack_Simplebuffer::pack_simplebuffer_int32(&buffer, static_cast<int32_t>(getRRIdentity()));"]
             if kind == "register_notify":
                 c.append(f"    CPack_Simplebuffer::pack_simplebuffer_int32(&buffer, "
                          f"static_cast<int32_t>(record.{t['notify_record']['members'][1]}));")
-            c += [f"    invokeMethod({method_const(ifs[role], m)}, buffer.data, static_cast<long>(buffer.size));",
-                  "    CSimpleBuffer::simplebuffer_destroy(&buffer);" + default_return(m), "}", ""]
+            c += [f"    invokeMethod({method_const(ifs[role], m)}, buffer.data, static_cast<long>(buffer.size));"
+                  + default_return(m), "}", ""]
             continue
         if m["args"]:
-            c += [f"    simplebuffer buffer = {serialize_fn(m, records)}({', '.join(a.name for a in m['args'])});",
-                  f"    invokeMethod({method_const(ifs[role], m)}, buffer.data, static_cast<long>(buffer.size));",
-                  "    CSimpleBuffer::simplebuffer_destroy(&buffer);" + default_return(m), "}", ""]
+            # Packed into the thread's call buffer, which keeps its room: a call allocates nothing.
+            c += ["    PTC::CallBuffer ptcCall;",
+                  f"    {pack_fn(m)}(ptcCall.get(), {', '.join(a.name for a in m['args'])});",
+                  f"    invokeMethod({method_const(ifs[role], m)}, ptcCall.get().data, "
+                  "static_cast<long>(ptcCall.get().size));" + default_return(m), "}", ""]
         else:
             c += ["    // No arguments: a four-byte zero word, since empty frames are never dispatched.",
                   "    unsigned char zero[4] = {0, 0, 0, 0};",
@@ -538,14 +546,18 @@ def gen_sender(t, role, cls, base, records):
         for m in t[f"{role}_methods"]:
             if not m["args"]:
                 continue
-            c.append(f"simplebuffer {cls}::{serialize_fn(m, records)}("
-                     f"{', '.join('const ' + ctype_of(a, records) + '& ' + a.name for a in m['args'])}) {{")
+            params = ', '.join('const ' + ctype_of(a, records) + '& ' + a.name for a in m['args'])
+            c.append(f"void {cls}::{pack_fn(m)}(simplebuffer& buffer, {params}) {{")
+            c += ["    " + l for l in gen_pack(m["args"], "", records)]
+            c += ["}", ""]
+            # A buffer of the caller's own with the call's bytes (the caller destroys it).
+            c.append(f"simplebuffer {cls}::{serialize_fn(m, records)}({params}) {{")
             # Room for a call's usual arguments at once: each growth of the buffer is an allocation
             # and a copy, and a few small values would otherwise grow it several times.
             c += ["    simplebuffer buffer;", "    CSimpleBuffer::simplebuffer_init(&buffer, nullptr, 0);",
-                  f"    CSimpleBuffer::simplebuffer_reserve(&buffer, {SERIALIZE_RESERVE});"]
-            c += ["    " + l for l in gen_pack(m["args"], "", records)]
-            c += ["    return buffer;", "}", ""]
+                  f"    CSimpleBuffer::simplebuffer_reserve(&buffer, {SERIALIZE_RESERVE});",
+                  f"    {pack_fn(m)}(buffer, {', '.join(a.name for a in m['args'])});",
+                  "    return buffer;", "}", ""]
     return "\n".join(h), "\n".join(c)
 
 
@@ -557,6 +569,11 @@ def announced_totals(t, role):
 
 def announced_var(name):
     return f"mAnnounced_{name}"
+
+
+def movable(item, records):
+    """An argument a decoded call hands its target by move: one that may own memory."""
+    return ctype_of(item, records).startswith("std::") or (item.kind or ("",))[0] == "record"
 
 
 def gen_receiver(t, role, cls, base, owns, records):
@@ -592,7 +609,7 @@ def gen_receiver(t, role, cls, base, owns, records):
     h += [f"    long long {announced_var(n)} = -1;" for n in announced]
     h += ["};", ""] + hook_decls(t, role, cls, "adapter", records) + ["", "#endif", ""]
     c = [HEADER_NOTE, f'#include "{cls}.h"', "", '#include "ptc_catalogue.h"', '#include <cmnfw/ILogManager.h>',
-         '#include <ptc/StubSupport.h>', "", "#include <syslog.h>", ""]
+         '#include <ptc/StubSupport.h>', "", "#include <syslog.h>", "#include <utility>", ""]
     c += [f"void {cls}::dropped(PTC::Event* event, const char* why) {{",
           f'    dropCall("{cls}", event, why);', "}", ""]
     c += [f"void {cls}::receive(PTC::Event* event) {{", "    if (!event || !mTarget)", "        return;"]
@@ -653,7 +670,9 @@ def gen_receiver(t, role, cls, base, owns, records):
                 # Would block or destroy the serving process: accepted from outside and not run.
                 c.append(f'        LOG_EVENT(LOG_WARNING, "PTC", 132, "{cls}: remote {m["name"]} accepted and ignored");')
             else:
-                c.append("        " + call([a.name for a in m["args"]]))
+                # The decoded strings, lists and records are the call's own: handed over, not copied again.
+                c.append("        " + call([f"std::move({a.name})" if movable(a, records) else a.name
+                                            for a in m["args"]]))
         c += ["        break;", "    }"]
     c += ["    default:", '        dropped(event, "unknown method");', "        break;", "    }", "}", ""]
     # The names a receiver's log line gives a call of this adapter.

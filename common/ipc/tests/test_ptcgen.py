@@ -222,7 +222,7 @@ class Checks(unittest.TestCase):
         self.assertIn(check, cpp)
         # Checked after the record is read and before the target hears of it.
         self.assertLess(cpp.index("deserialize_batchCallBack_param(list"), cpp.index(check))
-        self.assertLess(cpp.index(check), cpp.index("mTarget->batchCallBack(list)"))
+        self.assertLess(cpp.index(check), cpp.index("mTarget->batchCallBack(std::move(list))"))
         bad = [
             ("a member that is text", dict(good, pos="name")),
             ("a member the record lacks", dict(good, num="count")),

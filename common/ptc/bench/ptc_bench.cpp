@@ -20,6 +20,7 @@
 #include <ptc/Receiver.h>
 #include <ptc/SocketRemoteReceiver.h>
 #include <ptc/SocketRemoteSender.h>
+#include <ptc/StubSupport.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -107,19 +108,20 @@ public:
     }
     void send(long calls) {
         for (long i = 0; i < calls; ++i) {
-            // As the generated proxies pack a call: a buffer given room at once.
-            simplebuffer b;
-            CSimpleBuffer::simplebuffer_init(&b, nullptr, 0);
-            CSimpleBuffer::simplebuffer_reserve(&b, 512);
+            // As the generated proxies pack a call: into the thread's call buffer, which keeps its room.
+            PTC::CallBuffer call;
+            simplebuffer& b = call.get();
             CPack_Simplebuffer::pack_simplebuffer_int32(&b, static_cast<int32_t>(mSent++));
-            CPack_Simplebuffer::pack_simplebuffer_wstring(&b, L"scene name");
+            CPack_Simplebuffer::pack_simplebuffer_wstring(&b, mName);
             mProxy.invokeMethod(1, b.data, static_cast<long>(b.size));
-            CSimpleBuffer::simplebuffer_destroy(&b);
         }
     }
     Arrivals arrivals;
 
 private:
+    // The caller's argument, held as a caller holds its strings: making a wide string from a literal
+    // on every call (an allocation and a copy) is the caller's work, not the framework's.
+    const std::wstring mName = L"scene name";
     SocketRemoteReceiver mEndpoint{0};
     SocketRemoteSender mSender{1};
     PTC::Proxy mProxy{42, true};

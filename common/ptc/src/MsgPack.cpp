@@ -187,12 +187,21 @@ size_t CPack::pack_raw(unsigned char* o, const void* bytes, uint32_t length) {
     });
 }
 
-// ---- appenders: pack into a small scratch area, then reserve exactly those bytes ----
+// ---- appenders: pack straight into the buffer's end ----
 
 namespace {
+// No form we write takes more bytes than this.
+constexpr unsigned long kLongestScalar = 9;
+
+// With room for the longest form the value is packed where it goes (no scratch copy); otherwise
+// through a scratch area, so that the buffer grows by exactly the value's bytes, as it always has.
 template <typename F> bool appendScalar(simplebuffer* b, F f) {
+    if (b->alloc != 0 && b->alloc - b->size >= kLongestScalar) {
+        b->size += f(b->data + b->size);
+        return true;
+    }
     unsigned char scratch[16];
-    size_t n = f(scratch);
+    const size_t n = f(scratch);
     return CSimpleBuffer::simplebuffer_write(b, scratch, n);
 }
 } // namespace
@@ -236,17 +245,26 @@ bool CPack_Simplebuffer::pack_simplebuffer_raw(simplebuffer* b, const void* byte
 }
 
 bool CPack_Simplebuffer::pack_simplebuffer_wstring(simplebuffer* b, const std::wstring& text) {
-    // The text goes through one buffer per thread that keeps its room: a call's strings cost no
-    // allocation of their own.
-    thread_local std::string utf8;
-    if (!utf8::ws2s(text, utf8)) {
+    // The text is encoded where it goes, after its header: no converted copy on the way.
+    // The text ends at its first NUL (the only character that encodes to a zero byte), and the NUL
+    // travels with it; a character that is not valid anywhere in the string empties it.
+    size_t chars = 0;
+    size_t bytes = utf8::encodedSizeToNul(text.data(), text.size(), chars);
+    if (bytes == utf8::kInvalid) {
         LOG_EVENT(LOG_ERR, "PTC", 101, "wide string of %zu characters is not valid text; sent empty",
                   text.size());
-        utf8.clear();
+        bytes = chars = 0;
     }
-    // The text ends at its first NUL, and the NUL travels with it.
-    const size_t end = std::min(utf8.size(), utf8.find('\0'));
-    return pack_simplebuffer_raw(b, utf8.c_str(), static_cast<uint32_t>(end + 1));
+    const auto length = static_cast<uint32_t>(bytes + 1);
+    unsigned char header[8];
+    const size_t h = CPack::pack_raw_header(header, length);
+    unsigned char* p = CSimpleBuffer::simplebuffer_checksize(b, h + length);
+    if (!p)
+        return false;
+    memcpy(p, header, h);
+    utf8::encodeTo(text.data(), chars, reinterpret_cast<char*>(p + h));
+    p[h + bytes] = 0;
+    return true;
 }
 
 // ---- decoder ----
@@ -336,9 +354,14 @@ unsigned long CUnpack::unpack(unpack_info_t* info, unsigned char* data, unsigned
 bool s2ws(const char* text, unsigned long length, std::wstring& out) {
     if (!utf8::s2ws(text, length, out))
         return false;
-    size_t end = out.find(L'\0');
-    if (end != std::wstring::npos)
-        out.resize(end);
+    // A zero byte is the only one that decodes to a NUL: a text whose only zero is its terminator (or
+    // that has none) is left as it is without a search of the wide result.
+    const auto* zero = text ? static_cast<const char*>(memchr(text, 0, length)) : nullptr;
+    if (zero && zero != text + length - 1) {
+        size_t end = out.find(L'\0');
+        if (end != std::wstring::npos)
+            out.resize(end);
+    }
     return true;
 }
 

@@ -6,6 +6,41 @@
 
 namespace PTC {
 
+namespace {
+// One thread's call buffer; freed when the thread ends.
+struct ThreadCallBuffer {
+    simplebuffer buffer{0, nullptr, 0};
+    bool busy = false;
+    ~ThreadCallBuffer() { CSimpleBuffer::simplebuffer_destroy(&buffer); }
+};
+thread_local ThreadCallBuffer tCallBuffer;
+} // namespace
+
+CallBuffer::CallBuffer() : mShared(!tCallBuffer.busy) {
+    if (mShared) {
+        tCallBuffer.busy = true;
+        mBuffer = &tCallBuffer.buffer;
+        mBuffer->size = 0;
+    } else {
+        mBuffer = &mOwn;
+        CSimpleBuffer::simplebuffer_init(&mOwn, nullptr, 0);
+    }
+    // The room is made once (for a nested call, each time); a failure shows as a pack that fails.
+    if (mBuffer->alloc < kRoom)
+        (void)CSimpleBuffer::simplebuffer_reserve(mBuffer, kRoom);
+}
+
+CallBuffer::~CallBuffer() {
+    if (!mShared) {
+        CSimpleBuffer::simplebuffer_destroy(&mOwn);
+        return;
+    }
+    if (mBuffer->alloc > kKeep)
+        CSimpleBuffer::simplebuffer_destroy(mBuffer);
+    mBuffer->size = 0;
+    tCallBuffer.busy = false;
+}
+
 long boundedCount(const char* where, long announced, unsigned long length, unsigned long elemSize) {
     unsigned long whole = elemSize ? length / elemSize : 0;
     long present = static_cast<long>(whole);

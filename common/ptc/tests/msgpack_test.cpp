@@ -1,4 +1,5 @@
 #include <ptc/MsgPack.h>
+#include <ptc/StubSupport.h>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,40 @@ std::vector<PackCase> packCases() {
         {"wstring non-ASCII",
          [](simplebuffer* b) { return P::pack_simplebuffer_wstring(b, L"\u00e9\u65e5"); },
          {0xa6, 0xc3, 0xa9, 0xe6, 0x97, 0xa5, 0}},
+        // The text ends at its first NUL; a character that is no scalar value anywhere (after the NUL
+        // too) sends the string empty.
+        {"wstring cut at NUL",
+         [](simplebuffer* b) { return P::pack_simplebuffer_wstring(b, std::wstring(L"ab\0cd", 5)); },
+         {0xa3, 'a', 'b', 0}},
+        {"wstring NUL first",
+         [](simplebuffer* b) { return P::pack_simplebuffer_wstring(b, std::wstring(L"\0x", 2)); },
+         {0xa1, 0}},
+        {"wstring surrogate after NUL",
+         [](simplebuffer* b) {
+             return P::pack_simplebuffer_wstring(b, std::wstring{L'a', L'\0', static_cast<wchar_t>(0xd800)});
+         },
+         {0xa1, 0}},
+        {"wstring above U+10FFFF",
+         [](simplebuffer* b) { return P::pack_simplebuffer_wstring(b, std::wstring{L'a', static_cast<wchar_t>(0x110000)}); },
+         {0xa1, 0}},
+        {"wstring four-byte",
+         [](simplebuffer* b) { return P::pack_simplebuffer_wstring(b, L"a\U0001F600"); },
+         {0xa6, 'a', 0xf0, 0x9f, 0x98, 0x80, 0}},
+        {"wstring past fixraw",
+         [](simplebuffer* b) { return P::pack_simplebuffer_wstring(b, std::wstring(11, L'\u65e5')); },
+         [] {
+             Bytes out = {0xda, 0x00, 34};
+             for (int k = 0; k < 11; ++k)
+                 out.insert(out.end(), {0xe6, 0x97, 0xa5});
+             out.push_back(0);
+             return out;
+         }()},
+        {"scalars after text",
+         [](simplebuffer* b) {
+             return P::pack_simplebuffer_wstring(b, L"x") && P::pack_simplebuffer_int(b, 1) &&
+                    P::pack_simplebuffer_int64(b, -2) && P::pack_simplebuffer_uint8(b, 7);
+         },
+         {0xa2, 'x', 0, 0x01, 0xd3, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xfe, 0xcc, 7}},
         {"array header", [](simplebuffer* b) { return !P::pack_simplebuffer_array_header(b, 3); }, {}},
     };
 }
@@ -196,6 +231,37 @@ TEST(SimpleBuffer, FailedGrowthLeavesBufferUnchanged) {
     CSimpleBuffer::simplebuffer_system_init(4, myMalloc, myFree);
 }
 
+// A proxy's call packs into its thread's buffer, which keeps its room from call to call; a call packed
+// while that one is in use gets a buffer of its own and leaves the first call's bytes alone.
+TEST(CallBuffer, KeepsItsRoomAndNestedCallsPackApart) {
+    const unsigned char* kept = nullptr;
+    {
+        PTC::CallBuffer call;
+        ASSERT_TRUE(call.shared());
+        ASSERT_TRUE(P::pack_simplebuffer_int32(&call.get(), 1));
+        kept = call.get().data;
+        {
+            PTC::CallBuffer nested;
+            EXPECT_FALSE(nested.shared());
+            ASSERT_TRUE(P::pack_simplebuffer_wstring(&nested.get(), L"inner"));
+            EXPECT_NE(nested.get().data, kept);
+        }
+        EXPECT_EQ(Bytes(call.get().data, call.get().data + call.get().size), (Bytes{0xd2, 0, 0, 0, 1}));
+    }
+    {
+        PTC::CallBuffer again;
+        EXPECT_TRUE(again.shared());
+        EXPECT_EQ(again.get().size, 0u) << "a new call starts with no bytes";
+        EXPECT_EQ(again.get().data, kept) << "the room of the last call is used again";
+        // One large call grows it; afterwards that memory is given back.
+        std::string big(PTC::CallBuffer::kKeep + 1, 'x');
+        ASSERT_TRUE(P::pack_simplebuffer_raw(&again.get(), big.data(), static_cast<uint32_t>(big.size())));
+    }
+    PTC::CallBuffer after;
+    EXPECT_EQ(after.get().size, 0u);
+    EXPECT_LE(after.get().alloc, PTC::CallBuffer::kKeep);
+}
+
 struct DecodeCase {
     Bytes bytes;
     unsigned long taken;
@@ -278,6 +344,34 @@ TEST(Unpack, WideStringRoundTripIncludingNonAscii) {
     ASSERT_TRUE(reader.readWString(back));
     EXPECT_EQ(back, text);
     EXPECT_EQ(reader.remaining(), 0);
+}
+
+// Text read from a raw ends at its first NUL, wherever it is; bytes that are not UTF-8 anywhere (after
+// that NUL too) fail the read.
+TEST(PayloadReader, TextEndsAtItsFirstNul) {
+    struct {
+        const char* name;
+        Bytes raw;
+        bool ok;
+        std::wstring text;
+    } cases[] = {
+        {"terminated", {0xa4, 'a', 'b', 'c', 0}, true, L"abc"},
+        {"no terminator", {0xa3, 'a', 'b', 'c'}, true, L"abc"},
+        {"only the terminator", {0xa1, 0}, true, L""},
+        {"NUL inside", {0xa6, 'a', 'b', 0, 'c', 'd', 0}, true, L"ab"},
+        {"NUL inside, none at the end", {0xa4, 'a', 0, 'c', 'd'}, true, L"a"},
+        {"NUL first", {0xa3, 0, 'x', 0}, true, L""},
+        {"two NULs at the end", {0xa3, 'a', 0, 0}, true, L"a"},
+        {"non-ASCII then NUL", {0xa5, 0xc3, 0xa9, 0, 'z', 0}, true, L"\u00e9"},
+        {"bad byte after the NUL", {0xa4, 'a', 0, 0xff, 0}, false, L""},
+    };
+    for (const auto& c : cases) {
+        PTC::PayloadReader r(c.raw.data(), static_cast<long>(c.raw.size()));
+        std::wstring text = L"left over";
+        EXPECT_EQ(r.readWString(text), c.ok) << c.name;
+        if (c.ok)
+            EXPECT_EQ(text, c.text) << c.name;
+    }
 }
 
 TEST(PayloadReader, ClassesAreCheckedAndErrorsStick) {

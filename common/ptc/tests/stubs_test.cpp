@@ -97,8 +97,11 @@ protected:
         receiver.recv(new PTC::Event(PtcCatalogue::IPtcProbeBlocks_ID, method, copy,
                                      static_cast<long>(payload.size()), true, false));
     }
-    static std::vector<unsigned char> bytesOf(const simplebuffer& b) {
-        return std::vector<unsigned char>(b.data, b.data + b.size);
+    // The bytes of a buffer that serialize_*_param made for the caller; the buffer is given back.
+    static std::vector<unsigned char> bytesOf(simplebuffer b) {
+        std::vector<unsigned char> bytes(b.data, b.data + b.size);
+        CSimpleBuffer::simplebuffer_destroy(&b);
+        return bytes;
     }
 
     // The receiver owns what it is given; the adapter under test stays the fixture's.

@@ -112,28 +112,45 @@ template <bool Replace> bool decode(const char* data, size_t len, std::wstring& 
     return true;
 }
 
-template <bool Replace> bool encode(const wchar_t* data, size_t len, std::string& out) {
-    out.clear();
-    if (!data)
-        return len == 0;
+// The bytes of len characters; kInvalid for a character that is no scalar value, unless Replace.
+template <bool Replace> size_t encodedTotal(const wchar_t* data, size_t len) {
     size_t total = 0;
     for (size_t i = 0; i < len; ++i) {
         const auto cp = static_cast<char32_t>(data[i]);
-        if (validScalar(cp)) {
+        if (cp < 0x80) {
+            ++total;
+        } else if (validScalar(cp)) {
             total += encodedLength(cp);
         } else if (Replace) {
             total += encodedLength(kReplacement);
         } else {
-            return false;
+            return kInvalid;
         }
     }
-    out.resize(total);
-    char* o = &out[0];
+    return total;
+}
+
+template <bool Replace> size_t encodeInto(const wchar_t* data, size_t len, char* o) {
     size_t written = 0;
     for (size_t i = 0; i < len; ++i) {
         const auto cp = static_cast<char32_t>(data[i]);
-        written += encodeOne(validScalar(cp) ? cp : static_cast<char32_t>(kReplacement), o + written);
+        if (cp < 0x80)
+            o[written++] = static_cast<char>(cp);
+        else
+            written += encodeOne(validScalar(cp) ? cp : static_cast<char32_t>(kReplacement), o + written);
     }
+    return written;
+}
+
+template <bool Replace> bool encode(const wchar_t* data, size_t len, std::string& out) {
+    out.clear();
+    if (!data)
+        return len == 0;
+    const size_t total = encodedTotal<Replace>(data, len);
+    if (total == kInvalid)
+        return false;
+    out.resize(total);
+    encodeInto<Replace>(data, len, &out[0]);
     return true;
 }
 
@@ -150,6 +167,40 @@ bool ws2s(const wchar_t* data, size_t len, std::string& out) {
 }
 bool ws2s(const std::wstring& in, std::string& out) {
     return encode<false>(in.data(), in.size(), out);
+}
+
+size_t encodedSize(const wchar_t* data, size_t len) {
+    if (!data)
+        return len == 0 ? 0 : kInvalid;
+    return encodedTotal<false>(data, len);
+}
+
+size_t encodedSizeToNul(const wchar_t* data, size_t len, size_t& chars) {
+    chars = 0;
+    if (!data)
+        return len == 0 ? 0 : kInvalid;
+    size_t i = 0, total = 0;
+    // One pass: the bytes up to the NUL, then only the check of the rest.
+    for (; i < len; ++i) {
+        const auto cp = static_cast<char32_t>(data[i]);
+        if (cp == 0)
+            break;
+        if (cp < 0x80)
+            ++total;
+        else if (validScalar(cp))
+            total += encodedLength(cp);
+        else
+            return kInvalid;
+    }
+    chars = i;
+    for (; i < len; ++i)
+        if (!validScalar(static_cast<char32_t>(data[i])))
+            return kInvalid;
+    return total;
+}
+
+size_t encodeTo(const wchar_t* data, size_t len, char* out) {
+    return data ? encodeInto<false>(data, len, out) : 0;
 }
 
 std::wstring s2wsOrReplace(const std::string& in) {

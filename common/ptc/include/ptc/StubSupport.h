@@ -29,6 +29,32 @@ bool checkBatch(PayloadReader& reader, const char* where, int64_t pos, int64_t n
 // Returns what is wrong with the window, or null when it is inside its list.
 const char* windowFault(int64_t pos, int64_t num, int64_t remain, int64_t announced);
 
+// The buffer a proxy packs one call's arguments into. It is the calling thread's own and keeps its
+// room from call to call, so that a call costs no allocation; a call packed while that buffer is in
+// use (one made from inside another call's sending) gets a buffer of its own. The bytes last until
+// the CallBuffer goes; a sender copies them before it returns.
+class CallBuffer {
+public:
+    // Room a call's arguments usually fit in; a larger call grows the buffer from there.
+    static constexpr unsigned long kRoom = 512;
+    // A buffer grown past this for one large call is given back afterwards rather than kept.
+    static constexpr unsigned long kKeep = 32768;
+
+    CallBuffer();
+    ~CallBuffer();
+    CallBuffer(const CallBuffer&) = delete;
+    CallBuffer& operator=(const CallBuffer&) = delete;
+
+    simplebuffer& get() { return *mBuffer; }
+    // Whether this call packs into the thread's own buffer (false: a nested call's own one).
+    bool shared() const { return mShared; }
+
+private:
+    simplebuffer* mBuffer;
+    simplebuffer mOwn;
+    bool mShared;
+};
+
 // Elements of a block of 32-bit integers: four bytes each, little-endian, not MessagePack items.
 inline void putLE32(unsigned char* out, int32_t value) {
     uint32_t v = static_cast<uint32_t>(value);

@@ -16,6 +16,16 @@ bool s2ws(const std::string& in, std::wstring& out);
 bool ws2s(const wchar_t* data, size_t len, std::string& out);
 bool ws2s(const std::wstring& in, std::string& out);
 
+// The same encoding into the caller's memory, for a writer that packs text where it goes: the bytes
+// that len characters take, or kInvalid when one is a surrogate or above U+10FFFF; then the bytes
+// themselves (of characters all valid), returning how many were written.
+constexpr size_t kInvalid = static_cast<size_t>(-1);
+size_t encodedSize(const wchar_t* data, size_t len);
+// The same for the text before its first NUL (chars: how many characters that is, len without a NUL);
+// kInvalid still when any of the len characters is invalid, those after the NUL included.
+size_t encodedSizeToNul(const wchar_t* data, size_t len, size_t& chars);
+size_t encodeTo(const wchar_t* data, size_t len, char* out);
+
 // Forms that never fail, for text that is only shown or logged: every invalid sequence becomes
 // U+FFFD.
 std::wstring s2wsOrReplace(const std::string& in);
