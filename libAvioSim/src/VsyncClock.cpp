@@ -60,7 +60,6 @@ VsyncClock::~VsyncClock() {
         std::lock_guard<std::mutex> lock(stopMutex_);
         stop_ = true;
     }
-    stopping_.store(true, std::memory_order_release);
     // A sleep that begins after this store returns at once (the word is no longer 0); one under way
     // is woken.
     stopWord_.store(1, std::memory_order_release);
@@ -103,14 +102,14 @@ void VsyncClock::waitOnDeadlines() {
     const auto period = std::chrono::microseconds(periodMicros_);
     auto deadline = start_ + period;
     bool destroyed = false;
-    while (!stopping_.load(std::memory_order_acquire)) {
+    while (stopWord_.load(std::memory_order_acquire) == 0) {
         const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch());
         timespec at;
         at.tv_sec = static_cast<time_t>(since.count() / 1000000000);
         at.tv_nsec = static_cast<long>(since.count() % 1000000000);
         const long slept = syscall(SYS_futex, reinterpret_cast<int*>(&stopWord_),
                                    FUTEX_WAIT_BITSET | FUTEX_PRIVATE_FLAG, 0, &at, nullptr, FUTEX_BITSET_MATCH_ANY);
-        if (stopping_.load(std::memory_order_acquire))
+        if (stopWord_.load(std::memory_order_acquire) != 0)
             break;
         if (slept == 0 || errno == EAGAIN || errno == EINTR)
             continue; // woken without a stop: sleep on to the same deadline

@@ -84,7 +84,10 @@ private:
     const std::chrono::steady_clock::time_point start_; // origin of the grid
     // What a tick reads, side by side: the timer thread comes to them from a long sleep, when they
     // are out of its caches.
-    std::atomic<bool> stopping_{false};
+    // 0 while the clock runs, 1 once it stops. The timer thread sleeps to each absolute deadline in a
+    // timed futex wait on this word, which the stop sets and wakes; where that wait fails it waits on
+    // the condition below.
+    std::atomic<int> stopWord_{0};
     std::atomic<unsigned> counter_{0};
     bool* destroyedDuringTick_ = nullptr; // on the timer thread's stack while it ticks
     std::atomic<EmControl*> ctrl_{nullptr};
@@ -101,9 +104,7 @@ private:
     void waitOnDeadlines();
     void waitOnCondition();
 
-    // The timer thread sleeps to each absolute deadline in a timed futex wait on stopWord_ (0 while
-    // running), which stopping sets to 1 and wakes; where that wait fails it waits on the condition.
-    std::atomic<int> stopWord_{0};
+    // The stop for the condition's wait, which only a failed futex wait falls back to.
     std::mutex stopMutex_;
     std::condition_variable stopCv_;
     bool stop_ = false;

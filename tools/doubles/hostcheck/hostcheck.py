@@ -9,7 +9,8 @@ may be created or changed, and no folder may be left behind in /tmp or in the ru
 --root puts the watched folders under R (the self-test uses a fake host); --run-tmp is the folder the
 tests get as TMPDIR, which must be empty again at the end (it is emptied by the snapshot); --run-home is
 the home the tests get (HOME, XDG_CACHE_HOME ...), emptied by the snapshot so that every run starts from
-a fresh one. The user's home folders (the account's, and $HOME when it differs; --home names others)
+a fresh one, holding only the empty XDG folders (Mesa makes its shader cache's own folder, not the
+folders above it: without .cache it compiles every shader afresh in every test). The user's home folders (the account's, and $HOME when it differs; --home names others)
 are watched too: the programs' caches (Mesa's shader cache, fontconfig, GStreamer's registry), their
 settings and the input method's learning (.anthy) belong under the run's root. The compiler caches
 (.cache/orvanta-ccache, .cache/ccache), which builds running beside the tests fill, are not watched.
@@ -30,6 +31,8 @@ WATCHED = ("var/log", "var/lib/snmp", "etc", "orvanta", "media")
 # learning, and the older per-program cache folders.
 HOME_WATCHED = (".cache", ".config", ".local", ".anthy", ".mesa_shader_cache", ".fontconfig", ".gstreamer-0.10",
                 ".pki", ".Xauthority")
+# The XDG folders a fresh run's home starts with (XDG_CACHE_HOME, XDG_CONFIG_HOME, XDG_DATA_HOME).
+RUN_HOME_FOLDERS = (".cache", ".config", os.path.join(".local", "share"))
 HOME_IGNORED = (os.path.join(".cache", "orvanta-ccache"), os.path.join(".cache", "ccache"))
 
 
@@ -101,6 +104,9 @@ def snapshot(state, root, run_tmp, homes, run_home=None):
         if fresh:
             shutil.rmtree(fresh, ignore_errors=True)
             os.makedirs(fresh, exist_ok=True)
+    if run_home:
+        for xdg in RUN_HOME_FOLDERS:
+            os.makedirs(os.path.join(run_home, xdg), exist_ok=True)
     record = {
         "root": root,
         "run_tmp": run_tmp,

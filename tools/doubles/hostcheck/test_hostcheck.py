@@ -112,8 +112,10 @@ class HostCheck(unittest.TestCase):
         r = self.check("compare")
         self.assertEqual(0, r.returncode, r.stdout)
 
-    def test_the_runs_home_starts_empty(self):
-        self.assertEqual([], os.listdir(self.run_home))
+    def test_the_runs_home_starts_with_only_its_empty_xdg_folders(self):
+        found = sorted(os.path.relpath(os.path.join(d, n), self.run_home)
+                       for d, dirs, files in os.walk(self.run_home) for n in dirs + files)
+        self.assertEqual([".cache", ".config", ".local", os.path.join(".local", "share")], found)
 
     def test_the_tests_get_a_home_of_the_runs_own(self):
         # Every test of the run (this one too) gets it from CTest: not the account's home, with the

@@ -30,22 +30,17 @@ import numpy as np
 
 import seeder
 import ucsfixture
-from test_mainpanel_show import (INPUT_TAB, LIST_TOP, LOGO_LIST, LOGO_RETURN, NO_LOGO_PANE, OPTION_LIST,
+from test_mainpanel_show import (LIST_TOP, LOGO_LIST, LOGO_RETURN, NO_LOGO_PANE, OPTION_LIST,
                                       ROW_HEIGHT, ROW_PITCH, ROW_X, TAKE, TRANS_LIST, click, field,
                                       link_renderer_files, list_row,
-                                      lints, option_opener, pack_call, stored, wait_for_option_pane_change,
-                                      wait_quiet, xpath)
-from test_mainpanel_system import (CAT, GUARD, NEXT_BOX, PGM_BOX, SCENE_INPUT_BOX, Frames, grab, likeness,
+                                      lints, option_opener, pack_call, show_tab, stored,
+                                      wait_for_option_pane_change, wait_quiet, xpath)
+from test_mainpanel_system import (CAT, GUARD, NEXT_BOX, PGM_BOX, Frames, grab, likeness,
                                    main_window, method, region, save_screen, start_panel, wait_until, windows)
 
 PROGRAM = os.environ["VX2MAINPANEL"]
 NV, SETUP, SOURCES, STATUS = "INextVideoController", "ISystemSetupManager", "ISourceManager", "ICurrentStatusManager"
 SETUP_CB, SOURCES_CB, STATUS_CB = 81, 82, 83
-SCENE_TAB = (8 + 119, 3 + 26)
-# A plain patch of each tab's face left of its label (x, y, width, height): grey 92 on the tab shown,
-# 51 on the other.
-TAB_FACES = {"Scene": (8 + 10, 3 + 8, 50, 36), "Input": (8 + 242 + 10, 3 + 8, 50, 36)}
-TABS = {"Scene": SCENE_TAB, "Input": INPUT_TAB}
 PANE_RETURN = LOGO_RETURN  # the transition and logo panes share their layout
 AUX_LIST = TRANS_LIST  # and the AUX pane
 # The add-source dialog (629 wide): its first source row and OK, from its top left corner.
@@ -106,47 +101,6 @@ def save_frames(frames, name):
         picks = np.linspace(0, len(frames) - 1, min(len(frames), 8)).astype(int)
         strip = np.concatenate([frames[i] for i in picks], axis=0)
         cv2.imwrite(os.path.join(folder, name), strip[:, :, ::-1])
-
-
-def grabs(count, rate=3):
-    """count grabs of the 1920 x 1080 screen, rate a second, by one ffmpeg run (grabs of two runs lie as far
-    apart as a run takes to start, a second or more on a busy machine)."""
-    r = subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-framerate", str(rate), "-video_size",
-                        "1920x1080", "-i", os.environ["DISPLAY"] + "+0,0", "-frames:v", str(count), "-f", "rawvideo",
-                        "-pix_fmt", "rgb24", "-"], capture_output=True, timeout=GUARD)
-    if r.returncode != 0 or len(r.stdout) != count * 1920 * 1080 * 3:
-        raise AssertionError("x11grab failed: " + r.stderr.decode(errors="replace"))
-    return np.frombuffer(r.stdout, np.uint8).reshape(count, 1080, 1920, 3).astype(np.float64)
-
-
-def show_tab(name):
-    """Taps a tab of the scene and input pane; the screen once the tab is drawn shown (its face lighter than
-    the other's) and two grabs a third of a second apart agree on the pane. A tap finds its row by the X
-    windows mapped when it comes, and each row's video view is a window of its own: a row tapped before
-    the panel has taken the tab's tap goes to the list shown before. The panel maps the new list's windows
-    before it draws the tab shown, on the one connection, so a grab with the tab shown comes after them."""
-    other = "Input" if name == "Scene" else "Scene"
-    click(*TABS[name])
-    seen = {}
-
-    def shown():
-        first, second = grabs(2)
-        seen["faces"] = {tab: float(region(second, box).mean()) for tab, box in TAB_FACES.items()}
-        pane = [region(g, SCENE_INPUT_BOX) for g in (first, second)]
-        seen["unsettled"] = int((pane[0] != pane[1]).any(axis=2).sum())
-        seen["screen"] = second
-        return (second,) if seen["faces"][name] > seen["faces"][other] + 20 and not seen["unsettled"] else None
-
-    try:
-        screen, = wait_until(shown, "the %s tab drawn shown and the pane settled after its tap" % name,
-                             seen=lambda: "tab faces %(faces)s (the shown one 92, the other 51), %(unsettled)d "
-                             "pixels of the pane differing between two grabs" % seen if seen else "no grab")
-    except AssertionError:
-        if seen:
-            save_screen(seen["screen"], "road_%s_tab_not_shown.png" % name.lower())
-        raise
-    save_screen(screen, "road_%s_tab_shown.png" % name.lower())
-    return screen
 
 
 def tap_input_row(n):

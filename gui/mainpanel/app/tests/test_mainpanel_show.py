@@ -28,8 +28,8 @@ import numpy as np
 import ptcpeer
 import seeder
 import ucsfixture
-from test_mainpanel_system import (CAT, GUARD, Frames, grab, link_renderer_files, main_window, method, region,
-                                   save_screen, start_panel, wait_until, windows)
+from test_mainpanel_system import (CAT, GUARD, SCENE_INPUT_BOX, Frames, grab, grabs, link_renderer_files,
+                                   main_window, method, region, save_screen, start_panel, wait_until, windows)
 
 NV, STATUS, MC, POWER = "INextVideoController", "ICurrentStatusManager", "IMessageCenter", "IPowerManager"
 NV_CB, NV_NOTIFY, STATUS_CB, MC_CB, MC_NOTIFY = 51, 53, 31, 10, 11
@@ -39,6 +39,11 @@ INPUT = 1003
 # Where the layouts put things on the 1920 x 1080 screen.
 SCENE_PANE = (8, 3)  # the scene and input pane
 INPUT_TAB = (SCENE_PANE[0] + 361, SCENE_PANE[1] + 26)  # the centre of its Input tab
+SCENE_TAB = (SCENE_PANE[0] + 119, SCENE_PANE[1] + 26)
+# A plain patch of each tab's face left of its label (x, y, width, height): grey 92 on the tab shown,
+# 51 on the other.
+TAB_FACES = {"Scene": (8 + 10, 3 + 8, 50, 36), "Input": (8 + 242 + 10, 3 + 8, 50, 36)}
+TABS = {"Scene": SCENE_TAB, "Input": INPUT_TAB}
 LIST_TOP = SCENE_PANE[1] + 61  # its lists start 61 below its top edge, rows 139 high and 5 apart
 ROW_PITCH, ROW_HEIGHT = 144, 139
 ROW_X = 300
@@ -128,17 +133,81 @@ def lints(path):
     return subprocess.run(["xmllint", "--noout", path], capture_output=True).returncode == 0
 
 
-def wait_for_option_pane_change(before, row):
+def wait_for_option_pane_change(before, row, what="the option pane showing the option's list"):
     """The screen once the option pane shows another pane than in the grab before, with the row
-    (x, y, width, height) of its list drawn."""
+    (x, y, width, height) of its list drawn, and two grabs a third of a second apart agree on the pane.
+    A tap finds its place by the X windows mapped when it comes, and the panes' touch areas are windows of
+    their own: a tap sent while the panel still shows the pane before, or while it swaps them, goes to the
+    pane before. On a timeout it says what the last grabs showed and saves the last one."""
     box = (OPTION_PANE[0], OPTION_PANE[1], 559, 1068)
+    seen = {}
 
     def changed():
-        g = grab()
-        d = np.abs(region(g, box) - region(before, box)).max(axis=-1)
-        return (g,) if float((d > 40).mean()) > 0.2 and float(region(g, row).std()) > 8.0 else None
+        first, second = grabs(2)
+        d = np.abs(region(second, box) - region(before, box)).max(axis=-1)
+        seen["changed"] = float((d > 40).mean())
+        seen["row"] = float(region(second, row).std())
+        seen["unsettled"] = int((region(first, box) != region(second, box)).any(axis=2).sum())
+        seen["screen"] = second
+        return (second,) if seen["changed"] > 0.2 and seen["row"] > 8.0 and not seen["unsettled"] else None
 
-    screen, = wait_until(changed, "the option pane showing the option's list")
+    try:
+        screen, = wait_until(changed, what, seen=lambda: "%(changed).2f of the pane changed (over 0.20 wanted), "
+                             "the row's spread %(row).1f (over 8 wanted), %(unsettled)d pixels differing between "
+                             "two grabs" % seen if seen else "no grab")
+    except AssertionError:
+        if seen:
+            save_screen(seen["screen"], "option_pane_not_shown.png")
+        raise
+    return screen
+
+
+def option_row(name, full=()):
+    """The box (x, y, width, height) of a row of the option list, the rows named in full being in their
+    full form."""
+    y = OPTION_LIST[1]
+    for row in OPTION_ROWS:
+        h = FULL if row in full else COMPACT
+        if row == name:
+            return (OPTION_LIST[0], y, 512, h)
+        y += h + OPTION_GAP
+    raise KeyError(name)
+
+
+def back_to_options(pane, full):
+    """Taps an option pane's return (pane: a grab of it shown) and waits for the option list shown again,
+    before anything else is tapped there."""
+    click(*LOGO_RETURN)
+    return wait_for_option_pane_change(pane, option_row("trans", full), "the option list shown after the return")
+
+
+def show_tab(name):
+    """Taps a tab of the scene and input pane; the screen once the tab is drawn shown (its face lighter than
+    the other's) and two grabs a third of a second apart agree on the pane. A tap finds its row by the X
+    windows mapped when it comes, and each row's video view is a window of its own: a row tapped before
+    the panel has taken the tab's tap goes to the list shown before. The panel maps the new list's windows
+    before it draws the tab shown, on the one connection, so a grab with the tab shown comes after them."""
+    other = "Input" if name == "Scene" else "Scene"
+    click(*TABS[name])
+    seen = {}
+
+    def shown():
+        first, second = grabs(2)
+        seen["faces"] = {tab: float(region(second, box).mean()) for tab, box in TAB_FACES.items()}
+        pane = [region(g, SCENE_INPUT_BOX) for g in (first, second)]
+        seen["unsettled"] = int((pane[0] != pane[1]).any(axis=2).sum())
+        seen["screen"] = second
+        return (second,) if seen["faces"][name] > seen["faces"][other] + 20 and not seen["unsettled"] else None
+
+    try:
+        screen, = wait_until(shown, "the %s tab drawn shown and the pane settled after its tap" % name,
+                             seen=lambda: "tab faces %(faces)s (the shown one 92, the other 51), %(unsettled)d "
+                             "pixels of the pane differing between two grabs" % seen if seen else "no grab")
+    except AssertionError:
+        if seen:
+            save_screen(seen["screen"], "road_%s_tab_not_shown.png" % name.lower())
+        raise
+    save_screen(screen, "road_%s_tab_shown.png" % name.lower())
     return screen
 
 
@@ -250,7 +319,7 @@ class Show(unittest.TestCase):
                 logo_pane = not any(NO_LOGO_PANE in line for line in output)
 
                 # 1. Input 1003 on the Input tab: the third row.
-                click(*INPUT_TAB)
+                show_tab("Input")
                 click(ROW_X, LIST_TOP + 2 * ROW_PITCH + ROW_HEIGHT // 2)
                 wait_until(lambda: second.input_selected() == INPUT, "input 1003 selected at the back-end")
                 wait_until(lambda: field(root, "CurrentStatusB.xml", "mInputSelected") == str(INPUT),
@@ -265,10 +334,11 @@ class Show(unittest.TestCase):
                 if logo_pane:
                     opened_from = grab()
                     click(*option_opener("logo1", full=("trans",)))
-                    wait_for_option_pane_change(opened_from, list_row(LOGO_LIST, 0))
+                    logo_screen = wait_for_option_pane_change(opened_from, list_row(LOGO_LIST, 0))
                     click(LOGO_LIST[0] + 250, LOGO_LIST[1] + ROW_HEIGHT // 2)
                     wait_until(lambda: field(root, "NextB.xml", "miLogo1") == "1", "logo 1 in NextB.xml")
-                    click(*LOGO_RETURN)
+                    # The logo is on from its tap; the return's own work is the swap back to the list.
+                    back_to_options(logo_screen, ("trans",))
                     wait_until(lambda: field(root, "NextB.xml", "mbisLogo1Display") == "1", "logo 1 on")
                     self.assertEqual(second.input_selected(), INPUT)
                 else:

@@ -117,6 +117,17 @@ def grab():
     return np.frombuffer(r.stdout, np.uint8).reshape(1080, 1920, 3).astype(np.float64)
 
 
+def grabs(count, rate=3):
+    """count grabs of the 1920 x 1080 screen, rate a second, by one ffmpeg run (grabs of two runs lie as far
+    apart as a run takes to start, a second or more on a busy machine)."""
+    r = subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-framerate", str(rate), "-video_size",
+                        "1920x1080", "-i", os.environ["DISPLAY"] + "+0,0", "-frames:v", str(count), "-f", "rawvideo",
+                        "-pix_fmt", "rgb24", "-"], capture_output=True, timeout=GUARD)
+    if r.returncode != 0 or len(r.stdout) != count * 1920 * 1080 * 3:
+        raise AssertionError("x11grab failed: " + r.stderr.decode(errors="replace"))
+    return np.frombuffer(r.stdout, np.uint8).reshape(count, 1080, 1920, 3).astype(np.float64)
+
+
 def save_screen(screen, name):
     """For a developer looking at the window: the grab as a PNG in MAINPANEL_SCREENS when it is set."""
     folder = os.environ.get("MAINPANEL_SCREENS")
