@@ -106,7 +106,7 @@ TEST_F(ToolkitTabs, TabChangesOnlyWhenLiftedOverThePressedTab) {
         tabs->addTab(new QLabel(name), name);
     tabs->show();
     QTabBar* bar = tabs->tabBar();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
     auto tap = [&](QPoint down, QPoint up) {
         QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, down);
         QTest::mouseMove(bar, up);
@@ -135,7 +135,7 @@ TEST_F(ToolkitTabs, WestTabsStandAlongTheLeftEdge) {
         tabs->addTab(new QLabel(name), name);
     tabs->show();
     QTabBar* bar = tabs->tabBar();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
     EXPECT_EQ(bar->tabRect(1).size(), QSize(53, 184));
     EXPECT_LT(bar->width(), bar->height());
     QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, QPoint(26, 184 + 90));

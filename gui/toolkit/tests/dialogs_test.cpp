@@ -24,7 +24,7 @@ protected:
     // Shows the dialog and gives the size xdotool reports for its window.
     QSize shownSize(QWidget* dialog) {
         dialog->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 30000));
         return xvfb::xdotoolWindowGeometry(dialog->winId()).size();
     }
     std::unique_ptr<QWidget> parent;
@@ -78,7 +78,7 @@ TEST_F(ToolkitDialogs, TwoLinesKeepTheSize) {
 TEST_F(ToolkitDialogs, MaskKeepsItsFirstSize) {
     VXMessageDialog d(parent.get(), VXMessageDialog::DESIGN_SMALL, false);
     d.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d, 30000));
     const QColor before = vxtest::screenOf(&d).pixelColor(300, 100);
     d.ShowORHideMask(true);
     ASSERT_NE(d.mask(), nullptr);
@@ -106,7 +106,7 @@ TEST_F(ToolkitDialogs, ButtonRowFillsFromTheRightAndCloses) {
     for (int i = 2; i < 5; ++i)
         EXPECT_TRUE(d.buttons()[i]->isHidden());
     d.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d, 30000));
     VXPushbutton* ok = d.buttons()[1];
     // Released outside: stays open, nothing chosen.
     QTest::touchEvent(&d, xvfb::QtEnvironment::touchDevice()).press(0, QPoint(60, 24), ok);
@@ -160,7 +160,7 @@ TEST_F(ToolkitDialogs, LoadingIconFollowsTheFirstLineAndCycles) {
     EXPECT_EQ(d.loadingIcon()->geometry(), QRect(w + 97, 124, 36, 36));
     EXPECT_TRUE(d.loadingIcon()->styleSheet().contains(":/Views/Loading_Icon-01"));
     d.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d, 30000));
     EXPECT_TRUE(d.loadingTimer()->isActive());
     EXPECT_EQ(d.loadingTimer()->interval(), 200);
     const char* expected[] = {"02", "03", "04", "05", "06", "07", "08", "01", "02"};

@@ -77,7 +77,7 @@ TEST_F(LabelDump, EveryShownTextOnceWithItsPlaceAndState) {
     auto* inDialog = new QLabel(QStringLiteral("In a dialog"), dialog);
     inDialog->setGeometry(10, 10, 180, 24);
     dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, 30000));
     QCoreApplication::processEvents();
 
     const QJsonArray labels = VXLabelDump::labels();

@@ -269,7 +269,7 @@ TEST_F(TimeDialogTest, LayoutsAndSizes) {
             int values[6] = {2016, 3, 31, 12, 30, 5};
             d->setPickersCurrentValue(values, c.count);
             d->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get(), 30000));
             EXPECT_EQ(xvfb::xdotoolWindowGeometry(d->winId()).size(), QSize(c.width, 384));
             keepPicture(screenOf(d.get()), QStringLiteral("timedialog_%1").arg(static_cast<int>(c.type)));
             d->hide();

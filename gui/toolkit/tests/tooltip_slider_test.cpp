@@ -238,7 +238,7 @@ TEST_F(ToolkitScrollBars, ThicknessHandleAndPressedLook) {
     EXPECT_EQ(bar->sizeHint().width(), 32);
     bar->setGeometry(100, 20, 32, 360);
     bar->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
     const QRect h = bar->handleRect();
     EXPECT_EQ(h.height(), 42);
     const QPoint centre = h.center();

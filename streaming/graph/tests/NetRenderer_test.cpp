@@ -104,6 +104,14 @@ int ScriptedStream::Write(const uint8_t* data, unsigned size, unsigned* taken, i
     return mMedia == 1 && (flags & NS::kWriteMediaUnit) ? mEngine->videoCode.load() : 0;
 }
 
+// The pictures written, each by the value it is filled with (its last byte).
+std::string fills(const std::vector<Written>& units) {
+    std::string out;
+    for (const Written& w : units)
+        out += (out.empty() ? "" : " ") + (w.bytes.empty() ? std::string("-") : std::to_string(w.bytes.back()));
+    return out.empty() ? "none" : out;
+}
+
 class CentreDouble : public IMonitoredControlCenter {
 public:
     int onError(int sender, int status) override {
@@ -374,6 +382,8 @@ TEST_F(NetRendererTest, ALineStoppedBeforeItsFirstSoundLeavesNoPictureStartToThe
     BaseSender::setClockForTest([&] { return now.load(); });
     ASSERT_EQ(videoMarker(0), MC_OK);
     ASSERT_EQ(video(0, 100, 1), MC_OK);
+    // A stop drops what the sending thread has not yet taken: the line's picture goes out first.
+    ASSERT_TRUE(waitFor([&] { return engine.units(1).size() == 1; })) << "the first line's picture was never written";
     endLine(false);
     startLine();
     // The sound comes first: the next line's decoder waits for a key picture.
@@ -394,7 +404,7 @@ TEST_F(NetRendererTest, ALineStoppedBeforeItsFirstSoundLeavesNoPictureStartToThe
         video(k * 333667, 100, static_cast<uint8_t>(2 + k));
     }
     ASSERT_TRUE(waitFor([&] { return engine.units(1).size() == 1 + 5; }))
-        << "pictures written: " << engine.units(1).size() << " (one by the line before, then five)";
+        << "pictures written: " << fills(engine.units(1)) << " (want 1 by the line before, then 3 to 7)";
     EXPECT_EQ(engine.units(1)[1].bytes, Bytes(68, 3));
     renderer->Stop(); // the clock stays the test's until the sending threads have ended
 }

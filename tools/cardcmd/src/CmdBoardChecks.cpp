@@ -407,6 +407,11 @@ int CCommandIf::BoardMemoryTest(IZaz142Base* base) {
             const std::uint32_t blockAddress = static_cast<std::uint32_t>(k) * BLOCK;
             memset(in, 0, BLOCK);
             base->ReadDataFromPciToPc(in, static_cast<int>(blockAddress), static_cast<int>(BLOCK), 0);
+            // A whole block read back as written is passed in one comparison; only a block that
+            // differs is walked byte by byte for its report.
+            memset(out, expected, BLOCK);
+            if (memcmp(in, out, BLOCK) == 0)
+                continue;
             for (std::uint32_t i = 0; i < BLOCK; ++i) {
                 if (in[i] == expected)
                     continue;

@@ -12,6 +12,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cardcmd_run as cr  # noqa: E402
 
 HOST = sys.argv.pop(1)
+OP_READ = -2  # the driver double's operation number of a read from board memory
 
 
 def fields(output, first):
@@ -110,6 +111,18 @@ class Versions(unittest.TestCase):
         self.assertEqual(0, status, out)
         self.assertIn("Board Dram Check 20000000 byte Succeed[0]\n", out)
         self.assertEqual([1, 0], cr.journal(self.journal)["maintenance"])
+
+    def test_a_board_dram_check_reports_every_byte_read_back_wrong(self):
+        # Every read of board memory comes back with its first byte inverted: one wrong byte at the
+        # start of each 8 MiB block, in both passes (the first 99 aa cc from block 0, the second 55 33 66).
+        out, status = self.host(["debug_mode", "-d", "zqm", "-dram"], "--fault", "%d:corrupt:0:-1" % OP_READ)
+        self.assertEqual(3, status, out)
+        wrong = re.findall(r"write/read data not match : ([0-9a-f]{8}) ([0-9a-f]{2}) ([0-9a-f]{2})\n", out)
+        self.assertEqual(128, len(wrong), out[-2000:])
+        self.assertEqual([("00000000", "99", "66"), ("00800000", "aa", "55")], wrong[:2])
+        self.assertEqual(("00000000", "55", "aa"), wrong[64])
+        self.assertEqual(("1f800000", "55", "aa"), wrong[-1])
+        self.assertIn("Board Dram Check Failed 0=0 1=128\n", out)
 
 
 if __name__ == "__main__":

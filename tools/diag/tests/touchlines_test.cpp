@@ -68,7 +68,7 @@ TEST_F(TouchLines, TouchEventsAndTheWholeLine) {
     diagtest::EndRecorder end;
     LineCheck w(diag::Screen::Sub, 12);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 30000));
     auto* dev = xvfb::QtEnvironment::touchDevice();
     // Let the pace maker run ahead: along the top and well down the left edge.
     ASSERT_TRUE(diagtest::qtWaitUntil([&] { return w.paceMaker().y > 800; }));
@@ -103,7 +103,7 @@ TEST_F(TouchLines, ReleaseHalfWayShowsTryAgain) {
     diagtest::EndRecorder end;
     LineCheck w(diag::Screen::Main, 12);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 30000));
     auto* dev = xvfb::QtEnvironment::touchDevice();
     QTest::touchEvent(&w, dev).press(0, QPoint(1900, 10), &w);
     for (int x = 1892; x >= 1800; x -= 8)

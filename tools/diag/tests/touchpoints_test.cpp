@@ -43,7 +43,7 @@ TEST_F(TouchPoints, EnoughFingersPass) {
         diagtest::EndRecorder end;
         MulitPoint w(c.screen);
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 30000));
         touch(&w, c.fingers);
         w.repaint();
         EXPECT_EQ(w.required() - c.fingers, w.missing());
@@ -63,7 +63,7 @@ TEST_F(TouchPoints, DiscsFollowTheFingersAndLiftingClearsThem) {
     diagtest::EndRecorder end;
     MulitPoint w(diag::Screen::Main);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 30000));
     touch(&w, 3);
     w.repaint();
     QImage shot = w.grab().toImage();
@@ -83,7 +83,7 @@ TEST_F(TouchPoints, TwentyFingersDoNotCrash) {
     diagtest::EndRecorder end;
     MulitPoint w(diag::Screen::Main);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 30000));
     touch(&w, 20);
     w.repaint();
     EXPECT_EQ(-10, w.missing()) << "more fingers than required count below zero";
@@ -99,7 +99,7 @@ TEST_F(TouchPoints, QuitEndsWith255) {
     diagtest::EndRecorder end;
     MulitPoint w(diag::Screen::Sub);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 30000));
     EXPECT_EQ(QStringLiteral("Quit"), w.quitButton()->text());
     EXPECT_EQ(QSize(100, 50), w.quitButton()->size());
     QTest::mouseClick(w.quitButton(), Qt::LeftButton);

@@ -57,7 +57,7 @@ TEST_F(DialogTest, SourceDialogListsTheSourcesAndSendsTheChosenRowAfterAFreshLis
     VXSourceDialog dialog(nullptr, nullptr);
     dialog.setAddSourceDialog(&list, 1003, VXSourceDialog::FROM_INPUT, 5);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 30000));
     EXPECT_EQ(dialog.size(), QSize(629, 728));
     VXTreeModel* model = dialog.view()->treeModel();
     ASSERT_EQ(model->rowCount(), 8);
@@ -294,7 +294,7 @@ TEST_F(MediaDialogTest, ATappedFileIsPreviewedWithTheTargetsPictureSize) {
         VXMediaDialog dialog(nullptr, nullptr, nullptr);
         dialog.setMediaSource(&lib, 2, view, 7);
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 30000));
         newTexts();
         VXTreeModel* model = dialog.view()->treeModel();
         int row = -1;

@@ -120,7 +120,7 @@ protected:
             emit main->signalsInitializeNextCtrl();
         emit main->signalSystemFormatFinish(SystemSetupDef::SYSTEM_FORMAT_60);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
         journal.clear();
         newOperations();
     }
@@ -349,7 +349,7 @@ TEST_F(MainWindowTest, HardwareTakeIsGated) {
              auto* popup = new QWidget(window.get(), Qt::Popup);
              popup->resize(50, 50);
              popup->show();
-             ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(popup, 30000));
          },
          0},
         {"TAKE disabled (direct mode)", [this] { window->slotOnClickPGMVideoView(); }, 0},

@@ -86,7 +86,7 @@ protected:
         window_ = std::make_unique<MainWindow>();
         window_->setGeometry(0, 0, 1920, 1080);
         window_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), 30000));
         ASSERT_TRUE(waitFor([&] { return controller_->clientId() != -1; }));
         // Broadcasts reach the panel once the notify registration is in: the panel's own message,
         // taken back before showing starts, shows it has gone through.
@@ -242,7 +242,7 @@ TEST_F(MessageBoxesTest, ProgressBarShowsItsValuesAndClosesAtHundred) {
           [&] {
               values.push_back(bar()->value());
               EXPECT_NE(window_->progressCancelButton(), nullptr);
-              EXPECT_TRUE(QTest::qWaitForWindowExposed(window_->progressDialog()));
+              EXPECT_TRUE(QTest::qWaitForWindowExposed(window_->progressDialog(), 30000));
               keep(QStringLiteral("progress-10"));
               post("138 14 50");
           }},

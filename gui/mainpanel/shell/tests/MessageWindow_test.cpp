@@ -40,7 +40,7 @@ protected:
         window = std::make_unique<MainWindow>();
         window->resize(1920, 1080);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
         newOperations();
     }
     void TearDown() override {

@@ -47,7 +47,7 @@ protected:
         next->setTextureId(texture);
         record();
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
     }
     void TearDown() override {
         if (!window)

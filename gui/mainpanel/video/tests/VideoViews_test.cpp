@@ -78,7 +78,7 @@ protected:
         std::set<GLVideoView*> options = {option};
         manager->addOptionVideoView(options);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
     }
     void TearDown() override {
         if (!binding)

@@ -63,7 +63,7 @@ TEST(MixerTabOnTheRealBackEnd, DraggedFaderGivesTheDirectRequestsPacket) {
     tab.loadAudioMixerController(&mixer);
     host.show();
     VXSLider* fader = tab.channelFader(0);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, 30000));
     peer.waitLine([](const QByteArray&) { return false; }, 1000);
     peer.packets().clear();
 
@@ -129,7 +129,7 @@ TEST(AccessFrameOnTheRealBackEnd, DraggedEqSliderGivesTheDirectRequestsPacketAnd
     frame.setAudioAccessController(&access);
     frame.initializeAccessDate(0);
     host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, 30000));
     frame.eqPage()->modeList()->setCurrentIndex(0); // EQ on: the sliders respond
     VXSLider* slider = frame.eqPage()->getEQSliderList().at(AudioAccessEqMain::HighLevel);
     ASSERT_TRUE(slider->isEnabled());

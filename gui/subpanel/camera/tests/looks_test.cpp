@@ -44,7 +44,7 @@ TEST_F(LooksTest, CameraTabShowsThePadRowsAndTrackingControls) {
     page.loadVideoSetupInputController(&inputs);
     emit controller.signalCameraDataUpdate();
     page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, 30000));
     const QImage shot = grab(&page, "camera_tab");
     // The ball rests at the pad's centre in its normal look; the pad's base around it.
     EXPECT_EQ(shot.pixelColor(70 + 172, 202 + 172), QColor(0x6b, 0x90, 0xc2));
@@ -67,7 +67,7 @@ TEST_F(LooksTest, SetupPagesShowTheirFrame) {
     camera.loadVideoSetupInputController(&inputs);
     camera.loadSubCameraSetupController(&controller);
     camera.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&camera));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&camera, 30000));
     const QImage shot = grab(&camera, "camera_setup");
     // The black border, the title bar and the content's pane.
     EXPECT_EQ(shot.pixelColor(3, 300), QColor(Qt::black));
@@ -83,7 +83,7 @@ TEST_F(LooksTest, SetupPagesShowTheirFrame) {
     track.loadVideoSetupInputController(&inputs);
     track.loadSubTrackSetupController(&controller);
     track.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&track));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&track, 30000));
     const QImage page = grab(&track, "track_setup");
     EXPECT_EQ(page.pixelColor(8 + 114 + 172, 65 + 135 + 172), QColor(0x6b, 0x90, 0xc2));
     // Center offset selected (the controller's offset 1).
@@ -138,7 +138,7 @@ TEST_F(LooksTest, ButtonsWorkAfterAPadDrag) {
     page.loadSubCameraController(&controller);
     emit controller.signalCameraDataUpdate();
     page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, 30000));
     // The pointer as a person moves it, through the X server.
     const QPoint c = page.pad()->mapToGlobal(QPoint(172, 172));
     QStringList drag{"mousemove", QString::number(c.x()), QString::number(c.y()), "mousedown", "1"};

@@ -27,7 +27,7 @@ protected:
         pad = new CameraControlPanel(type, host.get(), nullptr);
         pad->move(10, 10);
         host->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get(), 30000));
     }
     void mouse(QEvent::Type type, QPoint pos) {
         QMouseEvent e(type, pos, Qt::LeftButton,

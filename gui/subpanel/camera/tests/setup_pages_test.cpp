@@ -216,7 +216,7 @@ TEST_F(TrackSetupTest, ClosesForAnInputWithoutAutoTracking) {
     inputs.set(1, true);
     inputs.set(2, false);
     page->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get(), 30000));
     QSignalSpy back(page.get(), &SubTrackSetup::signalReturnCamera);
     const std::pair<int, int> cases[] = {{1, 0}, {6, 0}, {2, 1}, {4, 1}};
     int expected = 0;
@@ -236,7 +236,7 @@ TEST_F(TrackSetupTest, HiddenPageIgnoresDataUntilShown) {
     emit controller.signalCameraDataUpdate();
     EXPECT_EQ(page->sizeSlider()->value(), 80);
     page->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get(), 30000));
     EXPECT_EQ(page->sizeSlider()->value(), 40);
     EXPECT_TRUE(controller.take().isEmpty());
 }

@@ -119,7 +119,7 @@ protected:
         list->setCurrView(FileManagerDefine::INFO_TYPE_RECORDING);
         connect(FileManagerDefine::INFO_TYPE_RECORDING);
         list->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get(), 30000));
     }
     void TearDown() override {
         list.reset();

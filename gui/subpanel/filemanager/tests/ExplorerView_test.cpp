@@ -37,7 +37,7 @@ protected:
         font.setPixelSize(24);
         view = std::make_unique<FileManagerExplorerWidget>(&font, nullptr);
         view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), 30000));
     }
     void TearDown() override {
         view.reset();

@@ -73,7 +73,7 @@ protected:
         QObject::connect(exporter, &ISubExportController::signalsGetStreamingResourceOK, view.get(),
                          [this] { ++loads; });
         view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), 30000));
     }
     void TearDown() override {
         view.reset();

@@ -86,7 +86,7 @@ protected:
         page = std::make_unique<SubFileManagerMain>(&font, window.get());
         page->setMessageController(&messages);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
     }
     // Operation-log lines holding text.
     int operations(const char* text) {

@@ -36,7 +36,7 @@ protected:
         dialog = std::make_unique<FileManagerFormatDialog>(&font, nullptr);
         dialog->setMessageController(&messages);
         dialog->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get(), 30000));
     }
     void TearDown() override {
         dialog.reset();

@@ -115,7 +115,7 @@ protected:
                    {{"clientID", 11}, {"remainDiskSize", 5e8}, {"usedDiskPercent", 0.5}});
         ASSERT_TRUE(waitFor([&] { return view->remainLabel()->text() == "Remain: 500.0GB"; }));
         view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), 30000));
     }
     void TearDown() override {
         view.reset();

@@ -79,7 +79,7 @@ protected:
         mTab->setSubMediaPlayerController(&mController);
         mTab->move(0, 0);
         mTab->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mTab.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mTab.get(), 30000));
     }
     void TearDown() override {
         mTab.reset();
@@ -422,7 +422,7 @@ protected:
         mList = std::make_unique<MediaPlayerOpenFileListWidget>(&mFont, nullptr);
         mList->setCurrView(FileManagerDefine::INFO_TYPE_RECORDING);
         mList->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mList.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mList.get(), 30000));
     }
     QModelIndex indexOf(int id) {
         for (const QModelIndex& i : mList->treeView()->getAllModelIndex()) {

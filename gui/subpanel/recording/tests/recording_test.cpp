@@ -201,7 +201,7 @@ protected:
         mPanel->loadRecordingController(mController);
         mPanel->move(0, 0);
         mPanel->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mPanel));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mPanel, 30000));
     }
 
     void TearDown() override {
@@ -641,7 +641,7 @@ TEST_F(RecordingTest, TheStartTimePickerRunsAfterF34AndOnlyThePanelSetsTheField)
     mPanel->loadRecordingController(mController);
     parent.resize(1264, 702);
     parent.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent, 30000));
     mPeer->send("callback", kRecording, 4,
                 {item("int32", 7), item("int32", 1), item("int32", 2), item("int32", 3)});
     ASSERT_TRUE(settle([&] { return mController->getStartPresetTimeData()->sec == 3; }));

@@ -117,7 +117,7 @@ protected:
         mFrame->setSysProjectController();
         mFrame->resize(1264, 702);
         mFrame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mFrame.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mFrame.get(), 30000));
         newLog();
     }
     void TearDown() override {

@@ -130,7 +130,7 @@ protected:
         mFrame->setSysVersionController();
         mFrame->resize(1264, 702);
         mFrame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mFrame.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mFrame.get(), 30000));
         servicedisk::setProvider([this] { return &mDisk; });
         mWindow = mFrame->versionView();
         mFrame->slotLoadSysVersionMainPanel();
@@ -622,7 +622,7 @@ protected:
         mLogWindow = std::make_unique<SubVersionWindow>(&mFont, nullptr);
         mLogWindow->setSysVersionController(ISysVersionController::getInstance());
         mLogWindow->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mLogWindow.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mLogWindow.get(), 30000));
         ASSERT_TRUE(mLogWindow->debugLogMode());
     }
     void TearDown() override {

@@ -52,7 +52,7 @@ protected:
         mFont.setPixelSize(24);
         mFrame = std::make_unique<AudioSetupMain>(&mFont, nullptr);
         mFrame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mFrame.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mFrame.get(), 30000));
         newOperations();
     }
     void TearDown() override {

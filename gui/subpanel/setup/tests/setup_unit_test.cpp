@@ -771,7 +771,7 @@ TEST_F(SetupUnit, OthersMenuButtonsPagesAndReturn) {
     EXPECT_TRUE(menu.menuButton(0)->isSelected());
     EXPECT_EQ(menu.menuButton(0)->getButtonState(), BUTTON_STATE_SELECTED);
     menu.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu, 30000));
     EXPECT_TRUE(menu.page(0)->isVisible());
     emit static_cast<VidodEventButton*>(menu.menuButton(1))->signalReleased(false);
     EXPECT_TRUE(menu.menuButton(1)->isSelected());

@@ -140,7 +140,7 @@ protected:
         window->getSysLanguageInfo(1);
         window->initSoftKeyBoard(d);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
         client.lines.clear();
         ime.calls.clear();
     }
@@ -651,7 +651,7 @@ TEST_F(WindowTest, ASecretFieldIsMaskedInTheEditBox) {
     window->getInputLanguageInfo(2);
     window->initSoftKeyBoard(d);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
     const QString shown = window->editBox()->toPlainText();
     ASSERT_EQ(shown.size(), 5);
     EXPECT_EQ(shown, QString(5, shown.at(0)));

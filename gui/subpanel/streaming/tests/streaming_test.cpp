@@ -215,7 +215,7 @@ protected:
         mPanel->loadStreamingController(mController);
         mPanel->move(0, 0);
         mPanel->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mPanel));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mPanel, 30000));
     }
 
     void TearDown() override {

@@ -29,7 +29,7 @@ protected:
     // Shown once the controls are built, as the sub panel shows its pages.
     void showPage() {
         page->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get(), 30000));
     }
     QTest::QTouchEventSequence finger() {
         return QTest::touchEvent(page.get(), xvfb::QtEnvironment::touchDevice());

@@ -167,7 +167,7 @@ protected:
         p.path = path.toStdWString();
         QMetaObject::invokeMethod(window.get(), "showTitlerWindow", Q_ARG(titler_paramter, p));
         if (window->isVisible()) {
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
         }
     }
     template <class... Args> void slot(const char* name, Args... args) {

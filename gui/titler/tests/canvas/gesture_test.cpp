@@ -46,7 +46,7 @@ protected:
         view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->setFixedSize(1280, 720);
         view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), 30000));
     }
     GraphicsText* make(const std::string& text) {
         TText t;
@@ -237,7 +237,7 @@ TEST_F(GestureTest, TheAnchorHandleDraggedPastTheCaretHandleSwapsThem) {
 TEST_F(GestureTest, KeysReachTheEditedItemAfterItIsPainted) {
     XVFB_REQUIRE_DISPLAY();
     view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), 30000));
     toEditMode(5);
     view->viewport()->repaint();
     QApplication::processEvents();

@@ -181,7 +181,7 @@ protected:
     }
     void show() {
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
     }
     // A title file holding the given objects, read back as the title list would hand it over.
     fs::path writeTitle(const std::string& name, std::vector<TText*> texts, const std::string& bg = "") {

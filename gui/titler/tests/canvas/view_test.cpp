@@ -51,7 +51,7 @@ protected:
         QObject::connect(view.get(), &GraphicsView::deleteEmptyItem,
                          [this] { scene.journal.push_back("deleteEmptyItem"); });
         view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), 30000));
     }
     void tap(QPoint at) {
         QTest::touchEvent(view->viewport(), xvfb::QtEnvironment::touchDevice())

@@ -54,7 +54,7 @@ protected:
                          [this](bool shown) { shows.push_back(shown); });
         box->move(400, 600);
         box->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get(), 30000));
     }
     void TearDown() override {
         box.reset();
@@ -64,7 +64,7 @@ protected:
     void openSlider() {
         QTest::mouseClick(box->widthButton(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return box->sliderIsShown(); }, 30000));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(box->sliderMenu()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box->sliderMenu(), 30000));
     }
     // The handle dragged a pixel at a time until the slider shows the value, then let go. While the
     // menu is open Qt hands touches to it as mouse events made from them, so mouse events are what

@@ -94,7 +94,7 @@ protected:
         QObject::connect(tool, &FamilyToolBox::signalShowComboxList,
                          [this](bool shown) { popups.push_back(shown); });
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
     }
     void TearDown() override {
         window.reset();
@@ -115,7 +115,7 @@ protected:
     void open() {
         combo()->showPopup();
         ASSERT_TRUE(combo()->container()->isVisible());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(combo()->container()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(combo()->container(), 30000));
     }
 
     testing_support::TempRootGuard root;

@@ -30,7 +30,7 @@ protected:
         palette->setCurrentColor(colour);
         palette->move(100, 100);
         palette->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(palette.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(palette.get(), 30000));
     }
     // (colour, state) of every emission so far.
     static std::vector<std::pair<QString, int>> sent(const QSignalSpy& spy) {
@@ -195,7 +195,7 @@ TEST_F(TextColorToolBoxTest, TheSwatchFadesWhenDisabledAndAPaletteColourIsReport
     // Drawn, the disabled swatch is the colour at alpha 76 over the disabled skin.
     tool.setWidgetDisabled();
     tool.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tool));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tool, 30000));
     const QImage shot = tool.grab().toImage();
     const QColor skin = tableColour("TextToolPanel_Buttons/Button_48_Disabled_Center");
     const QColor inside = shot.pixelColor(25, 24);

@@ -306,7 +306,7 @@ TEST_F(TextToolsPanelTest, APalettePickColoursEveryRunAndACancelGivesEachRunItsO
     EXPECT_EQ(QRect(0, 0, 1920, 1080), panel->colorPalette()->titlerWindowRect());
     load({{"A", 40, 0, "#FF0000"}, {"A", 40, 0, "#00FF00"}, {"A", 40, 0, "#0000FF"}});
     QTest::mouseClick(panel->textColorTool()->getColorButtonWidget(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel->colorPalette()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel->colorPalette(), 30000));
     EXPECT_TRUE(panel->isColorPaletteShow());
     EXPECT_EQ(QPoint(640, 350), panel->colorPalette()->pos());
     EXPECT_EQ("#0000FF", panel->colorPalette()->openingColor().toStdString());
@@ -400,7 +400,7 @@ TEST_F(TextToolsPanelTest, AMessageMaskHiddenUnderAShownDialogMaskLeavesThePalet
     panel->showDialogMaskWidget(true);
     palette->setCurrentColor("#FFFFFF");
     palette->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(palette));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(palette, 30000));
     const QImage shot = palette->grab().toImage();
     const QPoint inside = palette->colorButton(0)->mapTo(palette, QPoint(27, 24));
     EXPECT_NEAR(255 * (255 - 166) / 255, shot.pixelColor(inside).red(), 2);

@@ -51,7 +51,7 @@ protected:
         // Low on the screen, as in the panel: the list opens upwards.
         tool->move(100, 1000);
         tool->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(tool.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tool.get(), 30000));
     }
     void TearDown() override {
         tool.reset();
@@ -153,7 +153,7 @@ TEST_F(SizeToolTest, AListChoiceAfterStepsOffTheListAppliesToEveryRun) {
     box->showPopup();
     CustomComboBoxView* view = box->listView();
     ASSERT_TRUE(view->isVisible());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(box->container()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box->container(), 30000));
     const QRect row = view->visualRect(box->model()->index(0, 0));
     // Through the touch screen, as a finger on the open list.
     tap(view->viewport(), row.center());

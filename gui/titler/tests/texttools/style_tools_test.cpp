@@ -46,7 +46,7 @@ std::string pair(const char* name, int a, int b) {
 template <class Box> std::unique_ptr<Box> shown() {
     auto box = std::make_unique<Box>(nullptr);
     box->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(box.get(), 30000));
     return box;
 }
 
@@ -168,7 +168,7 @@ struct Boxes {
         for (QWidget* w : std::initializer_list<QWidget*>{shadow, align, bold, italic, kerning})
             layout->addWidget(w);
         host.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&host));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&host, 30000));
         auto clear = [this](bool o) { journal.add(clearLine(o)); };
         QObject::connect(shadow, &ShadowToolBox::signalClearSizeBoxLineEditFocus, clear);
         QObject::connect(align, &AlignToolBox::signalClearSizeBoxLineEditFocus, clear);

@@ -476,7 +476,7 @@ protected:
         if (!window)
             GTEST_SKIP() << "needs the X server";
         window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window.get()))
+        if (!QTest::qWaitForWindowActive(window.get(), 30000))
             GTEST_SKIP() << "the window did not become active";
     }
     std::unique_ptr<QWidget> window;

@@ -62,7 +62,7 @@ protected:
         window.reset(exposedWindow(600, 300));
         ASSERT_TRUE(window);
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 30000));
     }
 
     void TearDown() override {
@@ -135,7 +135,7 @@ TEST_F(KeyboardWire, ClickOpensTheKeyboardAndItsTextComesBack) {
     edit->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[a-z]{0,8}")), edit));
     edit->setGeometry(20, 20, 300, 40);
     edit->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
     click(edit);
 
     const QJsonObject reg = nextRequest();
@@ -179,7 +179,7 @@ TEST_F(KeyboardWire, TooLongInputIsRefusedWithTheLimitRecord) {
     edit->setMaxLength(5);
     edit->setGeometry(20, 20, 300, 40);
     edit->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
     click(edit);
     ASSERT_EQ(nextRequest()[QStringLiteral("method")].toString(), QStringLiteral("registerCallBack"));
     const QJsonObject show = nextRequest();

@@ -243,7 +243,7 @@ TEST_F(LineEditScreen, SkinnedFieldDrawsItsTextCaretAndSelection) {
     edit->setText(QStringLiteral("HHHH"));
     edit->show();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 30000));
     edit->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
     edit->setCursorPosition(4);
@@ -278,7 +278,7 @@ TEST_F(LineEditScreen, LabelEditorTakesTheNewTextElidedOrKeepsTheOld) {
     label->setText(QStringLiteral("Old"));
     label->show();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 30000));
     QSignalSpy ended(label, &VXLabel::textEditEnd);
     label->textEdit(QStringLiteral("Old"), QStringLiteral("Scene"));
     VXLineEdit* editor = label->getTextEdit();

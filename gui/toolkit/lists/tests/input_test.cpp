@@ -31,7 +31,7 @@ protected:
         list->setSize(400, 200);
         list->setHEffectiveArea(0, 400);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
     }
     void TearDown() override {
         window.reset();

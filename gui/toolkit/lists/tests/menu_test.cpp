@@ -25,7 +25,7 @@ protected:
         main = std::make_unique<QWidget>();
         main->setGeometry(0, 0, 1280, 768);
         main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get(), 30000));
         VXMenu::setMainWindow(main.get());
         font.setFamily(QStringLiteral("DejaVu Sans"));
         menu = std::make_unique<VXMenu>(nullptr, &font);

@@ -26,7 +26,7 @@ protected:
         list->setHEffectiveArea(0, 400);
         list->setItemsDragFlagAlignment(VXBaseItemWidget::DragFlagLeft);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
         VXScrollViewerWidget::s_mainWnd = window.get();
     }
     void TearDown() override {

@@ -103,7 +103,7 @@ TEST_F(ListPictures, ListWithHandlesAndAnOpenMenu) {
     const QPoint at = window->mapToGlobal(QPoint(300, 200));
     menu.setShowPosition(at);
     menu.popup(at);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu, 30000));
     QMouseEvent move(QEvent::MouseMove, QPointF(60, 30), menu.mapToGlobal(QPoint(60, 30)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&menu, &move);

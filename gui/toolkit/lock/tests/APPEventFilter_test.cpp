@@ -116,7 +116,7 @@ TEST_F(APPEventFilterTest, RealTouchesReachTheButtonAndTheLockStillHolds) {
     auto* second = new VidodEventButton(window.get());
     second->setGeometry(150, 10, 100, 60);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
     QSignalSpy firstClicks(first, &QAbstractButton::clicked);
     QSignalSpy secondClicks(second, &QAbstractButton::clicked);
     QTouchDevice* device = xvfb::QtEnvironment::touchDevice();

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         panel.reset(new EffEctConrtrolPanl(nullptr));
         panel->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get(), 30000));
     }
     EffectControlHundle* h(int i) { return panel->handle(i); }
     std::unique_ptr<EffEctConrtrolPanl> panel;

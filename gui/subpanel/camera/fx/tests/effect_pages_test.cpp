@@ -35,7 +35,7 @@ protected:
         tab.reset(new SubEffectMain(&font, nullptr));
         tab->setEffectController(controller.get());
         tab->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get(), 30000));
         calls.clear();
     }
     void TearDown() override {

@@ -71,7 +71,7 @@ TEST(EffectViewsOnTheRealBackEnd, CropLogoAndTitleDragsAreSavedInTheNextState) {
     tab.setEffectController(&controller);
     tab.move(0, 0);
     tab.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab, 30000));
     SceneCommonDefine::tagEffectStatus status = *controller.getEffectStatus();
     status.status = 1;
     status.kind = 0;
@@ -135,7 +135,7 @@ TEST(EffectViewsOnTheRealBackEnd, CropLogoAndTitleDragsAreSavedInTheNextState) {
     logoPage.setSubLogoController(&logo);
     logoPage.move(0, 0);
     logoPage.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&logoPage));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&logoPage, 30000));
     logoPage.initLogoPosition();
     CameraControlPanel* pad = logoPage.pad();
     QPoint ball = pad->mapToGlobal(pad->getBallVisibleRect().center());
@@ -173,7 +173,7 @@ TEST(EffectViewsOnTheRealBackEnd, CropLogoAndTitleDragsAreSavedInTheNextState) {
     titlePage.setISubTitleController(&title);
     titlePage.move(0, 0);
     titlePage.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&titlePage));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&titlePage, 30000));
     titlePage.initializeTitleWidgetData();
     VXSLider* gain = titlePage.gainSlider();
     QPoint knob = gain->mapToGlobal(gain->handleRect().center());

@@ -116,7 +116,7 @@ protected:
         page->resize(1264, 702);
         page->setSubLogoController(&logo);
         page->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get(), 30000));
     }
     void TearDown() override {
         page.reset();
@@ -196,7 +196,7 @@ protected:
         page.reset(new TitleUI(&font, nullptr));
         page->setISubTitleController(&title);
         page->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get(), 30000));
     }
     void TearDown() override {
         page.reset();

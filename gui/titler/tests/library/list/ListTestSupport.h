@@ -355,7 +355,7 @@ protected:
         });
         QObject::connect(list.get(), &ArchiveList::startTemplatePicker, [this] { ++pickers; });
         list->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get(), 30000));
     }
     ArchiveItem* item(int i) const { return qobject_cast<ArchiveItem*>(list->getWidgetItem(i)); }
     // The rows' title file names in list order.

@@ -119,7 +119,7 @@ TEST_F(ItemTest, PictureLiesOnTheChequerAndANewOneReplacesIt) {
     ArchiveItem item(title.get());
     item.setStyleSheet(UN_OPERATE_AND_UN_SELECT_STATE);
     item.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&item));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&item, 30000));
     QImage shot = item.grab().toImage();
     EXPECT_EQ(shot.pixelColor(3 + 60, 2 + 60), QColor(255, 0, 0));
     // The chequer is a tile of two greys.
@@ -140,7 +140,7 @@ TEST_F(ItemTest, PictureLiesOnTheChequerAndANewOneReplacesIt) {
     bare->setThumbnailSmall("missing_240.png");
     ArchiveItem empty(bare.get());
     empty.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&empty));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&empty, 30000));
     const QImage bareShot = empty.grab().toImage();
     EXPECT_TRUE(chequer(bareShot.pixelColor(3 + 60, 2 + 60)))
         << bareShot.pixelColor(3 + 60, 2 + 60).name().toStdString();

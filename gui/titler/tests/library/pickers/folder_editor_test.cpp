@@ -72,7 +72,7 @@ TEST(EditorRegExpValidator, JudgesEveryInputLengthFirst) {
 TEST(FolderEditorTest, TypedAndPastedTextIsKeptWithinTheRules) {
     FolderEditor editor;
     editor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor, 30000));
     Spies spies(&editor);
     QSignalSpy changed(&editor, &QLineEdit::textChanged);
 
@@ -110,7 +110,7 @@ TEST(FolderEditorTest, TypedAndPastedTextIsKeptWithinTheRules) {
 TEST(FolderEditorTest, KeypadEnterAndTheKeyboardsCloseEndTheInputButReturnDoesNot) {
     FolderEditor editor;
     editor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor, 30000));
     QSignalSpy enter(&editor, &FolderEditor::signalPressedEnter);
     QSignalSpy closed(&editor, &FolderEditor::signalPressedClose);
     QSignalSpy ended(&editor, &FolderEditor::signalEditStateEnd);

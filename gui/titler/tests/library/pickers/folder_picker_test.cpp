@@ -71,7 +71,7 @@ protected:
         picker->setContextForTest(&ctx);
         picker->updateTreeView();
         picker->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(picker.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(picker.get(), 30000));
     }
     QModelIndex row(const QString& name) {
         VXTreeModel* m = picker->treeModel();

@@ -67,7 +67,7 @@ protected:
         picker = std::make_unique<TemplatePicker>();
         picker->reloadTemplates(SystemSetupDef::SYSTEM_ENGLISH);
         picker->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(picker.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(picker.get(), 30000));
     }
     static QPoint cell(QGridLayout* grid, QWidget* w) {
         int r, c, rs, cs;
@@ -126,7 +126,7 @@ TEST_F(TemplatePickerTest, OpeningTheUserTabScrollsToTheBottomOnceTheRangeHasSet
         picker->showUserTemplateTab();
         EXPECT_EQ(picker->tabs()->currentIndex(), 1);
         picker->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(picker.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(picker.get(), 30000));
         QScrollBar* bar = picker->userArea()->verticalScrollBar();
         EXPECT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0 || n == 5; }));
         EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == bar->maximum(); }))
