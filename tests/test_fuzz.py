@@ -10,9 +10,9 @@ of the same user sends it
 - connections cut with a reset after part of a header or of a payload, or closed mid-frame;
 - 200 connections opened at once, then closed.
 
-After each batch the program is alive, a fresh client is answered and a real call too, each within 2 s,
-and the back-end's calls to it are answered. The seed is printed (ORVANTA_FUZZ_SEED gives it back) and a
-batch that ends a program leaves its last frames, the runs' lines and the programs' output in the
+After each batch the program is alive, a fresh client is answered and a real call too, each within 2 s (scaled
+under ASan), and the back-end's calls to it are answered. The seed is printed (ORVANTA_FUZZ_SEED gives it
+back) and a batch that ends a program leaves its last frames, the runs' lines and the programs' output in the
 program's folder under ORVANTA_FUZZ_OUT, for ptcfuzz.py replay.
 
 A handler that throws costs one call and one log line ("PTC 303"), counted at the end."""
@@ -39,8 +39,9 @@ BUILD = os.environ["ORVANTA_BUILD"]
 CAT = ptcpeer.load_python_file(os.environ["PTC_CATALOGUE"])
 IFACES = CAT.INTERFACES
 OUT = os.environ.get("ORVANTA_FUZZ_OUT", os.path.join(BUILD, "fuzz"))
-# The issue's bound on an answer after a batch, and the guard on what is only waited for.
-BOUND = 2.0
+# The bound on an answer after a batch, and the guard on what is only waited for. A checked build (ASan)
+# scales the bound by ORVANTA_FUZZ_BOUND_SCALE: its programs run two to three times slower.
+BOUND = 2.0 * float(os.environ.get("ORVANTA_FUZZ_BOUND_SCALE", "1"))
 GUARD = 120.0
 BASE = 1000
 # Every log line of the programs on their standard output (their .out files in the run's log folder).
