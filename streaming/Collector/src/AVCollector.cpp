@@ -279,8 +279,9 @@ int AVCollector::fnRoutine() {
         }
         const int capacity = static_cast<int>(item->getAudioBufferCapacity());
         const int frameSize = mFrameSize.load();
-        // The first frame of the card comes a little after its start.
-        capture_pacing::sleepFor(std::chrono::milliseconds(800));
+        // The first read starts at once: a card read waits for the card's next frame, and the card's
+        // hand-over keeps only the latest, so a wait here would throw away the first frames of a
+        // recording that started the capture.
         while (true) {
             WaitForThreadToActivate();
             if (CheckIfShouldExit())

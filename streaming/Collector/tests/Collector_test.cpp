@@ -168,12 +168,10 @@ TEST_F(CollectorTest, CyclesWithoutASourceWaitOneFramePeriod) {
         EXPECT_EQ(items[0]->getAudioBufferSize(), 8192) << c.name;
         EXPECT_EQ(items[0]->getAudioBuffer()[100], 0) << c.name;
         const auto requests = pacing.requests();
-        ASSERT_FALSE(requests.empty()) << c.name;
-        EXPECT_EQ(requests[0], std::chrono::milliseconds(800)) << c.name;
         size_t periods = 0;
-        for (size_t i = 1; i < requests.size(); ++i)
+        for (size_t i = 0; i < requests.size(); ++i)
             periods += requests[i] == capture_pacing::kFramePeriod;
-        EXPECT_EQ(periods, requests.size() - 1) << c.name;
+        EXPECT_EQ(periods, requests.size()) << c.name;
         EXPECT_GE(periods, 4u) << c.name;
         AVDataQueue::getInstance()->releaseAllStream();
     }
@@ -200,9 +198,11 @@ TEST_F(CollectorTest, TheCardSourceIsNotPacedByTheCollector) {
     }));
     collector().stop();
     EXPECT_EQ(items[1]->getAudioBufferSize(), 6400);
-    const auto requests = pacing.requests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0], std::chrono::milliseconds(800));
+    // Not even before the first read: the card's hand-over keeps one frame, so every frame the card
+    // gave during such a wait but the last would be lost (the first 0.8 s of a recording that started
+    // the capture were).
+    EXPECT_TRUE(pacing.requests().empty()) << pacing.requests().size() << " waits, the first of "
+                                           << pacing.requests()[0].count() << " ms";
 }
 
 // An AAC source has nothing the first cycles (its decoder fills after half a second): those items

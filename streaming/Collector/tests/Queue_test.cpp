@@ -99,6 +99,39 @@ TEST_F(QueueTest, ItemsAndTheCaptureQueue) {
     AVDataQueue::cleanUp();
 }
 
+// A recording's stop waits until the items captured before it are done with: those the consumer passed
+// on, and those a release freed; a push refused by the full queue is not waited for.
+TEST_F(QueueTest, TheItemsCapturedBeforeAPointAreWaitedFor) {
+    AVDataQueue* q = AVDataQueue::getInstance();
+    q->releaseAllStream();
+    const uint64_t before = q->accepted();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(q->push(new AVStreamItem(8, 4)), 0);
+    const uint64_t captured = q->accepted();
+    EXPECT_EQ(captured, before + 3);
+    EXPECT_FALSE(q->waitSettled(captured, std::chrono::milliseconds(0))) << "three items still queued";
+    std::thread consumer([q] {
+        for (int i = 0; i < 3; ++i) {
+            AVStreamItem* item = nullptr;
+            if (q->pop(&item) != 0)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // passing it on takes time
+            delete item;
+            q->settle();
+        }
+    });
+    EXPECT_TRUE(q->waitSettled(captured, std::chrono::seconds(20))) << "the consumer passed all three on";
+    consumer.join();
+
+    for (int i = 0; i < 299; ++i)
+        ASSERT_EQ(q->push(new AVStreamItem(8, 4)), 0);
+    EXPECT_EQ(q->push(new AVStreamItem(8, 4)), -1);
+    EXPECT_EQ(q->accepted(), captured + 299) << "the refused push is not counted";
+    q->releaseAllStream();
+    EXPECT_TRUE(q->waitSettled(q->accepted(), std::chrono::milliseconds(0))) << "released items are done with";
+    AVDataQueue::cleanUp();
+}
+
 struct Counted : RefCounter {
     explicit Counted(std::atomic<int>& d) : destroyed(d) {}
     ~Counted() override { ++destroyed; }

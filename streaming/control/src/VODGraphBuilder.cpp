@@ -3,6 +3,17 @@
 #include <streaming_common/StreamingConfig.h>
 #include <streaming_common/StreamingMonitor.h>
 
+#include <streaming_capture/AVDataQueue.h>
+
+#include <cmnfw/ILogManager.h>
+
+namespace {
+// How long a stop waits for the frames captured before it to reach the file. Under load the capture
+// queue holds seconds of frames (the encoders run behind the card); a capture that stalls outright
+// does not hold the stop longer than this.
+constexpr std::chrono::milliseconds kDrainGuard{5000};
+} // namespace
+
 VODGraphBuilder::~VODGraphBuilder() {
     stopEventThread();
     if (mpMP4Muxer) {
@@ -64,7 +75,24 @@ MCRESULT VODGraphBuilder::play() {
     return captureVODConnector()->Run();
 }
 
+void VODGraphBuilder::drain() {
+    // The frames the card gave before the stop are still on their way when the encoders run behind:
+    // they are the recording's last seconds, so they go into the file before it is closed. Frames
+    // captured meanwhile may join them (a frame or two, the time of the last pass).
+    if (AVDataQueue* queue = AVDataQueue::getInstance()) {
+        const uint64_t captured = queue->accepted();
+        if (!queue->waitSettled(captured, kDrainGuard))
+            LOG_EVENT(6, kStreamingComponentModule, 310,
+                      "VOD stop: the frames captured before it did not pass the capture in %lld ms\n",
+                      static_cast<long long>(kDrainGuard.count()));
+    }
+    if (mpMP4Muxer && !mpMP4Muxer->waitQueueEmpty(kDrainGuard))
+        LOG_EVENT(6, kStreamingComponentModule, 310, "VOD stop: the recording queue did not empty in %lld ms\n",
+                  static_cast<long long>(kDrainGuard.count()));
+}
+
 MCRESULT VODGraphBuilder::stop() {
+    drain();
     captureVODConnector()->Stop();
     if (mpMP4Muxer) {
         mpMP4Muxer->Stop();

@@ -112,6 +112,8 @@ Capturer* Capturer::CreateInstance() {
 Capturer::~Capturer() {
     mbStopRequested.store(true);
     ThreadStop(true);
+    if (mItem && mQueue)
+        mQueue->settle();
     delete mItem;
     releasePins();
 }
@@ -194,6 +196,9 @@ void Capturer::onePass() {
     mItem->releaseAVBuffer();
     delete mItem;
     mItem = nullptr;
+    // Everything downstream took the item on this thread: its frame is in the encoders, what they
+    // made of it in the sinks' queues.
+    mQueue->settle();
 }
 
 void Capturer::thumbnailStep(AVStreamItem* item, double frameRate) {
