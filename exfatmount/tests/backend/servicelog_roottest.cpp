@@ -114,16 +114,17 @@ protected:
             out.push_back(e.iPercent);
         return out;
     }
-    // The export ended: progress 200, or a report other than "finished" that waits for the operator.
-    bool ended(ssfakes::Panel& p) {
+    // The export ended, after the reports it had already made (from): its "finished" report and
+    // progress 200, which come over two connections in either order, or a report other than
+    // "finished" that waits for the operator.
+    bool ended(ssfakes::Panel& p, size_t from = 0) {
         return filestest::waitUntil([&] {
-            const auto seen = progress(p);
-            if (!seen.empty() && seen.back() == 200)
-                return true;
-            for (int t : errorTypes(p))
-                if (t != 0)
+            const auto types = errorTypes(p);
+            for (size_t i = from; i < types.size(); ++i)
+                if (types[i] != 0)
                     return true;
-            return false;
+            const auto seen = progress(p);
+            return types.size() > from && !seen.empty() && seen.back() == 200;
         });
     }
     std::vector<std::string> entries(const fs::path& dir) {
@@ -284,10 +285,7 @@ TEST_F(ServiceLogStick, TickedLogsGoToTheStickAsOneArchiveAndTheExistsQuestionKe
     ASSERT_TRUE(filestest::waitUntil([&] { return !errorTypes(page).empty(); }));
     EXPECT_EQ(std::vector<int>{6}, errorTypes(page));
     manager->exportLogExistErrorOverWriteOne(page.id);
-    ASSERT_TRUE(filestest::waitUntil([&] {
-        const auto seen = progress(page);
-        return errorTypes(page).size() > 1 || (!seen.empty() && seen.back() == 200);
-    }));
+    ASSERT_TRUE(ended(page, 1));
     ASSERT_EQ((std::vector<int>{6, 0}), errorTypes(page));
     ASSERT_EQ(200, progress(page).back());
     const auto seen = progress(page);
