@@ -7,9 +7,17 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 
 import cv2
 import numpy as np
+
+# OpenCV's parallel loops run on a TBB worker pool (one thread a core) that stays up until the process
+# exits, and the pool is taken down from libtbb's exit handler while the interpreter's exit goes on: the
+# workers wake and end beside the other libraries' exit handlers. The checks' few resizes and dilations
+# of small pictures need no pool; with one thread OpenCV runs them on the calling thread and starts none,
+# so nothing but the interpreter's own thread is left running at exit (finish() checks it).
+cv2.setNumThreads(1)
 
 harness, programs, images = sys.argv[1], sys.argv[2], sys.argv[3]
 failures = []
@@ -121,7 +129,24 @@ def test_image(n, w=640, h=360):
 
 
 
+def threads_left():
+    """The threads of this process other than the calling one, by name."""
+    own = str(threading.get_native_id())
+    names = []
+    for tid in os.listdir("/proc/self/task"):
+        if tid != own:
+            try:
+                with open("/proc/self/task/%s/comm" % tid) as f:
+                    names.append(tid + ":" + f.read().strip())
+            except OSError:
+                pass  # ended between the listing and the read
+    return names
+
+
 def finish():
+    # A thread left running here would run on beside the interpreter's exit.
+    left = threads_left()
+    check("no thread left running at exit", not left, "still running: " + " ".join(left) if left else "")
     if failures:
         print("%d check(s) failed" % len(failures))
         sys.exit(1)
