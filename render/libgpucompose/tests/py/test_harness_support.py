@@ -130,11 +130,12 @@ def test_image(n, w=640, h=360):
 
 
 def threads_left():
-    """The threads of this process other than the calling one, by name."""
-    own = str(threading.get_native_id())
+    """The threads of this process that Python did not start (a library's own pool), by id and name;
+    Python's own (the interpreter's, a fixture's readers) end with the interpreter."""
+    known = {str(t.native_id) for t in threading.enumerate() if t.native_id is not None}
     names = []
     for tid in os.listdir("/proc/self/task"):
-        if tid != own:
+        if tid not in known:
             try:
                 with open("/proc/self/task/%s/comm" % tid) as f:
                     names.append(tid + ":" + f.read().strip())
@@ -144,7 +145,7 @@ def threads_left():
 
 
 def finish():
-    # A thread left running here would run on beside the interpreter's exit.
+    # A library's thread left running here would run on beside the interpreter's exit.
     left = threads_left()
     check("no thread left running at exit", not left, "still running: " + " ".join(left) if left else "")
     if failures:
