@@ -17,9 +17,12 @@ MAINPANEL_SCREENS keeps the grabs and the programs' output of the run."""
 
 import os
 import re
+import select
 import shutil
 import subprocess
+import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -62,6 +65,11 @@ TAB_BUTTON_LINE = re.compile(r"\[SubMainWindow\] 200: slotButtonShow -?\d+ (9|10
 CLIP = "Air"
 SECONDS = 10
 RATE = 30000 / 1001
+# Grabs while the clip plays: GRAB_RATE a second from one x11grab run, those from the clip's first picture
+# on PGM until PLAY_SPAN later (the clip plays on for SECONDS from then), at least LEAST of them.
+GRAB_RATE = 1.25
+PLAY_SPAN = SECONDS - 2
+LEAST = 4
 # The clip's pictures compared at this size.
 SMALL = (96, 54)
 FILES = "IFileManagerController"
@@ -96,6 +104,98 @@ def sub_grabs(count, rate=3):
                         "-frames:v", str(count), "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
                        capture_output=True, timeout=GUARD, check=True)
     return np.frombuffer(r.stdout, np.uint8).reshape(count, 768, 1280, 3).astype(int)
+
+
+class GrabRun:
+    """One ffmpeg x11grab run of the 1920 x 1080 main panel screen, `rate` grabs a second, read as they come:
+    next() gives each grab (RGB, uint8) and the wall-clock time (time.time()) x11grab took it at, its frame's
+    time stamp read from ffmpeg's showinfo. The grabs of one run lie 1/rate apart whatever the load; grabs
+    of separate runs lie as far apart as a run takes to start, a second or more on a busy machine. Frames
+    are passed through as taken (none doubled or dropped to keep the rate)."""
+
+    SIZE = 1920 * 1080 * 3
+    STAMP = re.compile(r"showinfo.* n:\s*(\d+) pts:\s*(\d+) ")
+
+    def __init__(self, rate):
+        self.proc = subprocess.Popen(
+            ["ffmpeg", "-hide_banner", "-nostats", "-loglevel", "info", "-f", "x11grab", "-draw_mouse", "0",
+             "-framerate", str(rate), "-video_size", "1920x1080", "-i", os.environ["DISPLAY"] + "+0,0", "-copyts",
+             "-vf", "showinfo", "-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.cond = threading.Condition()
+        self.stamps = {}
+        self.errors = []
+        self.count = 0
+        self.reader = threading.Thread(target=self._read_errors, daemon=True)
+        self.reader.start()
+
+    def _read_errors(self):
+        for raw in self.proc.stderr:
+            line = raw.decode(errors="replace")
+            m = self.STAMP.search(line)
+            with self.cond:
+                if m:
+                    # x11grab stamps its frames with the wall clock, in microseconds.
+                    self.stamps[int(m.group(1))] = int(m.group(2)) / 1e6
+                else:
+                    self.errors = (self.errors + [line.rstrip()])[-10:]
+                self.cond.notify_all()
+
+    def _said(self):
+        with self.cond:
+            return "; ".join(self.errors)
+
+    def next(self, guard=GUARD):
+        """The run's next grab and its time, within guard seconds."""
+        end = time.monotonic() + guard
+        data = bytearray()
+        fd = self.proc.stdout.fileno()
+        while len(data) < self.SIZE:
+            left = end - time.monotonic()
+            if left <= 0 or not select.select([fd], [], [], left)[0]:
+                raise AssertionError("x11grab gave no grab %d within %s s: %s" % (self.count, guard, self._said()))
+            chunk = os.read(fd, self.SIZE - len(data))
+            if not chunk:
+                raise AssertionError("x11grab ended before grab %d: %s" % (self.count, self._said()))
+            data += chunk
+        n = self.count
+        self.count += 1
+        with self.cond:
+            if not self.cond.wait_for(lambda: n in self.stamps, max(1.0, end - time.monotonic())):
+                raise AssertionError("no time for grab %d in ffmpeg's output: %s" % (n, "; ".join(self.errors)))
+            taken = self.stamps[n]
+        return np.frombuffer(bytes(data), np.uint8).reshape(1080, 1920, 3), taken
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+        try:
+            self.proc.wait(GUARD)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait(GUARD)
+        self.reader.join(GUARD)
+        self.proc.stdout.close()
+        self.proc.stderr.close()
+
+
+class FirstSeen:
+    """When (time.time()) a condition was first seen true, asked every 50 ms from start until stop()."""
+
+    def __init__(self, cond):
+        self.cond, self.at, self.done = cond, None, threading.Event()
+        self.thread = threading.Thread(target=self._watch, daemon=True)
+        self.thread.start()
+
+    def _watch(self):
+        while self.at is None and not self.done.wait(0.05):
+            if self.cond():
+                self.at = time.time()
+
+    def stop(self):
+        self.done.set()
+        self.thread.join(GUARD)
+        return self.at
 
 
 def small(picture):
@@ -310,7 +410,19 @@ class PlayerOnAir:
 
 
 class AClipPlaysToAir(PlayerOnAir, unittest.TestCase):
+    def player_plays(self):
+        return re.findall(r"^MediaPlayerController::play$", self.system.output("VX2MediaService"), re.M)
+
+    @staticmethod
+    def since(at, tapped):
+        return "never" if at is None else "%.2f s after the Play tap" % (at - tapped)
+
     def test_a_clip_plays_to_air(self):
+        # What the case asks of its clip: LEAST grabs at GRAB_RATE inside PLAY_SPAN, which the clip outlasts
+        # by a grab's interval at least (the clip's first picture on PGM is seen up to one interval late).
+        self.assertLessEqual(PLAY_SPAN + 1 / GRAB_RATE, SECONDS, "a clip of %s s is too short for the grabs" % SECONDS)
+        self.assertGreaterEqual(int(PLAY_SPAN * GRAB_RATE), LEAST + 1, "%s s at %s grabs a second hold too few grabs"
+                                % (PLAY_SPAN, GRAB_RATE))
         self.import_clip()
         self.add_media_player()
         # Its row on NEXT, then TAKE: on PGM; its row again: on NEXT too.
@@ -357,42 +469,75 @@ class AClipPlaysToAir(PlayerOnAir, unittest.TestCase):
             return int((icon.max(axis=2) < 80).sum()) >= 40
 
         wait_until(play_enabled, "the play button enabled", guard=60)
-        tap(*on_sub_page(*PLAY))
-        started = time.monotonic()
 
-        # Successive grabs once it plays (the monitors have left the picture they showed before): each
-        # picture is a frame of the clip, a later one each time, and two grabs in a row differ.
-        wait_until(lambda: difference(small(region(grab(), inner(PGM_BOX))),
-                                      small(region(idle, inner(PGM_BOX)))) > 10, "the clip on PGM", guard=30)
+        # Successive grabs once it plays, all of one x11grab run at a fixed rate, started before the Play
+        # tap (its grabs then lie 1/GRAB_RATE apart whatever the load, and none waits for a run to start):
+        # the clip's first picture on PGM is the first grab whose PGM has left the picture it showed
+        # before; the grabs after it until PLAY_SPAN later are taken while the clip plays. Each picture is
+        # a frame of the clip, a later one each time, and two grabs in a row differ.
+        idle_pgm = small(region(idle, inner(PGM_BOX)))
+        asked = len(self.player_plays())
+        run = GrabRun(GRAB_RATE)
+        played = None
+        try:
+            run.next()  # x11grab has started
+            tap(*on_sub_page(*PLAY))
+            tapped = time.time()
+            played = FirstSeen(lambda: len(self.player_plays()) > asked)
+            waited, first, shots = [], None, []
+            while True:
+                g, taken = run.next()
+                if taken < tapped:
+                    continue
+                if first is None:
+                    off = difference(small(region(g, inner(PGM_BOX)).astype(np.float64)), idle_pgm)
+                    waited.append("+%.2f s: %.1f" % (taken - tapped, off))
+                    if off > 10:
+                        first = taken
+                        self.shot(g, "playing_first")
+                    elif taken - tapped > 30:
+                        self.shot(g, "not_playing")
+                        self.fail("the clip on PGM within 30 s of the Play tap: PGM's picture off the one before "
+                                  "by (want above 10) %s; the media service's player asked to play: %s" %
+                                  (waited[-40:], self.since(played.stop(), tapped)))
+                    continue
+                if taken > first + PLAY_SPAN:
+                    break
+                shots.append((g, taken))
+        finally:
+            run.close()
+            if played:
+                played.stop()
+        print("the media service's player asked to play %s, the clip's first picture on PGM %.2f s after the Play "
+              "tap (PGM off its picture before by %s)" % (self.since(played.at, tapped), first - tapped, waited),
+              file=sys.stderr)
         seen = {name: [] for name in picture_boxes()}
-        shots = []
-        # A grab each 0.8 s from the start of the one before (on a busy machine a grab itself takes about
-        # that long, and the clip plays on meanwhile).
-        last = time.monotonic()
-        while time.monotonic() - started < SECONDS - 2 and len(shots) < 6:
-            time.sleep(max(0.0, last + 0.8 - time.monotonic()))
-            last = time.monotonic()
-            g = grab()
-            shots.append(g)
+        for i, (g, _) in enumerate(shots):
+            self.shot(g, "playing_%d" % i)
             for name, box in picture_boxes().items():
-                got = small(region(g, inner(box)))
+                got = small(region(g, inner(box)).astype(np.float64))
                 diffs = np.array([difference(got, f) for f in self.frames])
                 seen[name].append((int(diffs.argmin()), float(diffs.min()), float(np.median(diffs)), got))
-        for i, g in enumerate(shots):
-            self.shot(g, "playing_%d" % i)
-        self.assertGreaterEqual(len(shots), 4, "grabs while the clip plays")
+        times = ["+%.2f" % (t - first) for _, t in shots]
+        self.assertGreaterEqual(len(shots), LEAST, "grabs while the clip plays: %d in the %s s after its first "
+                                "picture on PGM (%.2f s after the Play tap), at %s s, PGM showing the clip's "
+                                "frames %s" % (len(shots), PLAY_SPAN, first - tapped, times,
+                                               [b for b, _, _, _ in seen["PGM"]]))
         for name, found in seen.items():
             best = [b for b, _, _, _ in found]
             fits = ["%.1f/%.1f" % (d, m) for _, d, m, _ in found]
-            print("%s: the clip's frames %s, off by (best/median) %s" % (name, best, fits))
+            print("%s: the clip's frames %s at %s s, off by (best/median) %s" % (name, best, times, fits),
+                  file=sys.stderr)
             # Each grab is a place of the clip: far closer to one of its frames than to most of them ...
             for _, d, m, _ in found:
-                self.assertLess(d, m / 3, "%s: grabs fit the clip's frames %s by %s" % (name, best, fits))
+                self.assertLess(d, m / 3, "%s: grabs at %s s fit the clip's frames %s by %s" % (name, times, best,
+                                                                                             fits))
             # ... a later place each time, and two grabs in a row are never the same picture.
-            self.assertEqual(best, sorted(best), "%s: the clip's frames %s" % (name, best))
-            self.assertGreater(best[-1] - best[0], RATE, "%s: the clip's frames %s" % (name, best))
-            for (_, _, _, a), (_, _, _, b) in zip(found, found[1:]):
-                self.assertGreater(difference(a, b), 2.0, "%s: two grabs alike" % name)
+            self.assertEqual(best, sorted(best), "%s: the clip's frames %s at %s s" % (name, best, times))
+            self.assertGreater(best[-1] - best[0], RATE, "%s: the clip's frames %s at %s s" % (name, best, times))
+            for i, ((_, _, _, a), (_, _, _, b)) in enumerate(zip(found, found[1:])):
+                self.assertGreater(difference(a, b), 2.0, "%s: grabs %d and %d (at %s and %s s; the clip's frames "
+                                   "%s) alike" % (name, i, i + 1, times[i], times[i + 1], best))
 
 
 if __name__ == "__main__":
