@@ -60,6 +60,12 @@ GUARD = 60.0
 SUB = (320, 1080)
 SUB_PAGE = (8, 58)
 SETUP_TAB = (1192 + 40, 8 + 26)
+# What the window draws by itself: the Audio Mixer tab's programme meter (its frame, 100 x 524 at (1121,
+# 139) of the page), fed by the emulated card's moving levels and peak holds (run.sh turns the card's
+# false data on), a new reading every 30 ms. The mixer is the tab a start shows, and the one the main
+# panel's case goes back to; a grab pair agrees in there only by chance. Pages are judged drawn (settled,
+# changed) outside it.
+LIVE = {"the Audio Mixer's programme meter": (SUB_PAGE[0] + 1121, SUB_PAGE[1] + 139, 100, 524)}
 AUDIO_MIXER_TAB = (8 + 80, 8 + 26)
 # The setup menu's tiles (column, row) and the setup pages' left menu: entry i at (160, 145 + 58 i) of the
 # window; the pages' return button.
@@ -157,31 +163,49 @@ def part(image, rect):
     return image[y:y + h, x:x + w].astype(int)
 
 
+def steady(rect):
+    """The pixels of rect (window coordinates) that belong to the page: True but where a LIVE element lies."""
+    x, y, w, h = rect
+    mask = np.ones((h, w), bool)
+    for lx, ly, lw, lh in LIVE.values():
+        mask[max(ly - y, 0):max(ly + lh - y, 0), max(lx - x, 0):max(lx + lw - x, 0)] = False
+    return mask
+
+
 def settled_sub(what, rect=(0, 0, 1280, 768)):
-    """The sub panel's window once two grabs a third of a second apart agree in rect (the page has
-    drawn). Both come from one ffmpeg run: grabs of two runs lie as far apart as a run takes to start, a
-    second or more on a loaded machine, and a page with a running clock then seldom agrees with itself.
-    A timeout says where the last two grabs differed."""
+    """The sub panel's window once two grabs a third of a second apart agree in rect, outside the LIVE
+    elements (the page has drawn). Both come from one ffmpeg run: grabs of two runs lie as far apart as a
+    run takes to start, a second or more on a loaded machine, and a page with a running clock then seldom
+    agrees with itself. A timeout says where the last two grabs differed (and keeps them in
+    MAINPANEL_SCREENS)."""
     seen = {}
+    mask = steady(rect)
 
     def same():
         first, second = (sub_window(image) for image in grabs(2, rate=3))
-        differ = (part(first, rect) != part(second, rect)).any(axis=2)
+        differ = (part(first, rect) != part(second, rect)).any(axis=2) & mask
         if not differ.any():
             return (second,)
         ys, xs = np.nonzero(differ)
-        seen["last"] = "%d pixels differed within x %d-%d, y %d-%d of the window" % (
-            len(xs), rect[0] + xs.min(), rect[0] + xs.max(), rect[1] + ys.min(), rect[1] + ys.max())
+        seen["last"] = "%d pixels differed within x %d-%d, y %d-%d of the window (%s left out)" % (
+            len(xs), rect[0] + xs.min(), rect[0] + xs.max(), rect[1] + ys.min(), rect[1] + ys.max(),
+            ", ".join(LIVE))
+        seen["pair"] = (first, second)
         return None
 
     try:
         return wait_until(same, "settled " + what)[0]
     except AssertionError as e:
+        for name, image in zip("ab", seen.get("pair", ())):
+            save_screen(image.astype(np.float64), "pages_unsettled_%s.png" % name)
         raise AssertionError("%s; %s" % (e, seen.get("last", "no grab"))) from None
 
 
 def changed_sub(before, what, rect=(0, 0, 1280, 768)):
-    wait_until(lambda: np.abs(part(sub_window(grab()), rect) - part(before, rect)).sum() > 50000, what)
+    """The window once it has changed from before in rect (outside the LIVE elements) and settled."""
+    mask = steady(rect)
+    wait_until(lambda: (np.abs(part(sub_window(grab()), rect) - part(before, rect)).sum(axis=2) * mask).sum() > 50000,
+               what)
     return settled_sub(what)
 
 
