@@ -10,10 +10,11 @@ may be created or changed, and no folder may be left behind in /tmp or in the ru
 tests get as TMPDIR, which must be empty again at the end (it is emptied by the snapshot); --run-home is
 the home the tests get (HOME, XDG_CACHE_HOME ...), emptied by the snapshot so that every run starts from
 a fresh one, holding only the empty XDG folders (Mesa makes its shader cache's own folder, not the
-folders above it: without .cache it compiles every shader afresh in every test). The user's home folders (the account's, and $HOME when it differs; --home names others)
-are watched too: the programs' caches (Mesa's shader cache, fontconfig, GStreamer's registry), their
-settings and the input method's learning (.anthy) belong under the run's root. The compiler caches
-(.cache/orvanta-ccache, .cache/ccache), which builds running beside the tests fill, are not watched.
+folders above it: without .cache it compiles every shader afresh in every test). The user's home folders
+(the account's, and $HOME when it differs; --home names others) are watched too: the programs' caches
+(Mesa's shader cache, fontconfig, GStreamer's registry), their settings and the input method's learning
+(.anthy) belong under the run's root. The compiler caches (.cache/orvanta-ccache, .cache/ccache), which
+builds running beside the tests fill, are not watched.
 
 On a machine where other test runs or daemons write into the same folders at the same time, set
 ORVANTA_HOSTCHECK=report: the comparison then lists what changed but does not fail.
