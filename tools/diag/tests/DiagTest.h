@@ -20,7 +20,8 @@ namespace diagtest {
 
 struct Child {
     pid_t pid = -1;
-    int out = -1; // read end of the child's standard output
+    int out = -1;       // read end of the child's standard output
+    std::string output; // what has been read of it so far
 
     Child() = default;
     Child(const Child&) = delete;
@@ -55,35 +56,56 @@ struct Child {
     }
 
     // Waits (30 s guard) for the exit; the exit status (-1 on the guard or a signal), the output read
-    // so far into *text, the child's processor time in seconds into *cpu.
+    // so far into *text (on the guard too), the child's processor time in seconds into *cpu.
     int wait(std::string* text = nullptr, double* cpu = nullptr) {
-        std::string collected;
         auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        fcntl(out, F_SETFL, O_NONBLOCK);
         int status = -1;
         rusage ru{};
         for (;;) {
-            std::array<char, 4096> buf;
-            ssize_t n;
-            while ((n = read(out, buf.data(), buf.size())) > 0)
-                collected.append(buf.data(), static_cast<size_t>(n));
+            readAvailable();
             pid_t w = wait4(pid, &status, WNOHANG, &ru);
             if (w == pid) {
-                while ((n = read(out, buf.data(), buf.size())) > 0)
-                    collected.append(buf.data(), static_cast<size_t>(n));
+                readAvailable();
                 pid = -1;
                 break;
             }
-            if (std::chrono::steady_clock::now() > guard)
+            if (std::chrono::steady_clock::now() > guard) {
+                if (text)
+                    *text = output;
                 return -1;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         if (text)
-            *text = collected;
+            *text = output;
         if (cpu)
             *cpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
                    static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // Waits until the output from offset *from on holds text; *from then points past it.
+    bool waitForOutput(const std::string& text, size_t* from, std::chrono::milliseconds bound) {
+        auto guard = std::chrono::steady_clock::now() + bound;
+        for (;;) {
+            readAvailable();
+            size_t at = output.find(text, *from);
+            if (at != std::string::npos) {
+                *from = at + text.size();
+                return true;
+            }
+            if (std::chrono::steady_clock::now() > guard)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    void readAvailable() {
+        if (out < 0)
+            return;
+        fcntl(out, F_SETFL, O_NONBLOCK);
+        std::array<char, 4096> buf;
+        ssize_t n;
+        while ((n = read(out, buf.data(), buf.size())) > 0)
+            output.append(buf.data(), static_cast<size_t>(n));
     }
     bool running() {
         int st;

@@ -1,5 +1,5 @@
 // touchlines: the line check in process (samples, lifting, jumps, the pace maker) and the program on
-// the test's X server, dragged with xdotool behind the pace maker.
+// the test's X server, dragged with XTest behind the pace maker.
 #include "LineCheck.h"
 #include "QtDiagTest.h"
 
@@ -7,7 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <sstream>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -61,6 +69,23 @@ TEST_F(TouchLines, OvertakingOrLiftingFails) {
     w.sample(1900, 10);
     w.lift();
     EXPECT_EQ(LineCheck::TryAgain, w.state());
+}
+
+TEST_F(TouchLines, ALateTickTakesEveryStepDueSince) {
+    XVFB_REQUIRE_DISPLAY();
+    diagtest::EndRecorder end;
+    LineCheck w(diag::Screen::Main, 12);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 30000));
+    w.repaint(); // the first paint starts the pace maker
+    int steps0 = w.paceMaker().steps;
+    // The event loop held for a second, as a busy box holds it: one tick comes, five steps late.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    w.timeout_pm();
+    EXPECT_GE(w.paceMaker().steps - steps0, 4) << "the pace maker keeps its 320 pixels a second";
+    int steps1 = w.paceMaker().steps;
+    w.timeout_pm();
+    EXPECT_EQ(steps1, w.paceMaker().steps) << "no step before its time";
 }
 
 TEST_F(TouchLines, TouchEventsAndTheWholeLine) {
@@ -121,37 +146,72 @@ TEST_F(TouchLines, ReleaseHalfWayShowsTryAgain) {
 
 class TouchLinesProgram : public testing_support::TempRoot {};
 
-// xdotool's moves along the top and down the left edge, 8 pixels at a time, slower than the pace
-// maker's 320 pixels a second.
-std::vector<std::string> dragCommand(int stopAtY, bool release) {
-    std::vector<std::string> argv = {"xdotool", "mousemove", "1900", "10", "mousedown", "1"};
-    auto move = [&](int x, int y) {
-        for (const std::string& w : {std::string("sleep"), std::string("0.04"), std::string("mousemove"),
-                                     std::to_string(x), std::to_string(y)})
-            argv.push_back(w);
-    };
+// The finger: XTest moves along the top from (1892, 10) and down the left edge to (30, stopAtY), 8
+// pixels at a time and at most one every 40 ms (200 pixels a second, slower than the pace maker's 320).
+// Each move waits for the program's sample of it: moves sent while the program or the X server is held
+// (a busy box) reach the program merged into one, which the check rightly takes for a jump. Empty on
+// success, else what was missed.
+std::string dragBehind(diagtest::Child& c, int stopAtY) {
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return "no X display";
+    std::vector<std::pair<int, int>> path;
     for (int x = 1892; x >= 30; x -= 8)
-        move(x, 10);
+        path.emplace_back(x, 10);
     for (int y = 18; y <= stopAtY; y += 8)
-        move(30, y);
-    if (release)
-        for (const char* w : {"sleep", "0.2", "mouseup", "1"})
-            argv.push_back(w);
-    return argv;
+        path.emplace_back(30, y);
+    XTestFakeMotionEvent(dpy, -1, 1900, 10, 0);
+    XTestFakeButtonEvent(dpy, 1, True, 0);
+    XFlush(dpy);
+    std::string missed;
+    size_t from = 0;
+    auto sent = std::chrono::steady_clock::now();
+    for (const auto& [x, y] : path) {
+        std::this_thread::sleep_until(sent + std::chrono::milliseconds(40));
+        sent = std::chrono::steady_clock::now();
+        XTestFakeMotionEvent(dpy, -1, x, y, 0);
+        XFlush(dpy);
+        const std::string sample = "(x,y=" + std::to_string(x) + "," + std::to_string(y) + ")\n";
+        if (!c.waitForOutput(sample, &from, std::chrono::seconds(10))) {
+            missed = "no sample " + sample.substr(0, sample.size() - 1) + " within 10 s";
+            break;
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    XTestFakeButtonEvent(dpy, 1, False, 0);
+    XCloseDisplay(dpy);
+    return missed;
 }
 
+// The drag with the program running, and with it held for a second half-way along the top.
 TEST_F(TouchLinesProgram, DragBehindThePaceMakerEndsWithZero) {
     XVFB_REQUIRE_DISPLAY();
-    diagtest::Child c;
-    ASSERT_TRUE(c.start({TOUCHLINES_EXE}));
-    // The window is up once the pace maker's blue squares show along the top.
-    ASSERT_TRUE(
-        diagtest::qtWaitUntil([] { return xvfb::grabScreen().pixelColor(1800, 30) == QColor(Qt::blue); }));
-    EXPECT_EQ(0, diagtest::run(dragCommand(1040, true)));
-    std::string out;
-    EXPECT_EQ(0, c.wait(&out));
-    EXPECT_NE(std::string::npos, out.find("diff: 8 (x,y=1884,10)\n"));
-    EXPECT_NE(std::string::npos, out.find("(x,y=30,1018)\n"));
+    for (int holdMs : {0, 1000}) {
+        SCOPED_TRACE("program held for " + std::to_string(holdMs) + " ms");
+        diagtest::Child c;
+        ASSERT_TRUE(c.start({TOUCHLINES_EXE}));
+        // The window is up once the pace maker's blue squares show along the top.
+        ASSERT_TRUE(diagtest::qtWaitUntil(
+            [] { return xvfb::grabScreen().pixelColor(1800, 30) == QColor(Qt::blue); }));
+        std::thread hold;
+        if (holdMs > 0)
+            hold = std::thread([&c, holdMs] {
+                std::this_thread::sleep_for(std::chrono::seconds(3));
+                kill(c.pid, SIGSTOP);
+                std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+                kill(c.pid, SIGCONT);
+            });
+        std::string missed = dragBehind(c, 1018); // 1018: the sample that ends the line
+        if (hold.joinable())
+            hold.join();
+        std::string out;
+        int status = c.wait(&out);
+        const std::string last = out.substr(out.size() > 300 ? out.size() - 300 : 0);
+        EXPECT_EQ("", missed) << "the program's last samples:\n" << last;
+        EXPECT_EQ(0, status) << "the program's last samples:\n" << last;
+        EXPECT_NE(std::string::npos, out.find("diff: 8 (x,y=1884,10)\n"));
+        EXPECT_NE(std::string::npos, out.find("(x,y=30,1018)\n"));
+    }
 }
 
 TEST_F(TouchLinesProgram, FlagFileEndsItWithZero) {

@@ -19,6 +19,13 @@ void PaceMaker::reset() {
     y = 0;
     movingLeft = true;
     toDraw = false;
+    steps = 0;
+    clock.start();
+}
+
+int PaceMaker::due() const {
+    // Rounded, so a tick a little early or late takes its one step.
+    return static_cast<int>((clock.elapsed() + kStepMs / 2) / kStepMs) - steps;
 }
 
 void PaceMaker::step() {
@@ -29,6 +36,7 @@ void PaceMaker::step() {
     } else {
         y += 64;
     }
+    ++steps;
     toDraw = true;
 }
 
@@ -46,7 +54,8 @@ LineCheck::LineCheck(diag::Screen screen, int threshold, QWidget* parent)
     connect(quit, &QPushButton::clicked, this, &LineCheck::error_exit);
     connect(&quitTimer_, &QTimer::timeout, this, &LineCheck::timeout_quit);
     connect(&pmTimer_, &QTimer::timeout, this, &LineCheck::timeout_pm);
-    pmTimer_.start(200);
+    pmTimer_.setTimerType(Qt::PreciseTimer);
+    pmTimer_.start(PaceMaker::kStepMs);
     setAttribute(Qt::WA_AcceptTouchEvents);
     setGeometry(0, 0, width_, height_);
 }
@@ -64,10 +73,17 @@ void LineCheck::timeout_quit() {
 }
 
 void LineCheck::timeout_pm() {
-    pm_.step();
-    // Painted at once and alone: a paint of the pace maker draws nothing else, so it must not be
-    // merged with a pending paint of the text or the trace.
-    repaint(pm_.x, pm_.y, 64, 64);
+    // The pace maker keeps its speed by the clock from the check's first paint: a tick that comes late
+    // (a busy box) takes every step due since, so a finger at the same pace is not judged ahead of it.
+    for (int n = shown_ ? pm_.due() : 0; n > 0; --n) {
+        pm_.step();
+        // Painted at once and alone: a paint of the pace maker draws nothing else, so it must not be
+        // merged with a pending paint of the text or the trace.
+        if (pm_.y < height_)
+            repaint(pm_.x, pm_.y, 64, 64);
+        else
+            pm_.toDraw = false; // past the bottom: nothing to paint, and the next paint is not its
+    }
     if (diag::power_event())
         diag::end_process(0);
 }
@@ -191,6 +207,12 @@ void LineCheck::paintEvent(QPaintEvent*) {
                    {"Vertical", "black", true},
                    {"Try Again", "red", false},
                    {"OK", "green", true}};
+    if (!shown_) {
+        // The first sight of the check: the pace maker starts here, and none of its squares is lost
+        // under this paint.
+        shown_ = true;
+        pm_.reset();
+    }
     const auto& s = kStates[state_];
     QFont font("Times", fontSize_);
     font.setBold(true);

@@ -5,18 +5,25 @@
 
 #include "QtDiag.h"
 
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QPoint>
 #include <QTimer>
 #include <QWidget>
 
-// The square that moves ahead of the finger; a record only, never shown as a widget.
+// The square that moves ahead of the finger, one square every kStepMs; a record only, never shown as
+// a widget.
 class PaceMaker : public QWidget {
 public:
+    static constexpr int kStepMs = 200;
     PaceMaker(int width, int height);
     void reset();
     void step();
+    // The steps due by the clock since the last reset and not yet taken.
+    int due() const;
     int x = 0, y = 0;
+    int steps = 0;
+    QElapsedTimer clock;
     int screenWidth, screenHeight;
     bool movingLeft = true;
     bool toDraw = false;
@@ -61,5 +68,6 @@ private:
     QTimer quitTimer_;
     QTimer pmTimer_;
     bool quitTicked_ = false;
+    bool shown_ = false; // painted once: the pace maker runs
     PaceMaker pm_;
 };
