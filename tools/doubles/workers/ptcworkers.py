@@ -29,10 +29,12 @@ Interfaces and methods come from the generated catalogue (--catalogue, ptc_catal
 "callback": 85, "client_id_method": 1, "power_off": [8, 6], "client_id_methods": [4, 5, 8]}} (power_off:
 request id, acknowledgement id; client_id_methods: the requests whose first item is the caller's client
 id, which --strict checks).
-Standard output carries "ready <identity>" once an identity listens. It ends on SIGTERM or SIGINT.
+Standard output carries "ready <identity>" once an identity listens. It ends on SIGTERM or SIGINT; SIGUSR1
+prints every thread's stack on standard error.
 """
 
 import argparse
+import faulthandler
 import json
 import os
 import select
@@ -261,6 +263,8 @@ def main(argv=None):
     journal = open(a.journal, "a") if a.journal else sys.stderr
     double = Double(interface_rules(load_catalogue(a.catalogue), script), script, journal, a.first_client_id,
                     a.files_root, a.strict)
+    # A test that finds this double still running after its SIGTERM asks for every thread's stack.
+    faulthandler.register(signal.SIGUSR1, all_threads=True)
     signal.signal(signal.SIGTERM, lambda *_: double.stop.set())
     signal.signal(signal.SIGINT, lambda *_: double.stop.set())
     threads = []

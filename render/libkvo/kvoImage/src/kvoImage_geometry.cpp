@@ -7,6 +7,7 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -276,35 +277,48 @@ void zero_order_hold_plus_ave(kvoImage_t* dst, const kvoImage_t* src) {
     if (!copy)
         return;
     int g = gcd(W, w);
-    int P = W / g, Q = w / g;
+    long long P = W / g, Q = w / g;
     // Destination column j is the mean of the Q values j*Q .. j*Q+Q-1 of the row with every pixel
-    // repeated P times, i.e. of source pixels k / P. It reads only columns at or after j, so the
-    // row can be reduced in place.
+    // repeated P times, i.e. of source pixels k / P: each source pixel i counts as often as its P
+    // repeats i*P .. i*P+P-1 overlap that span. It reads only columns at or after j, so the row can be
+    // reduced in place.
     for (int y = 0; y < h; ++y) {
         unsigned char* s = at(copy, 0, y, 4);
         for (int j = 0; j < W; ++j) {
             unsigned sum[4] = {0, 0, 0, 0};
-            for (long long k = (long long)j * Q; k < (long long)(j + 1) * Q; ++k)
+            long long from = j * Q, to = (j + 1) * Q;
+            for (long long i = from / P; i * P < to; ++i) {
+                unsigned n = unsigned(std::min((i + 1) * P, to) - std::max(i * P, from));
                 for (int ch = 0; ch < 4; ++ch)
-                    sum[ch] += s[4 * (k / P) + ch];
+                    sum[ch] += n * s[4 * i + ch];
+            }
             for (int ch = 0; ch < 4; ++ch)
                 s[4 * j + ch] = static_cast<unsigned char>(sum[ch] / unsigned(Q));
         }
     }
+    // The same down the columns, a destination row at a time: row k is the mean of rows k*Z ..
+    // k*Z+Z-1 with every row repeated R times.
     int gv = gcd(H, h);
-    int R = H / gv, Z = h / gv;
-    for (int x = 0; x < W; ++x) {
-        for (int k = 0; k < H; ++k) {
-            unsigned sum[4] = {0, 0, 0, 0};
-            for (long long i = (long long)k * Z; i < (long long)(k + 1) * Z; ++i) {
-                const unsigned char* s = at(copy, x, int(i / R), 4);
-                for (int ch = 0; ch < 4; ++ch)
-                    sum[ch] += s[ch];
-            }
-            unsigned char* d = at(dst, x, k, 4);
-            for (int ch = 0; ch < 4; ++ch)
-                d[ch] = static_cast<unsigned char>(sum[ch] / unsigned(Z));
+    long long R = H / gv, Z = h / gv;
+    std::vector<unsigned> sums;
+    try {
+        sums.resize(size_t(W) * 4);
+    } catch (const std::bad_alloc&) {
+        releaseKvoImage(&copy);
+        return;
+    }
+    for (int k = 0; k < H; ++k) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        long long from = k * Z, to = (k + 1) * Z;
+        for (long long i = from / R; i * R < to; ++i) {
+            unsigned n = unsigned(std::min((i + 1) * R, to) - std::max(i * R, from));
+            const unsigned char* s = at(copy, 0, int(i), 4);
+            for (size_t x = 0; x < sums.size(); ++x)
+                sums[x] += n * s[x];
         }
+        unsigned char* d = at(dst, 0, k, 4);
+        for (size_t x = 0; x < sums.size(); ++x)
+            d[x] = static_cast<unsigned char>(sums[x] / unsigned(Z));
     }
     releaseKvoImage(&copy);
 }

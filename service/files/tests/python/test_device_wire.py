@@ -180,14 +180,22 @@ class DeviceWire(HostCase):
 
     def test_path_space_is_statvfs_free_less_the_reserve(self):
         self.start()
+
+        def expected():
+            st = os.statvfs(self.tmp.name)
+            return st.f_bfree * st.f_frsize // 1000 - 200000
+
+        # The disk is shared with whatever else runs on the machine: the service's reading lies
+        # between one taken before the call and one after its answer.
+        before = expected()
         self.call("getDiskRemainSize", i32(self.cid) + text(self.tmp.name))
         f = self.reply("getDiskRemainSizeCallback")
+        after = expected()
         client, remain = values(f.payload)
         self.assertEqual(f.items()[1][0], 0xCB)  # a double
-        st = os.statvfs(self.tmp.name)
-        expected = st.f_bfree * st.f_frsize // 1000 - 200000
         self.assertEqual(client, self.cid)
-        self.assertLessEqual(abs(remain - expected), 64 * st.f_frsize / 1000)
+        self.assertLessEqual(min(before, after), remain, (before, remain, after))
+        self.assertLessEqual(remain, max(before, after), (before, remain, after))
 
     def test_ids_0_and_14_are_ignored(self):
         self.start()

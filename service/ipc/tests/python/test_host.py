@@ -6,6 +6,7 @@ import json
 import os
 import queue
 import re
+import signal
 import socket
 import struct
 import subprocess
@@ -209,13 +210,25 @@ class HostCase(unittest.TestCase):
     def tearDown(self):
         for p in self.panels:
             p.close()
+        # Every program is ended, even when one of them does not end on SIGTERM: that one is named,
+        # asked for its threads' stacks (the worker double prints them on SIGUSR1), then killed.
+        stuck = []
         for p in reversed(self.procs):
             p.terminate()
-            p.wait(GUARD)
+            try:
+                p.wait(GUARD)
+            except subprocess.TimeoutExpired:
+                stuck.append(" ".join(p.args))
+                if p.args[:2] == [sys.executable, WORKERS]:
+                    p.send_signal(signal.SIGUSR1)
+                    time.sleep(1)
+                p.kill()
+                p.wait()
             if p.stdin:
                 p.stdin.close()
             p.stdout.close()
         self.tmp.cleanup()
+        self.assertEqual(stuck, [], "programs that did not end within %.0f s of SIGTERM" % GUARD)
 
 
 def served_ids(host):
