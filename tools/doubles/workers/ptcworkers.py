@@ -265,8 +265,11 @@ def main(argv=None):
                     a.files_root, a.strict)
     # A test that finds this double still running after its SIGTERM asks for every thread's stack.
     faulthandler.register(signal.SIGUSR1, all_threads=True)
-    signal.signal(signal.SIGTERM, lambda *_: double.stop.set())
-    signal.signal(signal.SIGINT, lambda *_: double.stop.set())
+    # SIGTERM and SIGINT are taken by sigwait below, never by a handler: a handler that set the stop
+    # event ran while this thread was inside the event's wait, holding its lock, and waited on that
+    # lock for ever. Blocked here, before any thread starts, they stay blocked in every thread.
+    ends = {signal.SIGTERM, signal.SIGINT}
+    signal.pthread_sigmask(signal.SIG_BLOCK, ends)
     threads = []
     for offset in a.offsets:
         identity = ptcpeer.identity(offset)
@@ -275,8 +278,8 @@ def main(argv=None):
         t.start()
         threads.append(t)
         print("ready %d" % identity, flush=True)
-    while not double.stop.wait(0.2):
-        pass
+    signal.sigwait(ends)
+    double.stop.set()
     for t in threads:
         t.join(5)
     return 0
