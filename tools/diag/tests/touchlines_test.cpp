@@ -106,15 +106,19 @@ TEST_F(TouchLines, TouchEventsAndTheWholeLine) {
         QTest::touchEvent(&w, dev).move(0, QPoint(30, y), &w);
     EXPECT_EQ(LineCheck::Ok, w.state());
     {
-        QImage shot = xvfb::grabScreen();
-        int green = 0;
-        for (int y = 300; y < 450; y += 2)
-            for (int x = 100; x < 400; x += 2)
-                green += shot.pixelColor(x, y) == QColor("green");
+        // The paint reaches the X server on its own time: the grabs are taken until they show it.
+        int green = 0, trace = 0;
+        diagtest::qtWaitUntil([&] {
+            QImage shot = xvfb::grabScreen();
+            green = trace = 0;
+            for (int y = 300; y < 450; y += 2)
+                for (int x = 100; x < 400; x += 2)
+                    green += shot.pixelColor(x, y) == QColor("green");
+            for (int y = 100; y < 700; ++y)
+                trace += shot.pixelColor(30, y) == QColor(Qt::red);
+            return green > 300 && trace > 400;
+        });
         EXPECT_GT(green, 300) << "the green \"OK\"";
-        int trace = 0;
-        for (int y = 100; y < 700; ++y)
-            trace += shot.pixelColor(30, y) == QColor(Qt::red);
         EXPECT_GT(trace, 400) << "the red trace down the left edge";
     }
     QTest::touchEvent(&w, dev).release(0, QPoint(30, 740), &w);
