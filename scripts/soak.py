@@ -57,6 +57,8 @@ from test_mainpanel_show import (INPUT_TAB, LIST_TOP, LOGO_LIST, LOGO_RETURN, OP
 from test_mainpanel_system import CAT, grab, windows  # noqa: E402
 
 FRAME_MS = 1001 / 30.0
+# A sound mark is found to one sample: a mark a whole frame off reads as 1602 samples, 33.375 ms.
+SAMPLE_MS = 1000 / 48000.0
 STEP = 5  # seconds between actions
 CYCLE = 90  # a recording every cycle
 SAMPLE = 15  # seconds between samples of /proc
@@ -848,7 +850,7 @@ def show(system, peer, nginx, folder):
             continue
         report.append("%-6s %d marks; sound mark - picture mark %+.1f to %+.1f ms" % (name, len(marks), min(marks),
                                                                                      max(marks)))
-        if max(abs(v) for v in marks) > FRAME_MS:
+        if max(abs(v) for v in marks) > FRAME_MS + SAMPLE_MS:
             s.failures.append("%s: sound and picture marks up to %.1f ms apart" % (name, max(marks, key=abs)))
     answered = sum(1 for a in s.actions if a[2])
     slowest = max((a[3] for a in s.actions), default=0)
