@@ -42,6 +42,10 @@ jobs=$(nproc)
 # How many tests run at once (CTest's -j): the whole machine unless ORVANTA_TEST_JOBS says otherwise, as
 # .ci/run does when it runs the three stages' tests side by side.
 test_jobs=${ORVANTA_TEST_JOBS:-$jobs}
+# No test starts while the machine's load (its one-minute average) is above this (CTest's --test-load;
+# 0: no bound): the tests are made to bear a load of about 60, and a suite beside another (two CI runs
+# on one machine) would otherwise start its longest whole-system tests together with the other's.
+test_load=${ORVANTA_TEST_LOAD:-$((3 * jobs))}
 # One compiler cache for every checkout of the project on this machine: paths are taken relative to
 # the checkout, so a fresh clone (as CI makes) reuses what earlier builds compiled.
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/orvanta-ccache}"
@@ -70,7 +74,11 @@ seed_times() {
 run_tests() {
   local dir=$1; shift
   seed_times "$dir"
-  if ctest --test-dir "$dir" -j "$test_jobs" --output-on-failure "$@"; then
+  local load=()
+  if [ "$test_load" -gt 0 ]; then
+    load=(--test-load "$test_load")
+  fi
+  if ctest --test-dir "$dir" -j "$test_jobs" "${load[@]}" --output-on-failure "$@"; then
     return 0
   fi
   local failed
