@@ -185,8 +185,10 @@ class DeviceWire(HostCase):
             st = os.statvfs(self.tmp.name)
             return st.f_bfree * st.f_frsize // 1000 - 200000
 
-        # The disk is shared with whatever else runs on the machine: the service's reading lies
-        # between one taken before the call and one after its answer.
+        # The disk is shared with whatever else runs on the machine, which writes and deletes: the
+        # service's reading lies between one taken before the call and one after its answer, give or
+        # take 64 blocks.
+        slack = 64 * os.statvfs(self.tmp.name).f_frsize / 1000
         before = expected()
         self.call("getDiskRemainSize", i32(self.cid) + text(self.tmp.name))
         f = self.reply("getDiskRemainSizeCallback")
@@ -194,8 +196,8 @@ class DeviceWire(HostCase):
         client, remain = values(f.payload)
         self.assertEqual(f.items()[1][0], 0xCB)  # a double
         self.assertEqual(client, self.cid)
-        self.assertLessEqual(min(before, after), remain, (before, remain, after))
-        self.assertLessEqual(remain, max(before, after), (before, remain, after))
+        self.assertLessEqual(min(before, after) - slack, remain, (before, remain, after))
+        self.assertLessEqual(remain, max(before, after) + slack, (before, remain, after))
 
     def test_ids_0_and_14_are_ignored(self):
         self.start()
