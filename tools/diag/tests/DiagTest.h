@@ -50,6 +50,7 @@ struct Child {
         posix_spawn_file_actions_destroy(&fa);
         close(fds[1]);
         out = fds[0];
+        fcntl(out, F_SETFL, O_NONBLOCK); // read as it comes, never waited on
         if (r != 0)
             pid = -1;
         return r == 0;
@@ -101,7 +102,6 @@ struct Child {
     void readAvailable() {
         if (out < 0)
             return;
-        fcntl(out, F_SETFL, O_NONBLOCK);
         std::array<char, 4096> buf;
         ssize_t n;
         while ((n = read(out, buf.data(), buf.size())) > 0)
