@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  build-essential cmake ninja-build ccache pkg-config python3 python3-msgpack
+  build-essential cmake ninja-build ccache lld pkg-config python3 python3-msgpack
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries
   libboost-thread-dev libboost-filesystem-dev libboost-regex-dev libboost-system-dev
