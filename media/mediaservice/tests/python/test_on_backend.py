@@ -508,16 +508,17 @@ class SlowProbe(MediaRun):
         panel.barrier()
         since = len(self.media_out.seen)
         block = b"".join(ptcpeer.pack("wstring", s) + ptcpeer.pack("bool", False) for s in sources)
-        panel.call(CAT[FILES]["id"], method(FILES, "importMovies"), i32(panel.cid) + i32(len(sources)) +
-                   i32(len(block)) + ptcpeer.pack_raw(block) + ptcpeer.pack("int", 1) + i32(1))
-        line = wait_new(self.media_out, since, WORKER_PID)
-        worker = int(re.search(r"is (\d+)\.", line).group(1))
-        os.kill(worker, signal.SIGSTOP)
+        # The worker server is held before the request, so the probe's worker is forked, and opens the
+        # movie, only once the back-end has given the open up. (A worker stopped once its PID is logged
+        # may have answered the open already on a loaded machine, and the metadata is given up instead.)
+        os.kill(self.host.pid, signal.SIGSTOP)
         try:
-            # The back-end gives the first movie's probe up; the worker then opens it after all.
+            panel.call(CAT[FILES]["id"], method(FILES, "importMovies"), i32(panel.cid) + i32(len(sources)) +
+                       i32(len(block)) + ptcpeer.pack_raw(block) + ptcpeer.pack("int", 1) + i32(1))
             self.ucs.wait_for(r"checkIllegalMovie.\(DiscovererOpen err\)")
         finally:
-            os.kill(worker, signal.SIGCONT)
+            os.kill(self.host.pid, signal.SIGCONT)
+        wait_new(self.media_out, since, WORKER_PID)
         f = await_frame(panel, 7, method(FILES_CB, "importErrorCallBack"))
         self.assertEqual(values(f.payload)[0], b"Slow.mp4\0")
         # The late answer has come before the job goes on to the next movie.
