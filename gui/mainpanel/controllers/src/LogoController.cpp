@@ -171,9 +171,11 @@ void LogoController::loadDone(int layer) {
     if (l.editPending) {
         l.editPending = false;
         emit layer == 0 ? signalsEditLogo1() : signalsEditLogo2();
-    } else if (!l.list.added().empty()) {
-        emit layer == 0 ? signalsUpdateLogo1() : signalsUpdateLogo2();
     }
+    // An edit notice that came while an add's fetch was under way shares that fetch: the logos it
+    // brought are reported too (as the title controller does).
+    if (!l.list.added().empty())
+        emit layer == 0 ? signalsUpdateLogo1() : signalsUpdateLogo2();
 }
 
 void LogoController::editNotice(int layer, const std::vector<int>& ids, int count) {

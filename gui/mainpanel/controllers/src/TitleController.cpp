@@ -223,8 +223,10 @@ void TitleController::loadDone(int layer) {
     if (l.editPending) {
         l.editPending = false;
         emit layer == 0 ? signalsEditTitle1Files() : signalsEditTitle2Files();
-        return;
     }
+    // An edit notice that came while an add's fetch was under way shares that fetch (the titler reports
+    // a new title's pictures saved just after the title is added): the titles it brought are reported
+    // too, or the pane would never show them.
     if (l.list.added().empty())
         return;
     emit layer == 0 ? signalsUpdateTitle1() : signalsUpdateTitle2();

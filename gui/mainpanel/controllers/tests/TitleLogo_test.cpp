@@ -179,10 +179,25 @@ TEST_F(TitleTest, EditNoticeReportsAnEditAndNoUpdate) {
     seen.clear();
     ctrl->updateTitle1EditNotify(ctltest::ids({3001}), 1, 4);
     EXPECT_EQ(ctrl->getEditTitle1IdInfo(), QList<int>{3001});
-    ctrl->getTotalOfTitle1ListCallBack(2);
-    serve({title(3001), title(3005)}, {});
+    ctrl->getTotalOfTitle1ListCallBack(1);
+    serve({title(3001)}, {});
     EXPECT_EQ(seen, (std::vector<std::string>{"edit1"}));
     EXPECT_TRUE(removes.empty());
+}
+
+TEST_F(TitleTest, AnEditNoticeDuringAnAddsFetchKeepsTheAddedTitle) {
+    // A title is added; before its fetch is answered the titler reports that title's pictures saved.
+    loadBoth({title(3001)}, {});
+    seen.clear();
+    ctrl->onUpdateTitle1();
+    ctrl->updateTitle1EditNotify(ctltest::ids({3005}), 1, 4);
+    ctrl->getTotalOfTitle1ListCallBack(2);
+    ctrl->getTotalOfTitle1ListCallBack(2);
+    serve({title(3001), title(3005)}, {});
+    EXPECT_EQ(ids1(), (std::vector<int>{3001, 3005}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"edit1", "update1"}));
+    ASSERT_EQ(removes.size(), 1u);
+    EXPECT_EQ(removes[0], (std::pair<std::vector<int>, int>{{3005}, 2}));
 }
 
 TEST_F(TitleTest, DeleteNoticesAndRenames) {
@@ -424,6 +439,17 @@ TEST_F(LogoTest, LoadUpdateEditAndNotices) {
     ctrl->getTotalOfLogo2ListCallBack(2);
     serve({}, {moved, logo(8)});
     EXPECT_EQ(seen, (std::vector<std::string>{"edit2"}));
+
+    // A replace notice while an add's fetch is under way: both the edit and the added logo are told.
+    seen.clear();
+    ctrl->onUpdateLogo2();
+    ctrl->updateLogo2ReplaceNotify(ctltest::ids({8}), 1, 4);
+    ctrl->getTotalOfLogo2ListCallBack(3);
+    ctrl->getTotalOfLogo2ListCallBack(3);
+    serve({}, {moved, logo(8), logo(9)});
+    EXPECT_EQ(seen, (std::vector<std::string>{"edit2", "update2"}));
+    ASSERT_EQ(ctrl->updateLogo2Data()->size(), 1u);
+    EXPECT_EQ(ctrl->updateLogo2Data()->front()->iLogoID, 9);
 
     seen.clear();
     ctrl->updateLogo1DeleteNotify({}, 0, 0);

@@ -252,6 +252,16 @@ def shows_small_picture(screen, path):
     return opaque.mean() > 0.9 and (row_picture(screen)[opaque] == picture[:, :, :3][opaque]).all()
 
 
+def row_difference(path):
+    """What the first row shows where the small picture's opaque pixels are, for a failed wait."""
+    picture = rgba(path, 240, 135)
+    opaque = picture[:, :, 3] == 255
+    shown = row_picture(grab())
+    differ = int((shown[opaque] != picture[:, :, :3][opaque]).any(axis=1).sum())
+    return "%d of the picture's %d opaque pixels differ in the first row, which has %d red pixels" % (
+        differ, int(opaque.sum()), red_pixels(shown, exact=True))
+
+
 def title_menu_entry(point, entry):
     """A right press on the main panel's title pane at that point (in the screen's middle band), then a
     tap on the menu's entry once the menu shows there."""
@@ -1019,7 +1029,7 @@ class OnBackEnd(unittest.TestCase):
                 small = os.path.join(library, "M", stem + "_240.png")
                 wait_until(lambda: probe(small) == "240x135", "the small picture")
                 screen = wait_until(lambda: (lambda s: s if shows_small_picture(s, small) else None)(grab()),
-                                    "the new title's row with its small picture")
+                                    "the new title's row with its small picture", seen=lambda: row_difference(small))
                 grab("mainpanel_title_added")
                 self.assertGreater(red_pixels(row_picture(screen), exact=True), 0)
                 # Beside it, the title's text as its name on the first line, light grey (not "File not found").
