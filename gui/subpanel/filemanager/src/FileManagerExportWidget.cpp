@@ -586,18 +586,25 @@ void FileManagerExportWidget::changeExportButtonState() {
     setExportButtonEnabled(hasChecked(currentTree()) && m_DeviceReady);
 }
 
+// A list loaded while a file was being written left that file out; once the writing stops the list is
+// made again from the records it has, or the finished file would stay missing until the next load (a
+// clip recorded just before the page opened, its stop reported after the list came).
 void FileManagerExportWidget::slotRecordingIsStart(bool started, QString name) {
-    if (!started)
+    if (!started) {
         m_RecordingBusyNames.clear();
-    else if (!m_RecordingBusyNames.contains(name))
+        loadList(RECORDING_TABLE);
+    } else if (!m_RecordingBusyNames.contains(name)) {
         m_RecordingBusyNames << name;
+    }
 }
 
 void FileManagerExportWidget::slotStreamingRecIsStart(bool started, QString name) {
-    if (!started)
+    if (!started) {
         m_StreamingBusyNames.clear();
-    else if (!m_StreamingBusyNames.contains(name))
+        loadList(STREAMING_TABLE);
+    } else if (!m_StreamingBusyNames.contains(name)) {
         m_StreamingBusyNames << name;
+    }
 }
 
 // ---- replies and messages -----------------------------------------------------------------------

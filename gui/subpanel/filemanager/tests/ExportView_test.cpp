@@ -240,7 +240,9 @@ TEST_F(ExportViewTest, FilesBeingRecordedOrStreamedAreNotOfferedUntilTheyStop) {
     loadRecordings({rec(1, "CLIP0003.mxf", 1), rec(2, "CLIP0004.mxf", 1), rec(3, "clip0003.mxf", 1)});
     EXPECT_FALSE(names(view->recordingTree()).contains("CLIP0003.mxf"));
     EXPECT_TRUE(names(view->recordingTree()).contains("clip0003.mxf"));
+    // The stop, reported after the list came, brings the finished file in without another load.
     view->slotRecordingIsStart(false, "");
+    EXPECT_TRUE(names(view->recordingTree()).contains("CLIP0003.mxf"));
     loadRecordings({rec(1, "CLIP0003.mxf", 1), rec(2, "CLIP0004.mxf", 1), rec(3, "clip0003.mxf", 1)});
     EXPECT_TRUE(names(view->recordingTree()).contains("CLIP0003.mxf"));
 
@@ -248,6 +250,8 @@ TEST_F(ExportViewTest, FilesBeingRecordedOrStreamedAreNotOfferedUntilTheyStop) {
     emit view->streamingButton()->signalReleased(false, -1);
     loadStreaming({rec(7, "VOD01.f4v", 1), rec(8, "VOD02.f4v", 1)});
     EXPECT_EQ(names(view->streamingTree()), QStringList{"VOD02.f4v"});
+    view->slotStreamingRecIsStart(false, "");
+    EXPECT_EQ(names(view->streamingTree()), (QStringList{"VOD01.f4v", "VOD02.f4v"}));
 }
 
 TEST_F(ExportViewTest, TheTotalLabelCountsTheCheckedFilesIn1024Steps) {
