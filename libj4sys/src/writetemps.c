@@ -12,6 +12,7 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <syslog.h>
+#include <time.h>
 #include <unistd.h>
 
 /* Deeper than any folder the system writes; a loop of bind mounts stops here. */
@@ -58,7 +59,8 @@ static int remove_left(int dfd, const char *shown, const char *name)
     return 1;
 }
 
-static int sweep(int dfd, const char *shown, const char *prefix, int recurse, int depth)
+/* before: files last written at or after it stay (a writer's own, in flight); 0 for no bound. */
+static int sweep(int dfd, const char *shown, const char *prefix, int recurse, time_t before, int depth)
 {
     DIR *dir = fdopendir(dfd);
     struct dirent *e;
@@ -76,13 +78,13 @@ static int sweep(int dfd, const char *shown, const char *prefix, int recurse, in
             continue;
         if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
-        if (S_ISREG(st.st_mode) && swept(e->d_name, prefix)) {
+        if (S_ISREG(st.st_mode) && swept(e->d_name, prefix) && (before == 0 || st.st_mtime < before)) {
             removed += remove_left(dirfd(dir), shown, e->d_name);
         } else if (recurse && S_ISDIR(st.st_mode) && depth < MAX_DEPTH) {
             int sub = openat(dirfd(dir), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             char *path = NULL;
             if (sub >= 0 && asprintf(&path, "%s/%s", shown, e->d_name) >= 0) {
-                int r = sweep(sub, path, prefix, recurse, depth + 1);
+                int r = sweep(sub, path, prefix, recurse, before, depth + 1);
                 if (r > 0)
                     removed += r;
             } else if (sub >= 0) {
@@ -97,7 +99,7 @@ static int sweep(int dfd, const char *shown, const char *prefix, int recurse, in
     return removed;
 }
 
-static int sweep_folder(const char *folder, const char *prefix, int recurse)
+static int sweep_folder(const char *folder, const char *prefix, int recurse, time_t before)
 {
     int dfd;
 
@@ -106,19 +108,24 @@ static int sweep_folder(const char *folder, const char *prefix, int recurse)
     dfd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0)
         return -errno;
-    return sweep(dfd, folder, prefix, recurse, 0);
+    return sweep(dfd, folder, prefix, recurse, before, 0);
 }
 
 int j4sys_remove_write_temporaries(const char *folder, int recurse)
 {
-    return sweep_folder(folder, NULL, recurse);
+    return sweep_folder(folder, NULL, recurse, 0);
+}
+
+int j4sys_remove_write_temporaries_before(const char *folder, int recurse, time_t before)
+{
+    return sweep_folder(folder, NULL, recurse, before);
 }
 
 int j4sys_remove_write_twins(const char *folder, const char *prefix, int recurse)
 {
     if (!prefix || !*prefix)
         return -EINVAL;
-    return sweep_folder(folder, prefix, recurse);
+    return sweep_folder(folder, prefix, recurse, 0);
 }
 
 /* The system files this library writes whole (network, interfaces, kernel settings, the DHCP request,
