@@ -23,7 +23,9 @@
 //                                                      period's pause)
 //   --version-word <index>=<value>                     a word of the boards' version result body
 //   --utility-reply <text>                             the switcher's reply to every utility request
-//   --utility-report <ms>:<text>                       a utility report of the switcher after ms
+//   --utility-report <ms>:<text>                       a utility report of the switcher ms after the
+//                                                      host's first utility request (the times of the
+//                                                      timed results after it count from there too)
 //   --scan-report <ms>[:<every>]                       a take-switch report of the switcher after ms
 //   --notify <ms>:<slot>:<code>:<sub>[:<every>]        a notification of a board after ms (again every
 //                                                      <every> ms until the next timed result)
@@ -159,6 +161,7 @@ int main(int argc, char** argv) {
         int slot;
         avio_double::Result result;
         int every = 0;
+        bool afterUtilityRequest = false;
     };
     std::vector<Timed> timed;
     const char* journal = nullptr;
@@ -282,7 +285,9 @@ int main(int argc, char** argv) {
                 fprintf(stderr, "bad --utility-report %s\n", spec.c_str());
                 return 64;
             }
-            timed.push_back({atoi(spec.substr(0, colon).c_str()), 0, utilityResult(spec.substr(colon + 1))});
+            // The switcher reports in answer to a request: a report timed from the start could come
+            // before the host has asked (or even listens) on a slow machine, and be lost.
+            timed.push_back({atoi(spec.substr(0, colon).c_str()), 0, utilityResult(spec.substr(colon + 1)), 0, true});
         } else if (strcmp(argv[i], "--scan-report") == 0 && i + 1 < argc) {
             const std::string take = "TAKE";
             auto r = utilityResult(take);
@@ -393,7 +398,14 @@ int main(int argc, char** argv) {
                 // in steps, so that a run that ends first is not held up.
                 while (!timedFrom.empty() && !stop.load() && access(timedFrom.c_str(), F_OK) != 0)
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                const auto start = std::chrono::steady_clock::now();
+                auto start = std::chrono::steady_clock::now();
+                bool requestSeen = false;
+                auto utilityRequested = [&] {
+                    for (const avio_double::Command& c : driver.commands())
+                        if ((c.header.command & 0xFFFF) == 0xA601)
+                            return true;
+                    return false;
+                };
                 auto waitUntil = [&](std::chrono::steady_clock::time_point at) {
                     while (!stop.load() && std::chrono::steady_clock::now() < at)
                         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -401,6 +413,14 @@ int main(int argc, char** argv) {
                 };
                 for (size_t k = 0; k < timed.size(); ++k) {
                     const Timed& t = timed[k];
+                    if (t.afterUtilityRequest && !requestSeen) {
+                        while (!stop.load() && !utilityRequested())
+                            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                        if (stop.load())
+                            return;
+                        requestSeen = true;
+                        start = std::chrono::steady_clock::now();
+                    }
                     auto at = start + std::chrono::milliseconds(t.ms);
                     if (!waitUntil(at))
                         return;

@@ -142,7 +142,8 @@ class Control(unittest.TestCase):
         self.assertLess(out.index("ZQM OK"), out.index("=== Diag Command End ==="))
         self.assertEqual(("utility", packet([6, 0x50, 0x60], [0, 0, 0, 0, 0, 0, 0, 3])), sent[0])
         self.assertEqual(19, len(sent[0][1]))
-        out, status = self.host(["diag", "3"], "--utility-report", "200:ZQM ERROR")
+        # A report at once after the request, before its reply is through.
+        out, status = self.host(["diag", "3"], "--utility-report", "0:ZQM ERROR")
         self.assertEqual(255, status, out)
 
     def test_file_io_refuses_a_path_longer_than_its_field(self):
