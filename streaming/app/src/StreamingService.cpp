@@ -211,6 +211,7 @@ void StreamingService::runStartStreaming(int clientID) {
     if (!isEnableID(clientID) || !mpControlCenter)
         return;
     GUILog(3, 0, "R", "", "");
+    hold(2);
     if (!mpControlCenter->canStartCapture(TOGGLE_LIVE)) {
         status = kLiveCannotStart;
     } else {
@@ -226,6 +227,7 @@ void StreamingService::runStartStreaming(int clientID) {
     }
     GUILog(3, status, "S", "", "");
     broadcastNotify(3, &status, 4);
+    release(2);
 }
 
 void StreamingService::runStopStreaming(int clientID) {
@@ -253,6 +255,7 @@ int StreamingService::runStartVOD(int clientID) {
     int status = kFailed;
     if (!isEnableID(clientID) || !mpControlCenter)
         return status;
+    hold(5);
     if (!mpControlCenter->canStartCapture(TOGGLE_VOD)) {
         status = kVodCannotStart;
     } else {
@@ -273,6 +276,7 @@ int StreamingService::runStartVOD(int clientID) {
     }
     GUILog(6, status, "S", "", "");
     broadcastNotify(6, &status, 4);
+    release(5);
     return status;
 }
 
@@ -352,12 +356,58 @@ void StreamingService::broadcastNotifyStatus(int kind, int value, IStreamingServ
 int StreamingService::broadcastNotify(unsigned kind, const int* value, unsigned char) {
     if (mbPoweredOff || !value)
         return 0;
+    if (!held(kind, *value))
+        deliver(kind, *value);
+    return 0;
+}
+
+namespace {
+int heldLine(unsigned kind) {
+    return kind == 2 ? 0 : kind == 5 ? 1 : -1;
+}
+} // namespace
+
+bool StreamingService::held(unsigned kind, int value) {
+    const int line = heldLine(kind);
+    if (line < 0)
+        return false;
+    std::lock_guard<std::mutex> lock(mHeldMutex);
+    if (!mHeld[line].holding)
+        return false;
+    mHeld[line].values.push_back(value);
+    return true;
+}
+
+void StreamingService::hold(unsigned kind) {
+    std::lock_guard<std::mutex> lock(mHeldMutex);
+    mHeld[heldLine(kind)].holding = true;
+}
+
+void StreamingService::release(unsigned kind) {
+    HeldNotices& h = mHeld[heldLine(kind)];
+    for (;;) {
+        std::vector<int> values;
+        {
+            std::lock_guard<std::mutex> lock(mHeldMutex);
+            if (h.values.empty()) {
+                h.holding = false;
+                return;
+            }
+            values.swap(h.values);
+        }
+        // Notices that come meanwhile wait behind these.
+        for (int v : values)
+            if (!mbPoweredOff)
+                deliver(kind, v);
+    }
+}
+
+void StreamingService::deliver(unsigned kind, int v) {
     std::vector<IStreamingServiceNotify*> proxies;
     {
         std::lock_guard<std::mutex> lock(mClientsMutex);
         proxies = mNotifies;
     }
-    const int v = *value;
     for (IStreamingServiceNotify* proxy : proxies) {
         if (!proxy)
             continue;
@@ -381,7 +431,6 @@ int StreamingService::broadcastNotify(unsigned kind, const int* value, unsigned 
             break;
         }
     }
-    return 0;
 }
 
 void StreamingService::Link::broadcastNotify(int kind, const void* data, unsigned size) {

@@ -89,6 +89,14 @@ private:
     IStreamingServiceCallBack* callbackOf(int id);
     void saveLastState(const char* text);
     void broadcastNotifyStatus(int kind, int value, IStreamingServiceNotify* proxy);
+    // Sends one notice to every notify object.
+    void deliver(unsigned kind, int value);
+    // The live stream's and the recording's state notices (kinds 2 and 5), sent by the centre's threads,
+    // wait while that line's start is being told: a client hears of a recording's start before it hears
+    // of its disk. hold starts the wait; release sends what waited, in order, and ends it.
+    bool held(unsigned kind, int value);
+    void hold(unsigned kind);
+    void release(unsigned kind);
 
     std::mutex mClientsMutex;
     int mLastId = 0;
@@ -98,6 +106,12 @@ private:
     StreamingControlCenter* mpControlCenter = nullptr;
     std::atomic<int> mVodOwner{0};
     std::atomic<bool> mbPoweredOff{false};
+    struct HeldNotices {
+        bool holding = false;
+        std::vector<int> values;
+    };
+    std::mutex mHeldMutex;
+    HeldNotices mHeld[2]; // the live stream's (kind 2), the recording's (kind 5)
     // Declared last: its thread is joined first, before anything a line request uses goes.
     ControlWorker mLines;
 };
