@@ -82,9 +82,6 @@ int j4sys_is_write_temporary(const char *name);
  * temporaries' form (symbolic links are never followed), each removal logged; with recurse, in every
  * folder below it as well. The number removed, or a negative errno value when folder cannot be read. */
 int j4sys_remove_write_temporaries(const char *folder, int recurse);
-/* The same, keeping the temporaries last written at or after before: in a folder that other running
- * programs write, those are writes still in flight. */
-int j4sys_remove_write_temporaries_before(const char *folder, int recurse, time_t before);
 /* The same for a writer that puts whole files in under a temporary twin's name and renames them in
  * (prefix + the final name, e.g. ".~" or ".new."): the regular files directly in folder (with recurse,
  * below it too) whose names begin with prefix and go on after it. The number removed, or a negative

@@ -213,17 +213,15 @@ failed:
     return r;
 }
 
-/* The temporary written (r = 0) or not: synced, closed and renamed over path, then the folder synced;
- * on any failure the temporary is removed. 0 or a negative errno value. */
+/* The temporary written (r = 0) or not: synced, renamed over path and closed, then the folder synced;
+ * on any failure the temporary is removed. It stays open until it has its final name: a program that
+ * starts meanwhile and sweeps the folder takes an open temporary for a write in flight and leaves it.
+ * 0 or a negative errno value. */
 static int finish_temporary(int fd, int r, char *tmp, char *dir, const char *path)
 {
     if (r == 0 && fsync(fd) != 0) {
         r = -errno;
         j4sys_syslog(LOG_ERR, "fsync(%s): %m", tmp);
-    }
-    if (close(fd) != 0 && r == 0) {
-        r = -errno;
-        j4sys_syslog(LOG_ERR, "close(%s): %m", tmp);
     }
     if (r == 0 && rename(tmp, path) != 0) {
         r = -errno;
@@ -231,7 +229,11 @@ static int finish_temporary(int fd, int r, char *tmp, char *dir, const char *pat
     }
     if (r != 0)
         unlink(tmp);
-    else
+    if (close(fd) != 0 && r == 0) {
+        r = -errno;
+        j4sys_syslog(LOG_ERR, "close(%s): %m", path);
+    }
+    if (r == 0)
         j4sys_sync_folder(dir);
     free(tmp);
     free(dir);

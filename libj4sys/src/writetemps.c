@@ -12,7 +12,6 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <syslog.h>
-#include <time.h>
 #include <unistd.h>
 
 /* Deeper than any folder the system writes; a loop of bind mounts stops here. */
@@ -59,8 +58,90 @@ static int remove_left(int dfd, const char *shown, const char *name)
     return 1;
 }
 
-/* before: files last written at or after it stay (a writer's own, in flight); 0 for no bound. */
-static int sweep(int dfd, const char *shown, const char *prefix, int recurse, time_t before, int depth)
+/* The files some process holds open, read from /proc once a sweep meets its first candidate: a
+ * temporary that is open is a write in flight (another program saving while this one starts), not one
+ * a cut left. The writer keeps its temporary open until it has renamed it, so a temporary that nobody
+ * holds is an orphan. Processes whose descriptors cannot be read (another user's) count as holding
+ * nothing. */
+struct file_id {
+    dev_t dev;
+    ino_t ino;
+};
+struct open_files {
+    struct file_id *files;
+    size_t count;
+    int read;
+};
+
+static int by_id(const void *a, const void *b)
+{
+    const struct file_id *x = a, *y = b;
+    if (x->dev != y->dev)
+        return x->dev < y->dev ? -1 : 1;
+    return x->ino < y->ino ? -1 : x->ino > y->ino;
+}
+
+static void read_open_files(struct open_files *held)
+{
+    size_t capacity = 0;
+    DIR *procs = opendir("/proc");
+    struct dirent *p;
+
+    held->read = 1;
+    if (!procs)
+        return;
+    while ((p = readdir(procs)) != NULL) {
+        char path[64];
+        DIR *fds;
+        struct dirent *f;
+
+        if (p->d_name[0] < '0' || p->d_name[0] > '9')
+            continue;
+        snprintf(path, sizeof path, "/proc/%s/fd", p->d_name);
+        fds = opendir(path);
+        if (!fds)
+            continue;
+        while ((f = readdir(fds)) != NULL) {
+            struct stat st;
+
+            if (f->d_name[0] < '0' || f->d_name[0] > '9')
+                continue;
+            if (fstatat(dirfd(fds), f->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            if (held->count == capacity) {
+                size_t more = capacity ? 2 * capacity : 256;
+                struct file_id *grown = realloc(held->files, more * sizeof *grown);
+                if (!grown)
+                    break;
+                held->files = grown;
+                capacity = more;
+            }
+            held->files[held->count].dev = st.st_dev;
+            held->files[held->count].ino = st.st_ino;
+            ++held->count;
+        }
+        closedir(fds);
+    }
+    closedir(procs);
+    if (held->count)
+        qsort(held->files, held->count, sizeof *held->files, by_id);
+}
+
+static int is_open(struct open_files *held, const struct stat *st)
+{
+    struct file_id key;
+
+    if (!held->read)
+        read_open_files(held);
+    if (!held->count)
+        return 0;
+    key.dev = st->st_dev;
+    key.ino = st->st_ino;
+    return bsearch(&key, held->files, held->count, sizeof key, by_id) != NULL;
+}
+
+static int sweep(int dfd, const char *shown, const char *prefix, int recurse, struct open_files *held,
+                 int depth)
 {
     DIR *dir = fdopendir(dfd);
     struct dirent *e;
@@ -78,13 +159,16 @@ static int sweep(int dfd, const char *shown, const char *prefix, int recurse, ti
             continue;
         if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
-        if (S_ISREG(st.st_mode) && swept(e->d_name, prefix) && (before == 0 || st.st_mtime < before)) {
-            removed += remove_left(dirfd(dir), shown, e->d_name);
+        if (S_ISREG(st.st_mode) && swept(e->d_name, prefix)) {
+            if (is_open(held, &st))
+                j4sys_syslog(LOG_INFO, "%s/%s is kept: a running program is writing it", shown, e->d_name);
+            else
+                removed += remove_left(dirfd(dir), shown, e->d_name);
         } else if (recurse && S_ISDIR(st.st_mode) && depth < MAX_DEPTH) {
             int sub = openat(dirfd(dir), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             char *path = NULL;
             if (sub >= 0 && asprintf(&path, "%s/%s", shown, e->d_name) >= 0) {
-                int r = sweep(sub, path, prefix, recurse, before, depth + 1);
+                int r = sweep(sub, path, prefix, recurse, held, depth + 1);
                 if (r > 0)
                     removed += r;
             } else if (sub >= 0) {
@@ -99,33 +183,31 @@ static int sweep(int dfd, const char *shown, const char *prefix, int recurse, ti
     return removed;
 }
 
-static int sweep_folder(const char *folder, const char *prefix, int recurse, time_t before)
+static int sweep_folder(const char *folder, const char *prefix, int recurse)
 {
-    int dfd;
+    struct open_files open_now = {NULL, 0, 0};
+    int dfd, r;
 
     if (!folder)
         return -EFAULT;
     dfd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0)
         return -errno;
-    return sweep(dfd, folder, prefix, recurse, before, 0);
+    r = sweep(dfd, folder, prefix, recurse, &open_now, 0);
+    free(open_now.files);
+    return r;
 }
 
 int j4sys_remove_write_temporaries(const char *folder, int recurse)
 {
-    return sweep_folder(folder, NULL, recurse, 0);
-}
-
-int j4sys_remove_write_temporaries_before(const char *folder, int recurse, time_t before)
-{
-    return sweep_folder(folder, NULL, recurse, before);
+    return sweep_folder(folder, NULL, recurse);
 }
 
 int j4sys_remove_write_twins(const char *folder, const char *prefix, int recurse)
 {
     if (!prefix || !*prefix)
         return -EINVAL;
-    return sweep_folder(folder, prefix, recurse, 0);
+    return sweep_folder(folder, prefix, recurse);
 }
 
 /* The system files this library writes whole (network, interfaces, kernel settings, the DHCP request,

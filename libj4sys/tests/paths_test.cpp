@@ -4,7 +4,10 @@
 #include <j4sys_capture/LogCapture.h>
 
 #include <filesystem>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using testing_support::TempRoot;
@@ -188,6 +191,45 @@ TEST_F(AtomicWrite, TemporariesRemovedOnlyAsFilesOfTheirForm) {
         EXPECT_TRUE(fs::exists(p)) << p;
     EXPECT_TRUE(fs::is_symlink(top / ".link.Ab12Cd"));
     EXPECT_EQ(-ENOENT, j4sys_remove_write_temporaries((top / "none").c_str(), 1));
+}
+
+// A temporary that a running program holds open is its write in flight (a program saving while another
+// starts and sweeps the folder): it stays until that program has let it go.
+TEST_F(AtomicWrite, ATemporaryARunningProgramHoldsOpenIsKept) {
+    const fs::path top = tempRoot.root() / "titles";
+    fs::create_directories(top);
+    const fs::path inFlight = top / "..order.xml.Zx9cVb";
+    TempRootGuard::writeFile(inFlight, "half");
+    TempRootGuard::writeFile(top / "..order.xml.Qw3rTy", "cut short");
+    int ready[2], done[2];
+    ASSERT_EQ(0, pipe(ready));
+    ASSERT_EQ(0, pipe(done));
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        close(ready[0]);
+        close(done[1]);
+        const int fd = open(inFlight.c_str(), O_WRONLY);
+        char c = fd >= 0 ? 'y' : 'n';
+        (void)!write(ready[1], &c, 1);
+        (void)!read(done[0], &c, 1);
+        _exit(0);
+    }
+    close(ready[1]);
+    close(done[0]);
+    char c = 0;
+    ASSERT_EQ(1, read(ready[0], &c, 1));
+    ASSERT_EQ('y', c);
+    EXPECT_EQ(1, j4sys_remove_write_temporaries(top.c_str(), 0));
+    EXPECT_TRUE(fs::exists(inFlight));
+    EXPECT_FALSE(fs::exists(top / "..order.xml.Qw3rTy"));
+    close(done[1]);
+    int status = 0;
+    ASSERT_EQ(writer, waitpid(writer, &status, 0));
+    close(ready[0]);
+    // The program ended without renaming it: now it is what a cut left.
+    EXPECT_EQ(1, j4sys_remove_write_temporaries(top.c_str(), 0));
+    EXPECT_FALSE(fs::exists(inFlight));
 }
 
 TEST_F(AtomicWrite, TwinsRemovedByTheirPrefixOnly) {

@@ -6,7 +6,6 @@
 #include <j4sys.h>
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -32,11 +31,6 @@ bool isAside(const std::string& tag) {
     return tag == "old" || tag == "previous" || tag == "failed";
 }
 
-// A temporary written this recently is a write in flight, not one cut short: the titler, the panels and
-// the services save under the user folder while the back-end starts (the titler the order of its titles
-// as it opens them). A write takes far less; one cut short just before this start stays until the next.
-constexpr time_t kInFlightSeconds = 30;
-
 // Folders below the user folder that another program writes while the back-end starts (the streaming
 // service saves its last state there at its own start): a sweep there could take a write in flight, so
 // their own program removes its temporaries before it writes.
@@ -50,8 +44,8 @@ bool otherProgramsFolder(const fs::path& relative) {
 }
 
 // The temporaries in folder and below it, leaving out the other programs' folders.
-int sweep(const fs::path& folder, const fs::path& relative, time_t before) {
-    int removed = std::max(0, j4sys_remove_write_temporaries_before(folder.c_str(), 0, before));
+int sweep(const fs::path& folder, const fs::path& relative) {
+    int removed = std::max(0, j4sys_remove_write_temporaries(folder.c_str(), 0));
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code e2;
@@ -59,7 +53,7 @@ int sweep(const fs::path& folder, const fs::path& relative, time_t before) {
             continue;
         const fs::path below = relative / it->path().filename();
         if (!otherProgramsFolder(below))
-            removed += sweep(it->path(), below, before);
+            removed += sweep(it->path(), below);
     }
     return removed;
 }
@@ -67,7 +61,7 @@ int sweep(const fs::path& folder, const fs::path& relative, time_t before) {
 } // namespace
 
 void CutShortWrites::removeIn(const std::string& userFolder, const std::string& projectsFolder) {
-    const int removed = sweep(userFolder, fs::path(), time(nullptr) - kInFlightSeconds);
+    const int removed = sweep(userFolder, fs::path());
     if (removed > 0)
         LOG_EVENT(4, kModule, 300, "%d temporary files of writes cut short removed under %s", removed,
                   userFolder.c_str());

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,34 +38,32 @@ protected:
 
 TEST_F(CutShortWritesTest, TemporariesGoAnywhereBelowTheUserFolderAndNothingElse) {
     const std::string u = user();
-    // Temporaries left by writes cut short before this start (a minute ago and more).
     const std::vector<std::string> cut = {
         "/resources/Projects/CurrentProject/ProjectResource/.SystemSetupB.xml.Fum2cM",
         "/resources/Projects/CurrentProject/ProjectResource/.SceneListB.xml.inHIBW",
         "/resources/SystemSetting/.SystemSettingB.xml.Ab12Cd", "/data/MXF/CLIP/.VODinfoB.xml.x0Y1z2",
         "/data/TitleResources/Titles/..order.xml.Qw3rTy"};
-    for (const std::string& f : cut) {
+    for (const std::string& f : cut)
         datatest::writeFile(u + f, "");
-        fs::last_write_time(u + f, fs::file_time_type::clock::now() - std::chrono::minutes(1));
-    }
     const std::vector<std::string> kept = {
         "/resources/Projects/CurrentProject/ProjectResource/SystemSetupB.xml",
         "/resources/Projects/CurrentProject/ProjectResource/SystemSetupB.xml.failed-20260101T000000",
         "/data/MXF/CLIP/CLIP.mxf", "/data/TitleResources/Titles/.hidden",
-        // The titler's save of its titles' order, in flight while the back-end starts.
+        // The streaming service's write of its last state, in flight while the back-end starts: its own.
+        "/tmp/Streaming/.LastData.sav.K2mfbo",
+        // The titler's save of its titles' order, in flight (its writer holds it open) as the back-end
+        // starts.
         "/data/TitleResources/Titles/..order.xml.Zx9cVb"};
     for (const std::string& f : kept)
         datatest::writeFile(u + f, "data");
-    // The streaming service's write of its last state, even an old one: that folder is its own.
-    datatest::writeFile(u + "/tmp/Streaming/.LastData.sav.K2mfbo", "data");
-    fs::last_write_time(u + "/tmp/Streaming/.LastData.sav.K2mfbo",
-                        fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const int writer = open((u + "/data/TitleResources/Titles/..order.xml.Zx9cVb").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
     CutShortWrites::removeIn(u, projects());
+    close(writer);
     for (const std::string& f : cut)
         EXPECT_FALSE(fs::exists(u + f)) << f;
     for (const std::string& f : kept)
         EXPECT_TRUE(fs::exists(u + f)) << f;
-    EXPECT_TRUE(fs::exists(u + "/tmp/Streaming/.LastData.sav.K2mfbo"));
 }
 
 // Project saves and loads cut at each of their steps (a save: the copy built as ".saving.", the old

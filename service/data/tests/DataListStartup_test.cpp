@@ -6,7 +6,6 @@
 #include <svcdata/IProjectAuxListManager.h>
 #include <svcdata/ISystemSetup.h>
 
-#include <chrono>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -346,11 +345,8 @@ TEST_F(Startup, WritesCutShortLeaveNothingInTheBackupOrAfterTheNextStart) {
                                            project() + "/ProjectResource/.SceneListB.xml.inHIBW",
                                            resources() +
                                                "/Projects/.saving.Qx3vB1/ProjectResource/SceneListB.xml"};
-    // Written a minute before the next start: a write still in flight as the back-end starts is kept.
-    for (const std::string& f : left) {
+    for (const std::string& f : left)
         datatest::writeFile(f, "cut short");
-        fs::last_write_time(f, fs::file_time_type::clock::now() - std::chrono::minutes(1));
-    }
     shutDown();
     ASSERT_TRUE(datatest::exists(backup() + "/.complete"));
     for (const char* f :
