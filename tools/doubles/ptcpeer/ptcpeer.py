@@ -311,3 +311,22 @@ class Sender:
 
     def close(self):
         self.sock.close()
+
+
+def signal_if_started_with_root(pid, root, sig):
+    """Sends sig to pid only while pid is a program started with QV_ROOT=root: the platform-daemon
+    double names its child's PID in its journal, and a child that ended after the double did leaves no
+    exit there, while the system hands its PID to the next process it starts (another test's program).
+    True when the signal went."""
+    try:
+        with open("/proc/%d/environ" % pid, "rb") as f:
+            names = f.read().split(b"\0")
+    except OSError:
+        return False
+    if ("QV_ROOT=" + root).encode() not in names:
+        return False
+    try:
+        os.kill(pid, sig)
+    except ProcessLookupError:
+        return False
+    return True

@@ -25,7 +25,7 @@ import time
 
 # The frame peer beside this fixture: its identity-block claim is the one every test process uses.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ptcpeer"))
-from ptcpeer import free_block  # noqa: E402
+from ptcpeer import free_block, signal_if_started_with_root  # noqa: E402
 
 GUARD = 30.0
 READY = r"main 203: UCS is initialized success"
@@ -226,19 +226,13 @@ class RealBackEnd:
         # The back-end first: the sysdaemons double leaves its child running when it is stopped.
         events = self.journal()
         started = [e["pid"] for e in events if e.get("event") == "child-started"]
-        if started and not [e for e in events if e.get("event") == "child-exit"]:
-            try:
-                os.kill(started[0], signal.SIGTERM)
-            except ProcessLookupError:
-                pass
+        if started and not [e for e in events if e.get("event") == "child-exit"] and \
+                signal_if_started_with_root(started[0], self.root, signal.SIGTERM):
             end = time.monotonic() + 60
             while time.monotonic() < end and not [e for e in self.journal() if e.get("event") == "child-exit"]:
                 time.sleep(0.05)
             if not [e for e in self.journal() if e.get("event") == "child-exit"]:
-                try:
-                    os.kill(started[0], signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
+                signal_if_started_with_root(started[0], self.root, signal.SIGKILL)
         for p in reversed(self.procs):
             if p.poll() is None:
                 p.terminate()

@@ -92,10 +92,7 @@ class DeviceWire(HostCase):
             if os.path.exists(self.sysd_journal):
                 for e in self.sys_journal():
                     if e.get("event") == "child-started":
-                        try:
-                            os.kill(e["pid"], signal.SIGKILL)
-                        except ProcessLookupError:
-                            pass
+                        ptcpeer.signal_if_started_with_root(e["pid"], self.tmp.name, signal.SIGKILL)
         finally:
             super().tearDown()
 

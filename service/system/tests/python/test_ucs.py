@@ -220,11 +220,8 @@ class UcsCase(unittest.TestCase):
         if self.ucs is not None and os.path.exists(self.sysd_journal):
             events = self.journal()
             started = [e["pid"] for e in events if e.get("event") == "child-started"]
-            if started and not [e for e in events if e.get("event") == "child-exit"]:
-                try:
-                    os.kill(started[0], signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
+            if started and not [e for e in events if e.get("event") == "child-exit"] and \
+                    ptcpeer.signal_if_started_with_root(started[0], self.root, signal.SIGKILL):
                 self.child_exit()
         for p in reversed(self.procs):
             if p.poll() is None:
