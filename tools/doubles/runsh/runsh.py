@@ -171,9 +171,11 @@ class RunSh:
             os.environ["DISPLAY"] = re.search(r"(:\d+)", x).group(1)
 
     def environment(self, **extra):
-        """The environment a person's shell gives the run: no display, the stubs first on PATH."""
+        """The environment a person's shell gives the run: no display, the stubs first on PATH. The test
+        run's count of Mesa's rasteriser threads goes along: with one per core in each of a run's GL
+        views, the panels of runs side by side spend a fifth of their time switching between them."""
         env = {k: v for k, v in os.environ.items()
-               if k in ("HOME", "LANG", "LC_ALL", "USER", "LOGNAME", "TERM")}
+               if k in ("HOME", "LANG", "LC_ALL", "USER", "LOGNAME", "TERM", "LP_NUM_THREADS")}
         env.update(PATH=self.path, LANG="C.UTF-8", DBUS_SESSION_BUS_ADDRESS="disabled:", **extra)
         return env
 
