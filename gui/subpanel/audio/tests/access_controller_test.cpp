@@ -26,7 +26,7 @@ protected:
         mMixer = new SubUIAudioMixerController();
         mMixer->setSubPanelFactory(mFactory);
         mPeer->wait(kMixer, 13, 1);
-        mSentinel = [this] { mMixer->dealMonitorFaderLevel(77.0f); };
+        mSentinel = [this](float level) { mMixer->dealMonitorFaderLevel(level); };
     }
     void TearDown() override {
         delete mMixer;

@@ -33,7 +33,7 @@ protected:
         mMixer = new SubUIAudioMixerController();
         mMixer->setSubPanelFactory(mFactory);
         mPeer->wait(kMixer, 13, 1);
-        mSentinel = [this] { mMixer->dealMonitorFaderLevel(77.0f); };
+        mSentinel = [this](float level) { mMixer->dealMonitorFaderLevel(level); };
         mHost.resize(1280, 768);
         mFrame = new AudioAccessMain(&mFont, &mHost);
         mFrame->setGeometry(8, 8, 1264, 752);

@@ -42,7 +42,7 @@ protected:
         mMixer = new SubUIAudioMixerController();
         mMixer->setSubPanelFactory(mFactory);
         mPeer->wait(kMixer, 13, 1);
-        mSentinel = [this] { mMixer->dealMonitorFaderLevel(77.0f); };
+        mSentinel = [this](float level) { mMixer->dealMonitorFaderLevel(level); };
         mFilter = new AudioAccessFilterMain(&mFont);
         mTrim = new AudioAccessInputMain(&mFont);
         mPan = new AudioAccessPanMain(&mFont);

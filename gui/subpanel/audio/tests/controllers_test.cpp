@@ -32,7 +32,7 @@ protected:
             ASSERT_TRUE(settle([&] { return mMixer->clientId() == clientId; }));
             mPeer->wait(kMixer, 13, 1);
         }
-        mSentinel = [this] { mMixer->dealMonitorFaderLevel(77.0f); };
+        mSentinel = [this](float level) { mMixer->dealMonitorFaderLevel(level); };
     }
     void TearDown() override {
         delete mMixer;
@@ -198,7 +198,7 @@ protected:
         mMixer = new SubUIAudioMixerController();
         mMixer->setSubPanelFactory(mFactory);
         mPeer->wait(kMixer, 13, 1);
-        mSentinel = [this] { mMixer->dealMonitorFaderLevel(77.0f); };
+        mSentinel = [this](float level) { mMixer->dealMonitorFaderLevel(level); };
     }
     void TearDown() override {
         delete mMixer;

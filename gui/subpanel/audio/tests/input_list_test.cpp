@@ -40,7 +40,7 @@ protected:
         mMixer->setSubPanelFactory(mFactory);
         ASSERT_TRUE(settle([&] { return mMixer->clientId() == 4; }));
         mPeer->wait(kMixer, 13, 1);
-        mSentinel = [this] { mMixer->dealMonitorFaderLevel(77.0f); };
+        mSentinel = [this](float level) { mMixer->dealMonitorFaderLevel(level); };
         QObject::connect(mMixer, &ISubUIAudioMixerController::signalGetEmbeddedAudioStatus, mInputs,
                          &ISubUIAudioInputListController::slotGetEmbeddedAudioStatus);
         QObject::connect(mInputs, &ISubUIAudioInputListController::signalSetEmbeddedAudioStatus, mMixer,

@@ -46,7 +46,7 @@ protected:
         mTab->move(8, 58);
         mTab->loadAudioMixerController(mMixer);
         mHost.show();
-        mSentinel = [this] { mMixer->dealMonitorFaderLevel(77.0f); };
+        mSentinel = [this](float level) { mMixer->dealMonitorFaderLevel(level); };
         newOperations();
     }
     void TearDown() override {

@@ -47,7 +47,7 @@ protected:
         mMixer = new SubUIAudioMixerController();
         mMixer->setSubPanelFactory(mFactory);
         mPeer->wait(audiotest::kMixer, 13, 1);
-        mSentinel = [this] { mMixer->dealMonitorFaderLevel(77.0f); };
+        mSentinel = [this](float level) { mMixer->dealMonitorFaderLevel(level); };
         ISubMessageController::getInstance()->initialize(mFactory);
         mFont.setPixelSize(24);
         mFrame = std::make_unique<AudioSetupMain>(&mFont, nullptr);

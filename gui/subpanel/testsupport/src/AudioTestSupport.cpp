@@ -149,15 +149,26 @@ size_t AudioTest::mark() {
     return mPeer->frames().size();
 }
 
+namespace {
+constexpr int kSentinelValues = 512;
+// A sentinel's frame: the mixer's monitor level at 77 or above (an operator's level never comes near).
+bool isSentinel(const Frame& f) {
+    return f.object == kMixer && f.method == 4 && numbers(f).at(0) >= 77.0 &&
+           numbers(f).at(0) < 77.0 + kSentinelValues;
+}
+} // namespace
+
 std::vector<Frame> AudioTest::framesUpToSentinel(size_t from) {
-    mSentinel();
+    const double level = 77.0 + mSentinels++ % kSentinelValues;
+    mSentinel(float(level));
     std::vector<Frame> out;
     mPeer->waitFor([&](const std::vector<Frame>& fs) {
         out.clear();
         for (size_t i = from; i < fs.size(); ++i) {
-            if (fs[i].object == kMixer && fs[i].method == 4 && numbers(fs[i]).at(0) == 77.0)
+            if (!isSentinel(fs[i]))
+                out.push_back(fs[i]);
+            else if (numbers(fs[i]).at(0) == level)
                 return true;
-            out.push_back(fs[i]);
         }
         return false;
     });

@@ -68,8 +68,11 @@ protected:
     void TearDown() override;
     // Runs the event loop until the predicate holds (30 s guard).
     static bool settle(const std::function<bool()>& done);
-    // The frames sent after `mark` up to and including a sentinel request (the mixer's monitor level
-    // 77), which shows that everything sent before it has arrived.
+    // The frames sent after `mark` up to a sentinel request (the mixer's monitor level, 77 and up, a
+    // value of its own for each sentinel), which shows that everything sent before it has arrived. Each
+    // sentinel is told apart from the earlier ones: one still on its way would otherwise stand in for
+    // the one just sent, and the frames sent meanwhile would fall behind the next mark. Sentinels are
+    // left out of the frames returned.
     std::vector<Frame> framesUpToSentinel(size_t mark);
     // The number of frames once everything sent so far has arrived.
     size_t mark();
@@ -80,7 +83,9 @@ protected:
     long mBase = -1;
     std::unique_ptr<BackEndPeer> mPeer;
     SubPanelFactory* mFactory = nullptr;
-    std::function<void()> mSentinel;
+    // Sends the sentinel request with the level given (set by each test's fixture).
+    std::function<void(float)> mSentinel;
+    int mSentinels = 0;
     qint64 mLogOffset = 0;
     VXTickSource mTicks;
 };
