@@ -197,6 +197,17 @@ class Peer:
 # A mark each loop (30 frames, 1.001 s, 48,048 samples, so the marks of picture and sound meet at every
 # loop): a white picture among black ones and, with its first samples, a 1 kHz burst in silence.
 MARK_W, MARK_H, MARK_FRAMES, MARK_SAMPLES, BURST = 960, 540, 30, 48048, 800
+# The sound mark: a 1 kHz burst starting at phase 0; its onset is found where the sound first passes
+# LOUD. The burst passes it only at its third sample (16000 sin(2 pi 2/48) = 4141), so an onset read so
+# lies that many samples after the burst's start, which the offsets take back.
+TONE_AMPLITUDE, TONE_HZ, LOUD = 16000, 1000, 4000
+
+
+def tone_samples(count):
+    return TONE_AMPLITUDE * numpy.sin(2 * numpy.pi * TONE_HZ * numpy.arange(count) / 48000)
+
+
+ONSET_LAG = int(numpy.argmax(tone_samples(BURST).astype("<i2") > LOUD))
 
 
 def marked_test_data(folder):
@@ -204,8 +215,7 @@ def marked_test_data(folder):
     with open(video, "wb") as f:
         for n in range(MARK_FRAMES):
             f.write(bytes((128, 235 if n == 0 else 16)) * (MARK_W * MARK_H))
-    t = numpy.arange(MARK_SAMPLES)
-    tone = numpy.where(t < BURST, 16000 * numpy.sin(2 * numpy.pi * 1000 * t / 48000), 0).astype("<i2")
+    tone = numpy.where(numpy.arange(MARK_SAMPLES) < BURST, tone_samples(MARK_SAMPLES), 0).astype("<i2")
     numpy.repeat(tone, 2).tofile(audio)
     return video, audio
 
@@ -232,8 +242,8 @@ def mark_offsets(path):
                       "-show_entries", "frame=best_effort_timestamp_time", "-of", "csv=p=0", path))
     pcm = numpy.frombuffer(run("ffmpeg", "-v", "error", "-i", path, "-map", "0:a:0", "-ac", "1", "-f", "s16le",
                                "-"), "<i2")
-    loud = numpy.flatnonzero(numpy.abs(pcm.astype(numpy.int32)) > 4000)
-    onsets = float(first[0]) + loud[numpy.diff(numpy.r_[-10 ** 9, loud]) > 4000] / 48000.0
+    loud = numpy.flatnonzero(numpy.abs(pcm.astype(numpy.int32)) > LOUD)
+    onsets = float(first[0]) + (loud[numpy.diff(numpy.r_[-10 ** 9, loud]) > 4000] - ONSET_LAG) / 48000.0
     out = []
     for t in flashes:
         if len(onsets):
