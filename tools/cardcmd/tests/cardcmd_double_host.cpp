@@ -173,25 +173,25 @@ int main(int argc, char** argv) {
             break;
         }
         if (strcmp(argv[i], "--board") == 0 && i + 1 < argc) {
-            std::string spec = argv[++i];
-            const size_t colon = spec.find(':');
+            std::string value = argv[++i];
+            const size_t colon = value.find(':');
             if (colon == std::string::npos) {
-                fprintf(stderr, "bad --board %s\n", spec.c_str());
+                fprintf(stderr, "bad --board %s\n", value.c_str());
                 return 64;
             }
-            boards.emplace_back(atoi(spec.substr(0, colon).c_str()), deviceOf(spec.substr(colon + 1)));
+            boards.emplace_back(atoi(value.substr(0, colon).c_str()), deviceOf(value.substr(colon + 1)));
         } else if (strcmp(argv[i], "--pci-config") == 0 && i + 1 < argc) {
-            std::string spec = argv[++i];
-            const size_t colon = spec.find(':');
-            FILE* f = colon == std::string::npos ? nullptr : fopen(spec.substr(colon + 1).c_str(), "rb");
+            std::string value = argv[++i];
+            const size_t colon = value.find(':');
+            FILE* f = colon == std::string::npos ? nullptr : fopen(value.substr(colon + 1).c_str(), "rb");
             if (!f) {
-                fprintf(stderr, "bad --pci-config %s\n", spec.c_str());
+                fprintf(stderr, "bad --pci-config %s\n", value.c_str());
                 return 64;
             }
             std::vector<std::uint8_t> bytes(4096);
             bytes.resize(fread(bytes.data(), 1, bytes.size(), f));
             fclose(f);
-            configs.emplace_back(atoi(spec.substr(0, colon).c_str()), bytes);
+            configs.emplace_back(atoi(value.substr(0, colon).c_str()), bytes);
         } else if (strcmp(argv[i], "--reg") == 0 && i + 1 < argc) {
             int slot;
             unsigned offset, value;
@@ -279,15 +279,15 @@ int main(int argc, char** argv) {
             utilityReply = argv[++i];
             hasUtilityReply = true;
         } else if (strcmp(argv[i], "--utility-report") == 0 && i + 1 < argc) {
-            std::string spec = argv[++i];
-            const size_t colon = spec.find(':');
+            std::string value = argv[++i];
+            const size_t colon = value.find(':');
             if (colon == std::string::npos) {
-                fprintf(stderr, "bad --utility-report %s\n", spec.c_str());
+                fprintf(stderr, "bad --utility-report %s\n", value.c_str());
                 return 64;
             }
             // The switcher reports in answer to a request: a report timed from the start could come
             // before the host has asked (or even listens) on a slow machine, and be lost.
-            timed.push_back({atoi(spec.substr(0, colon).c_str()), 0, utilityResult(spec.substr(colon + 1)), 0, true});
+            timed.push_back({atoi(value.substr(0, colon).c_str()), 0, utilityResult(value.substr(colon + 1)), 0, true});
         } else if (strcmp(argv[i], "--scan-report") == 0 && i + 1 < argc) {
             const std::string take = "TAKE";
             auto r = utilityResult(take);
