@@ -62,23 +62,45 @@ static int remove_left(int dfd, const char *shown, const char *name)
  * temporary that is open is a write in flight (another program saving while this one starts), not one
  * a cut left. The writer keeps its temporary open until it has renamed it, so a temporary that nobody
  * holds is an orphan. Processes whose descriptors cannot be read (another user's) count as holding
- * nothing. */
-struct file_id {
-    dev_t dev;
-    ino_t ino;
+ * nothing. Each descriptor's inode number comes from its fdinfo, which asks no file system: a stat
+ * through the descriptor would wait on a FUSE daemon that hangs. Only a descriptor whose inode number
+ * is a candidate's is looked at through its link, for its device. */
+struct held_fd {
+    unsigned long long ino;
+    int pid, fd;
 };
 struct open_files {
-    struct file_id *files;
+    struct held_fd *fds;
     size_t count;
     int read;
 };
 
-static int by_id(const void *a, const void *b)
+static int by_ino(const void *a, const void *b)
 {
-    const struct file_id *x = a, *y = b;
-    if (x->dev != y->dev)
-        return x->dev < y->dev ? -1 : 1;
+    const struct held_fd *x = a, *y = b;
     return x->ino < y->ino ? -1 : x->ino > y->ino;
+}
+
+/* The inode number in a descriptor's fdinfo (its "ino:" line, Linux 5.14 on); 0 when it has none. */
+static unsigned long long fdinfo_ino(int fdinfo_dir, const char *fd)
+{
+    char text[512];
+    unsigned long long ino = 0;
+    const char *line;
+    ssize_t n;
+    int f = openat(fdinfo_dir, fd, O_RDONLY | O_CLOEXEC);
+
+    if (f < 0)
+        return 0;
+    n = read(f, text, sizeof text - 1);
+    close(f);
+    if (n <= 0)
+        return 0;
+    text[n] = '\0';
+    line = strstr(text, "\nino:");
+    if (line)
+        ino = strtoull(line + 5, NULL, 10);
+    return ino;
 }
 
 static void read_open_files(struct open_files *held)
@@ -91,53 +113,74 @@ static void read_open_files(struct open_files *held)
     if (!procs)
         return;
     while ((p = readdir(procs)) != NULL) {
-        char path[64];
+        char path[sizeof "/proc//fdinfo" + sizeof p->d_name];
         DIR *fds;
         struct dirent *f;
+        int info;
 
         if (p->d_name[0] < '0' || p->d_name[0] > '9')
             continue;
-        snprintf(path, sizeof path, "/proc/%s/fd", p->d_name);
+        snprintf(path, sizeof path, "/proc/%s/fdinfo", p->d_name);
         fds = opendir(path);
         if (!fds)
             continue;
+        info = dirfd(fds);
         while ((f = readdir(fds)) != NULL) {
-            struct stat st;
-
             if (f->d_name[0] < '0' || f->d_name[0] > '9')
-                continue;
-            if (fstatat(dirfd(fds), f->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
                 continue;
             if (held->count == capacity) {
                 size_t more = capacity ? 2 * capacity : 256;
-                struct file_id *grown = realloc(held->files, more * sizeof *grown);
+                struct held_fd *grown = realloc(held->fds, more * sizeof *grown);
                 if (!grown)
                     break;
-                held->files = grown;
+                held->fds = grown;
                 capacity = more;
             }
-            held->files[held->count].dev = st.st_dev;
-            held->files[held->count].ino = st.st_ino;
+            held->fds[held->count].ino = fdinfo_ino(info, f->d_name);
+            held->fds[held->count].pid = atoi(p->d_name);
+            held->fds[held->count].fd = atoi(f->d_name);
             ++held->count;
         }
         closedir(fds);
     }
     closedir(procs);
     if (held->count)
-        qsort(held->files, held->count, sizeof *held->files, by_id);
+        qsort(held->fds, held->count, sizeof *held->fds, by_ino);
+}
+
+/* Whether the descriptor is the file st describes (through its link: the one file system call). */
+static int same_file(const struct held_fd *h, const struct stat *st)
+{
+    char path[64];
+    struct stat there;
+
+    snprintf(path, sizeof path, "/proc/%d/fd/%d", h->pid, h->fd);
+    return stat(path, &there) == 0 && there.st_dev == st->st_dev && there.st_ino == st->st_ino;
 }
 
 static int is_open(struct open_files *held, const struct stat *st)
 {
-    struct file_id key;
+    size_t lo = 0, hi, i;
 
     if (!held->read)
         read_open_files(held);
-    if (!held->count)
-        return 0;
-    key.dev = st->st_dev;
-    key.ino = st->st_ino;
-    return bsearch(&key, held->files, held->count, sizeof key, by_id) != NULL;
+    /* The first entry whose inode number is not below the candidate's; an entry without one (an older
+     * kernel's fdinfo) sorts first and is looked at through its link. */
+    hi = held->count;
+    while (lo < hi) {
+        size_t mid = lo + (hi - lo) / 2;
+        if (held->fds[mid].ino < (unsigned long long)st->st_ino)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    for (i = lo; i < held->count && held->fds[i].ino == (unsigned long long)st->st_ino; ++i)
+        if (same_file(&held->fds[i], st))
+            return 1;
+    for (i = 0; i < held->count && held->fds[i].ino == 0; ++i)
+        if (same_file(&held->fds[i], st))
+            return 1;
+    return 0;
 }
 
 static int sweep(int dfd, const char *shown, const char *prefix, int recurse, struct open_files *held,
@@ -194,7 +237,7 @@ static int sweep_folder(const char *folder, const char *prefix, int recurse)
     if (dfd < 0)
         return -errno;
     r = sweep(dfd, folder, prefix, recurse, &open_now, 0);
-    free(open_now.files);
+    free(open_now.fds);
     return r;
 }
 
