@@ -492,8 +492,11 @@ module(load="imuxsock" SysSock.Use="off")
 input(type="imuxsock" Socket="$socket" CreatePath="on" RateLimit.Interval="0")
 *.* action(type="omfile" File="$logs/syslog" Template="RSYSLOG_TraditionalFileFormat")
 EOF
-  # A socket left by a run that was killed would take the first lines before the logger is there.
-  rm -f "$socket"
+  # A socket left by a run that was killed would take the first lines before the logger is there. Its
+  # pid file too is a dead run's (this run holds the checkout's lock), and on the box var/run is emptied
+  # at every boot: after a power cut its process id may by now be another program's, and the logger
+  # would not start beside that one.
+  rm -f "$socket" "$QV_ROOT/run/rsyslogd.pid"
   start_awaited rsyslogd "the system logger" -S "$socket" rsyslogd -n -f "$conf" -i "$QV_ROOT/run/rsyslogd.pid"
   export J4SYS_LOG_SOCKET="$socket"
   echo "run: started rsyslogd (pid $!), the system log in var/var/log/syslog"

@@ -212,6 +212,20 @@ class SystemLog(unittest.TestCase):
         self.assertTrue(any(re.fullmatch(r"syslog \d{4}/\d\d/\d\d \d\d:\d\d \d{4}/\d\d/\d\d \d\d:\d\d", line)
                             for line in index), index)
 
+    def test_a_pid_file_a_cut_left_does_not_stop_the_logger(self):
+        """A power cut leaves the logger's pid file in var/run, and by the next start its process id may be
+        another program's (here this test's own): the run starts all the same."""
+        runsh.enter()
+        folder = tempfile.mkdtemp(prefix="runpid.")
+        self.addCleanup(shutil.rmtree, folder, True)
+        run = runsh.RunSh(SOURCE, BUILD, folder)
+        self.addCleanup(run.stop)
+        os.makedirs(os.path.join(run.var, "run"))
+        with open(os.path.join(run.var, "run/rsyslogd.pid"), "w") as f:
+            f.write("%d\n" % os.getpid())
+        run.start(RUN_ONLY="UnitControlService")
+        self.assertIn("run: started rsyslogd", "\n".join(run.lines))
+
 
 # (name, how the image is made, file system the run names, first partition's offset or None)
 GOOD = (
