@@ -11,9 +11,12 @@
 //   --sync <slot>:<period ms>                          frame syncs of the board while it is watched
 //   --wait-divisor <n>                                 the library's waits divided by n (10 unless given;
 //                                                      1 keeps a sync wait whole on a loaded machine)
-//   --consume <type>[:<every>]                         with --sync: the board plays one frame of its
+//   --consume <type>[:<every>[:<full>]]                with --sync: the board plays one frame of its
 //                                                      transmit ring of that type (0-3) at every first
-//                                                      field (or every <every>th), freeing its slot
+//                                                      field (or every <every>th), freeing its slot;
+//                                                      with <full>, only while the ring holds <full>
+//                                                      frames (then the host meets a full ring however
+//                                                      slowly it sends)
 //   --timecode <hh>:<mm>:<ss>:<ff>                     with --sync: the board's frame log carries a
 //                                                      29.97 drop-frame time code from this one on, one
 //                                                      frame further at every first field (ten within
@@ -150,7 +153,7 @@ int main(int argc, char** argv) {
     };
     std::vector<FlashRange> flashIn, flashOut, memoryOut;
     std::vector<std::pair<int, avio_double::Fault>> faults;
-    int syncSlot = -1, syncPeriod = 0, consumeType = -1, consumeEvery = 1;
+    int syncSlot = -1, syncPeriod = 0, consumeType = -1, consumeEvery = 1, consumeFull = 0;
     int waitDivisor = 10;
     int timecodeStart = -1;
     std::vector<std::uint32_t> versionBody;
@@ -256,7 +259,8 @@ int main(int argc, char** argv) {
                 return 64;
             }
         } else if (strcmp(argv[i], "--consume") == 0 && i + 1 < argc) {
-            if (sscanf(argv[++i], "%d:%d", &consumeType, &consumeEvery) < 1 || consumeEvery <= 0) {
+            if (sscanf(argv[++i], "%d:%d:%d", &consumeType, &consumeEvery, &consumeFull) < 1 || consumeEvery <= 0 ||
+                consumeFull < 0) {
                 fprintf(stderr, "bad --consume %s\n", argv[i]);
                 return 64;
             }
@@ -382,7 +386,9 @@ int main(int argc, char** argv) {
                         } else {
                             driver.fireSync(syncSlot, field);
                         }
-                        if (consumeType >= 0 && field == 0 && ++firstFields % consumeEvery == 0)
+                        if (consumeType >= 0 && field == 0 &&
+                            driver.frameCounter(syncSlot, consumeType) >= static_cast<std::uint32_t>(consumeFull) &&
+                            ++firstFields % consumeEvery == 0)
                             driver.consumeFrames(syncSlot, consumeType, 1);
                         field ^= 1;
                     }

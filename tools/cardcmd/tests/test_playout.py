@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Playout on the driver double: the media-player output's transmit ring frees one slot every fourth
-frame, so the console's sends are answered 0x83000004 (ring full) now and then. A refused frame is
+"""Playout on the driver double: once the media-player output's transmit ring is full (16 frames), it
+frees one slot every fourth frame, so the console's sends are answered 0x83000004 (ring full) now and
+then, however slowly a busy machine lets the console send. A refused frame is
 sent again at the next sync and none is lost: the double's transfer list holds exactly the 20 frames,
 and the ring's slots hold the last 16 of them in order (each frame of the file carries its number)."""
 import json
@@ -35,7 +36,7 @@ class Playout(unittest.TestCase):
         dumps = []
         for k in range(16):
             dumps += ["--dump-memory", "0:%d:16:%s" % (RING + k * SLOT, self.path("slot%d.bin" % k))]
-        p = cr.Prompt([HOST, "--board", "0:zqm", "--sync", "0:8", "--consume", "2:4",
+        p = cr.Prompt([HOST, "--board", "0:zqm", "--sync", "0:8", "--consume", "2:4:16",
                        "--journal", self.path("journal.json")] + dumps + ["--"], self.folder)
         p.expect("]> ")
         p.send("bbout_init frames.bin -hps -size 0x1000000 -num 20 -log 8")
