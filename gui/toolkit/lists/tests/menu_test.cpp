@@ -85,10 +85,13 @@ TEST_F(Menu, GeometryFromItsActions) {
 }
 
 TEST_F(Menu, PlacementTable) {
-    open({0, 0});
-    const int w = menu->width();
-    const int h = menu->height(); // 212: half the background is 94
-    menu->hide();
+    // The menu's size from its definition (as GeometryFromItsActions checks it), not read back from the
+    // window after a show: until the X server's answers to the show's resizes have all come in, the
+    // window's size may still be the one it had before the last of them (a busy server answers late).
+    QFont f = font;
+    f.setPixelSize(28);
+    const int w = QFontMetrics(f).horizontalAdvance(QStringLiteral("Delete all")) + 60;
+    const int h = 64 * 3 + 20; // 212: half the background is 94
     struct Case {
         QPoint p;
         int bits;
