@@ -45,6 +45,12 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 # The GL benchmarks' shader cache stays in the bench build (Mesa takes the account's home from the
 # password file, not from HOME): a run beside a test suite leaves that suite's watched home as it was.
 export MESA_SHADER_CACHE_DIR="$PWD/$build/mesa-shader-cache"
+# So too the benchmarks' temporary roots and Qt's runtime folder: in the host's /tmp, a test suite's
+# host check beside the run finds them and fails.
+export TMPDIR="$PWD/$build/tmp"
+export XDG_RUNTIME_DIR="$PWD/$build/runtime"
+mkdir -p "$TMPDIR"
+mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_BENCH=ON >/dev/null
 
