@@ -1,8 +1,11 @@
 // Write and read rates of a 1 GiB file through exfatmount and through exfat-fuse, both on one image
 // made once on a loop device (exfat-fuse as root wants a block device), so that both work on the same
 // blocks of the host's disk: the daemon removes the file the other wrote, dd with conv=fsync writes
-// it again, the volume is mounted again with the image's pages dropped from the host's cache, and dd
-// reads it back.
+// it again, the volume is mounted again with the loop device's pages dropped, and dd reads it back.
+// The read goes through the loop device to the image's pages in the host's cache, which stay: read
+// from this machine's virtual disk, the same daemon's rounds ran 470-1540 MB/s on a quiet machine,
+// as the disk behind it had the blocks cached or not, and that lottery, not the daemons, set each
+// round's ratio.
 // Each side is mounted as it is in use: exfatmount with the system utility library's command line
 // (-o batch_sync,waitonfat,count_free -- -o direct_io,hard_remove,nonempty -f), exfat-fuse through its
 // mount helper with its own defaults, as mount -t exfat-fuse starts it. Both run on libfuse 2.9.
@@ -76,7 +79,7 @@ bool waitMounted(const std::string& dir, bool want) {
     return true;
 }
 
-// Drops the image's pages from the host's cache, so the read comes from the disk for both.
+// Drops a file's (or a block device's) clean pages from the cache.
 void dropCache(const std::string& img) {
     int fd = open(img.c_str(), O_RDONLY);
     if (fd >= 0) {
@@ -225,7 +228,6 @@ bool measure(const Peer& p, const Volume& v, const fs::path& work, double* write
         return false;
     }
     dropCache(dev);
-    dropCache(v.img);
     pid = mountIt();
     if (pid < 0)
         return false;
