@@ -259,8 +259,8 @@ int main(int argc, char** argv) {
                 return 64;
             }
         } else if (strcmp(argv[i], "--consume") == 0 && i + 1 < argc) {
-            if (sscanf(argv[++i], "%d:%d:%d", &consumeType, &consumeEvery, &consumeFull) < 1 || consumeEvery <= 0 ||
-                consumeFull < 0) {
+            if (sscanf(argv[++i], "%d:%d:%d", &consumeType, &consumeEvery, &consumeFull) < 1 ||
+                consumeEvery <= 0 || consumeFull < 0) {
                 fprintf(stderr, "bad --consume %s\n", argv[i]);
                 return 64;
             }
@@ -387,7 +387,8 @@ int main(int argc, char** argv) {
                             driver.fireSync(syncSlot, field);
                         }
                         if (consumeType >= 0 && field == 0 &&
-                            driver.frameCounter(syncSlot, consumeType) >= static_cast<std::uint32_t>(consumeFull) &&
+                            driver.frameCounter(syncSlot, consumeType) >=
+                                static_cast<std::uint32_t>(consumeFull) &&
                             ++firstFields % consumeEvery == 0)
                             driver.consumeFrames(syncSlot, consumeType, 1);
                         field ^= 1;
