@@ -215,15 +215,13 @@ class SystemLog(unittest.TestCase):
     def test_a_pid_file_a_cut_left_does_not_stop_the_logger(self):
         """A power cut leaves the logger's pid file in var/run, and by the next start its process id may be
         another program's (here this test's own): the run starts all the same."""
-        runsh.enter()
-        folder = tempfile.mkdtemp(prefix="runpid.")
-        self.addCleanup(shutil.rmtree, folder, True)
-        run = runsh.RunSh(SOURCE, BUILD, folder)
-        self.addCleanup(run.stop)
-        os.makedirs(os.path.join(run.var, "run"))
-        with open(os.path.join(run.var, "run/rsyslogd.pid"), "w") as f:
-            f.write("%d\n" % os.getpid())
-        run.start(RUN_ONLY="UnitControlService")
+        def stale_pid_file(run):
+            os.makedirs(os.path.join(run.var, "run"))
+            with open(os.path.join(run.var, "run/rsyslogd.pid"), "w") as f:
+                f.write("%d\n" % os.getpid())
+
+        run = runsh.started(self, SOURCE, BUILD, "runpid.", prepare=stale_pid_file,
+                            RUN_ONLY="UnitControlService")
         self.assertIn("run: started rsyslogd", "\n".join(run.lines))
 
 

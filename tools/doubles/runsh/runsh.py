@@ -89,14 +89,17 @@ def enter():
 
 # The test's build is made before the test runs: nothing to install or build here. Each stub notes that
 # it ran (the run's checks come before both), and the build says what ninja says of a built tree.
-def started(case, source, build, prefix, **extra):
+def started(case, source, build, prefix, prepare=None, **extra):
     """A RunSh of case's own (namespaces entered, a temporary folder), started with extra in its
-    environment, stopped and removed when case ends."""
+    environment, stopped and removed when case ends; prepare, if given, is called with it first (its
+    var/ is in place, nothing started)."""
     enter()
     folder = tempfile.mkdtemp(prefix=prefix)
     case.addCleanup(shutil.rmtree, folder, True)
     system = RunSh(source, build, folder)
     case.addCleanup(system.stop)
+    if prepare:
+        prepare(system)
     system.start(**extra)
     return system
 
