@@ -10,8 +10,10 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <set>
 
@@ -276,6 +278,45 @@ TEST_F(FuseRoot, ReadsAfterWritesThroughTheMountSeeTheWrites) {
     std::string tree = reader({"tree", img});
     EXPECT_NE(tree.find("/clip.bin|F|" + std::to_string(expect.size()) + "|" + md5(copy)), std::string::npos)
         << tree;
+}
+
+// The kernel cuts a direct read into requests of at most the pages the daemon asked for at INIT (32,
+// 128 KiB, when it asks for nothing); the library's own debug lines (-d) show each request's size.
+// The reads come back whole and right, past the end of the file too.
+TEST_F(FuseRoot, AOneMegabyteReadComesToTheDaemonAsOneRequest) {
+    const std::string img = makeImage(tmp, "big.img", 32);
+    const std::string dir = tmp.file("mnt");
+    fs::create_directories(dir);
+    std::string expect((3 << 20) + 1234, '\0');
+    std::mt19937 rng(7);
+    for (auto& c : expect)
+        c = static_cast<char>(rng());
+    ASSERT_EQ(start(systemWords(img, dir), dir), 0) << log();
+    { std::ofstream(dir + "/clip.bin", std::ios::binary) << expect; }
+    ASSERT_EQ(stop(dir), 0) << log();
+    std::vector<std::string> words = systemWords(img, dir);
+    words.push_back("-d");
+    ASSERT_EQ(start(words, dir), 0) << log();
+    const size_t mib = 1 << 20;
+    std::unique_ptr<char, decltype(&std::free)> buf(static_cast<char*>(std::aligned_alloc(4096, 2 * mib)),
+                                                    &std::free);
+    ASSERT_TRUE(buf);
+    int fd = open((dir + "/clip.bin").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    struct Read {
+        off_t at;
+        size_t n;
+        size_t got;
+    } reads[] = {{0, mib, mib}, {12345, mib, mib}, {2 << 20, 2 * mib, mib + 1234}};
+    for (const auto& r : reads) {
+        ASSERT_EQ(pread(fd, buf.get(), r.n, r.at), static_cast<ssize_t>(r.got)) << r.at;
+        EXPECT_TRUE(std::string(buf.get(), r.got) == expect.substr(static_cast<size_t>(r.at), r.got)) << r.at;
+    }
+    close(fd);
+    EXPECT_EQ(stop(dir), 0);
+    const std::string lines = log();
+    EXPECT_NE(lines.find("] 1048576 bytes from 0 "), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("] 131072 bytes from 0 "), std::string::npos) << lines;
 }
 
 TEST_F(FuseRoot, AReadOnlyMountRefusesWritesWithErofs) {

@@ -3,6 +3,7 @@
 // calls into the volume are serialised by one global lock; waits for queued writes run outside it.
 #define FUSE_USE_VERSION 26
 #include <exfatmount/daemon.h>
+#include <exfatmount/fusemain.h>
 #include <exfatmount/ukexfs.h>
 
 #include <fuse.h>
@@ -451,5 +452,5 @@ int exfatmount_main(int argc, char** argv) {
     char single[] = "-s";
     fuseArgs.push_back(single);
     fuseArgs.push_back(nullptr);
-    return fuse_main(static_cast<int>(fuseArgs.size()) - 1, fuseArgs.data(), &op, nullptr);
+    return ukex_fuse_main(static_cast<int>(fuseArgs.size()) - 1, fuseArgs.data(), &op, sizeof op);
 }
