@@ -9,13 +9,16 @@
 // falls on the three alike; a round of eight turns gives one ratio (server / (echo + in process)) and
 // the figure is the median of the rounds' ratios with their quartiles (goal at most 1.10). Every round's
 // times and the processor time a key costs each side go to the log: on a crowded machine a process
-// woken for every key also waits for a processor.
+// woken for every key also waits for a processor. The server, the echo peer and this process are held
+// on one processor, the least busy as the run starts, so that the server's slices and the peers' run
+// on the same one (see benchfigure/Processors.h).
 // Usage: ime_bench <imeserver> <romaji table> <Chinese engine's data folder>
 //        [--rounds=N | --seconds=S (per language, 4 unless told)] [--language=Japanese|Korean|Chinese]
 #include <imeserver/ChineseIME.h>
 #include <imeserver/HangulIME.h>
 #include <imeserver/JapaneseIME.h>
 
+#include <benchfigure/Processors.h>
 #include <benchfigure/RatioRounds.h>
 #include <benchfigure/Turns.h>
 #include <fixtures/FreePort.h>
@@ -488,6 +491,7 @@ int main(int argc, char** argv) {
                              "[--rounds=N | --seconds=S] [--language=Japanese|Korean|Chinese]\n");
         return 2;
     }
+    std::printf("%s\n", benchfigure::holdOnQuietProcessors(1).c_str());
     gTable = argv[2];
     gChineseData = std::string(argv[3]) + "/";
     const std::string home =

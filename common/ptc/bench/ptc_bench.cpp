@@ -7,9 +7,11 @@
 // takes the frames. The machine is shared: the two take turns in slices of a few hundred frames (each
 // slice timed until its last frame has been read), the one that goes first changing from turn to turn;
 // a round of turns gives one ratio of the two rates, and the figure is the median of the rounds' ratios
-// with its quartiles (goal at least 0.90).
+// with its quartiles (goal at least 0.90). Every thread of the run is held on one processor, the least
+// busy as it starts, so that both sides' slices run on the same one (see benchfigure/Processors.h).
 //
 //   ptc_bench [--rounds=N] [--turns=N (a round)] [--frames=N (a slice)]
+#include <benchfigure/Processors.h>
 #include <benchfigure/RatioRounds.h>
 #include <benchfigure/Turns.h>
 #include <fixtures/FreePort.h>
@@ -234,6 +236,7 @@ int main(int argc, char** argv) {
     const long rounds = option(argc, argv, "--rounds=", 21);
     const int turns = static_cast<int>(option(argc, argv, "--turns=", 20));
     const long frames = option(argc, argv, "--frames=", 500);
+    std::printf("%s\n", benchfigure::holdOnQuietProcessors(1).c_str());
     ThroughProxy proxy;
     BareLoop bare;
     if (!proxy.start() || !bare.start()) {
