@@ -1,7 +1,7 @@
 // A 1920 x 1080 programme output composing seven layers from 1920 x 1080 textures against a bare GL
 // loop drawing the same layers with the same blending into a framebuffer of the same size, in the same
 // run, glFinish after every frame; neither side reads the picture back. The two take turns in slices
-// of two frames, the one that starts changing from turn to turn, so that the load of a shared machine
+// of one frame, the one that starts changing from turn to turn, so that the load of a shared machine
 // falls on both; a round of turns gives one ratio of the two frame rates, and each figure is the median
 // of its rounds' ratios with their quartiles. Two figures:
 // - plain layers (texture maps and alpha keys; goal at least 0.80 of the bare loop's frame rate): the
@@ -41,9 +41,13 @@
 namespace {
 
 const int W = 1920, H = 1080;
-const int ROUNDS = 11;
-const int TURNS_PER_ROUND = 3;
-const int FRAMES_PER_SLICE = 2;
+// Slices of one frame and rounds of twelve turns: beside a test suite the frame time of both sides
+// swings from one frame to the next with the other programs' load, and a round of a few frames a side
+// (three turns of two) caught that load on one side more than the other (round ratios 0.81-1.16);
+// twelve one-frame turns spread it over both.
+const int ROUNDS = 15;
+const int TURNS_PER_ROUND = 12;
+const int FRAMES_PER_SLICE = 1;
 
 std::vector<Texture::Ptr> gTextures;
 
