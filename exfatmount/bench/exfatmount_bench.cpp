@@ -8,7 +8,10 @@
 // round's ratio.
 // Each side is mounted as it is in use: exfatmount with the system utility library's command line
 // (-o batch_sync,waitonfat,count_free -- -o direct_io,hard_remove,nonempty -f), exfat-fuse through its
-// mount helper with its own defaults, as mount -t exfat-fuse starts it. Both run on libfuse 2.9.
+// mount helper with its own defaults, as mount -t exfat-fuse starts it. Both run on libfuse 2.9:
+// exfat-fuse through the host's cache, which reads ahead in requests of 128 KiB served by a pool of
+// threads; exfatmount with direct_io, dd's 1 MiB reads coming to its one thread as one request each
+// (its FUSE loop asks the kernel for requests of up to 1 MiB; the library alone gets 128 KiB).
 // The machine is shared, so the two take turns on the image for several rounds (nine unless told),
 // the one that goes first changing from round to round; each round's ratio compares two runs next
 // to each other, so that a slow spell of the machine falls on both sides of it, and each figure is
