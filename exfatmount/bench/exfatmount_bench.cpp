@@ -1,24 +1,25 @@
 // Write and read rates of a 1 GiB file through exfatmount and through exfat-fuse, both on one image
 // made once on a loop device (exfat-fuse as root wants a block device), so that both work on the same
-// blocks of the host's disk: the daemon removes the file the other wrote, dd with conv=fsync writes
-// it again, the volume is mounted again with the loop device's pages dropped, and dd reads it back.
-// The read goes through the loop device to the image's pages in the host's cache, which stay: read
-// from this machine's virtual disk, the same daemon's rounds ran 470-1540 MB/s on a quiet machine,
-// as the disk behind it had the blocks cached or not, and that lottery, not the daemons, set each
-// round's ratio.
+// blocks: the daemon removes the file the other wrote, dd with conv=fsync writes it again, the volume
+// is mounted again with the loop device's pages dropped, and dd reads it back through the loop device.
+// The image lives in memory (a tmpfs of the run's own mount namespace): on this machine's virtual
+// disk the same daemon's reads ran 470-1540 MB/s and its writes, each ended by an fsync that waited
+// for the disk, 275-2011 MB/s, as the disk behind it had the blocks cached or not, and that lottery,
+// not the daemons, set each round's ratio.
 // Each side is mounted as it is in use: exfatmount with the system utility library's command line
 // (-o batch_sync,waitonfat,count_free -- -o direct_io,hard_remove,nonempty -f), exfat-fuse through its
 // mount helper with its own defaults, as mount -t exfat-fuse starts it. Both run on libfuse 2.9:
 // exfat-fuse through the host's cache, which reads ahead in requests of 128 KiB served by a pool of
-// threads; exfatmount with direct_io, dd's 1 MiB reads coming to its one thread as one request each
-// (its FUSE loop asks the kernel for requests of up to 1 MiB; the library alone gets 128 KiB).
+// threads; exfatmount with direct_io, dd's 1 MiB reads and writes coming to its one thread as one
+// request each (its FUSE loop asks the kernel for requests of up to 1 MiB; the library alone gets
+// 128 KiB).
 // The machine is shared, so the two take turns on the image for several rounds (nine unless told),
 // the one that goes first changing from round to round; each round's ratio compares two runs next
 // to each other, so that a slow spell of the machine falls on both sides of it, and each figure is
 // the median of the rounds' ratios with their quartiles (exfatmount / exfat-fuse, goal >= 1.2 for
 // both). Prints every round.
 //
-// usage: exfatmount_bench [work folder [rounds]]   (default: $TMPDIR or /tmp; needs 2.2 GiB free; root)
+// usage: exfatmount_bench [work folder [rounds]]   (default: $TMPDIR or /tmp; needs 2.4 GiB of memory; root)
 #include <benchfigure/RatioRounds.h>
 
 #include <fcntl.h>
@@ -265,6 +266,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     const fs::path work = tmpl;
+    // The image lives in memory (a tmpfs of this run's namespace): on the machine's virtual disk the
+    // fsync that ends each write waited for the disk, whose speed changed from round to round by
+    // several times (the same daemon's writes ran 275-2011 MB/s in one run), and that, not the
+    // daemons, set each round's ratio.
+    const fs::path medium = work / "medium";
+    fs::create_directories(medium);
+    if (mount("exfatbench", medium.c_str(), "tmpfs", 0, "size=2400m,mode=0700") != 0) {
+        std::perror("exfatmount_bench: tmpfs for the image");
+        fs::remove_all(work);
+        return 1;
+    }
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
     const Peer peers[] = {{"exfatmount", ours}, {"exfat-fuse", exfatFuse}};
     const double mb = 1024.0 * 1024.0 * 1024.0 / 1e6;
@@ -272,7 +284,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     {
         Volume volume;
-        ok = makeVolume(work, volume);
+        ok = makeVolume(medium, volume);
         for (int round = 0; round < rounds && ok; ++round)
             for (int turn = 0; turn < 2 && ok; ++turn) {
                 const int i = (turn + round) % 2;
@@ -287,6 +299,7 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
             }
     }
+    umount2(medium.c_str(), MNT_DETACH);
     std::error_code ec;
     fs::remove_all(work, ec);
     if (!ok)

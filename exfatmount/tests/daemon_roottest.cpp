@@ -280,10 +280,11 @@ TEST_F(FuseRoot, ReadsAfterWritesThroughTheMountSeeTheWrites) {
         << tree;
 }
 
-// The kernel cuts a direct read into requests of at most the pages the daemon asked for at INIT (32,
-// 128 KiB, when it asks for nothing); the library's own debug lines (-d) show each request's size.
-// The reads come back whole and right, past the end of the file too.
-TEST_F(FuseRoot, AOneMegabyteReadComesToTheDaemonAsOneRequest) {
+// The kernel cuts a direct read or write into requests of at most the pages the daemon asked for at
+// INIT (32, 128 KiB, when it asks for nothing); the library's own debug lines (-d) show each
+// request's size. The reads come back whole and right, past the end of the file too, and a file
+// written in 1 MiB writes reads back as written.
+TEST_F(FuseRoot, AOneMegabyteReadOrWriteComesToTheDaemonAsOneRequest) {
     const std::string img = makeImage(tmp, "big.img", 32);
     const std::string dir = tmp.file("mnt");
     fs::create_directories(dir);
@@ -313,10 +314,24 @@ TEST_F(FuseRoot, AOneMegabyteReadComesToTheDaemonAsOneRequest) {
         EXPECT_TRUE(std::string(buf.get(), r.got) == expect.substr(static_cast<size_t>(r.at), r.got)) << r.at;
     }
     close(fd);
+    const std::string copy = dir + "/copy.bin";
+    int w = open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(w, 0);
+    for (size_t at = 0; at < 2 * mib; at += mib) {
+        std::memcpy(buf.get(), expect.data() + at, mib);
+        ASSERT_EQ(pwrite(w, buf.get(), mib, static_cast<off_t>(at)), static_cast<ssize_t>(mib)) << at;
+    }
+    EXPECT_EQ(close(w), 0);
+    EXPECT_TRUE(readAll(copy) == expect.substr(0, 2 * mib));
     EXPECT_EQ(stop(dir), 0);
     const std::string lines = log();
     EXPECT_NE(lines.find("] 1048576 bytes from 0 "), std::string::npos) << lines;
     EXPECT_EQ(lines.find("] 131072 bytes from 0 "), std::string::npos) << lines;
+    EXPECT_NE(lines.find("] 1048576 bytes to 1048576 "), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("] 131072 bytes to 0 "), std::string::npos) << lines;
+    int st;
+    std::string out = run({"fsck.exfat", "-n", img}, &st);
+    EXPECT_EQ(st, 0) << out;
 }
 
 TEST_F(FuseRoot, AReadOnlyMountRefusesWritesWithErofs) {

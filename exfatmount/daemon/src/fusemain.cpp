@@ -3,12 +3,13 @@
 //
 // The channel reads and writes the FUSE device as the library's does, and in its answer to the
 // kernel's first request (INIT) asks for requests of up to kMaxPages pages where the kernel offers
-// that. The mount is a direct_io one, and the kernel cuts a direct read into requests of at most 32
-// pages (128 KiB) unless told more, sent one after the other, each only once the one before has come
-// back: a 1 MiB read of a player or a copy waited for eight round trips, the reader and the daemon
-// woken in turn for each. The 2.9 library cannot ask for more itself (the field is newer than its
-// protocol), but its read path takes any size (it allocates what the request asks for); writes stay
-// at the library's max_write, which sizes its receive buffer.
+// that. The mount is a direct_io one, and the kernel cuts a direct read or write into requests of at
+// most 32 pages (128 KiB) unless told more, sent one after the other, each only once the one before
+// has come back: a 1 MiB read or write of a player or a copy waited for eight round trips, the
+// caller and the daemon woken in turn for each. The 2.9 library cannot ask for more itself (the
+// field is newer than its protocol), but its read path takes any size (it allocates what the request
+// asks for), and its max_write follows the channel's receive buffer, sized here for a write of
+// kMaxPages pages.
 #define FUSE_USE_VERSION 26
 #include <exfatmount/fusemain.h>
 
@@ -19,6 +20,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -166,7 +168,10 @@ int ukex_fuse_main(int argc, char* argv[], const fuse_operations* op, size_t op_
     }
     ChannelState state;
     fuse_chan_ops ops{channelReceive, channelSend, channelDestroy};
-    fuse_chan* ch = fuse_chan_new(&ops, fuse_chan_fd(mount), fuse_chan_bufsize(mount), &state);
+    // The receive buffer takes a write of kMaxPages pages and its header; the library sets its
+    // max_write from it.
+    const size_t bufsize = std::max(fuse_chan_bufsize(mount), size_t(kMaxPages) * 4096 + 4096);
+    fuse_chan* ch = fuse_chan_new(&ops, fuse_chan_fd(mount), bufsize, &state);
     fuse* f = ch ? fuse_new(ch, &args, op, op_size, nullptr) : nullptr;
     fuse_opt_free_args(&args);
     if (!f) {
