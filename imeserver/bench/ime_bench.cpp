@@ -6,7 +6,7 @@
 // the acknowledgements that wait before its frame, so that what is left between the two is the
 // server's own work. The machine may be busy: the three are timed in short slices of whole key
 // cycles (the same keys on every side), in turns, the order turning from turn to turn, so that load
-// falls on the three alike; a round of eight turns gives one ratio (server / (echo + in process)) and
+// falls on the three alike; a round of nine turns gives one ratio (server / (echo + in process)) and
 // the figure is the median of the rounds' ratios with their quartiles (goal at most 1.10). Every round's
 // times and the processor time a key costs each side go to the log: on a crowded machine a process
 // woken for every key also waits for a processor. The server, the echo peer and this process are held
@@ -438,8 +438,9 @@ bool measure(const char* lang, size_t keys, Side sides[3], int rounds, double bu
             return false;
         cycles[s] = cyclesFor(t, keys);
     }
-    // A round is several turns of one slice of each side, the order rotating from turn to turn.
-    constexpr int kTurns = 8;
+    // A round is several turns of one slice of each side, the order rotating from turn to turn; a
+    // multiple of the three sides, so that each takes each place in the order equally often.
+    constexpr int kTurns = 9;
     bool stopped = false;
     std::vector<benchfigure::Turns::Slice> slices;
     for (int s = 0; s < 3; ++s)

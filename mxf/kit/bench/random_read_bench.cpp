@@ -137,7 +137,10 @@ void warm(std::string const& file) {
 int main(int argc, char** argv) {
     std::string dir = ".";
     int rounds = 15, perSlice = 200;
-    constexpr int kTurns = 25;
+    // Even: the side that goes first in a turn draws its units and reads them from a cold cache, the
+    // other after it; with 25 turns the kit went first once more than pread in every round, which
+    // cost its figure about 0.02 (0.87-0.89 against 0.89-0.91 with 24, three runs each).
+    constexpr int kTurns = 24;
     bool keep = false;
     for (int i = 1; i < argc; ++i) {
         std::string const a = argv[i];

@@ -15,6 +15,8 @@ public:
     using Slice = std::function<double()>;
 
     // Each side's seconds summed over the turns, in the order of sides; empty when a slice failed.
+    // turns is to be a multiple of the number of sides, so that every side takes every place in the
+    // order equally often (a side that goes first may meet caches colder than the one after it).
     static std::vector<double> run(const std::vector<Slice>& sides, int turns);
 };
 
