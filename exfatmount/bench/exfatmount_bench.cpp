@@ -266,10 +266,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const fs::path work = tmpl;
-    // The image lives in memory (a tmpfs of this run's namespace): on the machine's virtual disk the
-    // fsync that ends each write waited for the disk, whose speed changed from round to round by
-    // several times (the same daemon's writes ran 275-2011 MB/s in one run), and that, not the
-    // daemons, set each round's ratio.
+    // The image's tmpfs (see the top of the file), gone with the namespace.
     const fs::path medium = work / "medium";
     fs::create_directories(medium);
     if (mount("exfatbench", medium.c_str(), "tmpfs", 0, "size=2400m,mode=0700") != 0) {

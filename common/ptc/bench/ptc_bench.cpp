@@ -10,7 +10,7 @@
 // with its quartiles (goal at least 0.90). Every thread of the run is held on one processor, the least
 // busy as it starts, so that both sides' slices run on the same one (see benchfigure/Processors.h).
 //
-//   ptc_bench [--rounds=N] [--turns=N (a round)] [--frames=N (a slice)]
+//   ptc_bench [--rounds=N] [--turns=N (a round, even)] [--frames=N (a slice)]
 #include <benchfigure/Processors.h>
 #include <benchfigure/RatioRounds.h>
 #include <benchfigure/Turns.h>
@@ -236,6 +236,10 @@ int main(int argc, char** argv) {
     const long rounds = option(argc, argv, "--rounds=", 21);
     const int turns = static_cast<int>(option(argc, argv, "--turns=", 20));
     const long frames = option(argc, argv, "--frames=", 500);
+    if (turns % 2 != 0) {
+        std::fprintf(stderr, "ptc_bench: --turns must be even, so that each side goes first as often\n");
+        return 2;
+    }
     std::printf("%s\n", benchfigure::holdOnQuietProcessors(1).c_str());
     ThroughProxy proxy;
     BareLoop bare;

@@ -31,8 +31,8 @@
 
 namespace {
 
-// The most pages a request may carry (1 MiB: the unit the volume's direct reads move in); the
-// kernel takes at most its own limit of them.
+// The most pages a request may carry (1 MiB with 4 KiB pages: the unit the volume's direct reads move
+// in); the kernel takes at most its own limit of them.
 constexpr uint16_t kMaxPages = 256;
 
 // What the channel has seen of the INIT exchange.
@@ -70,9 +70,11 @@ int channelReceive(fuse_chan** chp, char* buf, size_t size) {
             return -EIO;
         }
         ChannelState* st = stateOf(ch);
+        if (st->initSeen)
+            return static_cast<int>(n);
         fuse_in_header in;
         std::memcpy(&in, buf, sizeof in);
-        if (!st->initSeen && in.opcode == FUSE_INIT) {
+        if (in.opcode == FUSE_INIT) {
             st->initSeen = true;
             st->initUnique = in.unique;
             // major, minor, max_readahead, flags: the fields every protocol version has.
@@ -170,7 +172,8 @@ int ukex_fuse_main(int argc, char* argv[], const fuse_operations* op, size_t op_
     fuse_chan_ops ops{channelReceive, channelSend, channelDestroy};
     // The receive buffer takes a write of kMaxPages pages and its header; the library sets its
     // max_write from it.
-    const size_t bufsize = std::max(fuse_chan_bufsize(mount), size_t(kMaxPages) * 4096 + 4096);
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const size_t bufsize = std::max(fuse_chan_bufsize(mount), (size_t(kMaxPages) + 1) * page);
     fuse_chan* ch = fuse_chan_new(&ops, fuse_chan_fd(mount), bufsize, &state);
     fuse* f = ch ? fuse_new(ch, &args, op, op_size, nullptr) : nullptr;
     fuse_opt_free_args(&args);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -70,7 +71,9 @@ std::string holdOnQuietProcessors(int n) {
     }
     if (sched_setaffinity(0, sizeof set, &set) != 0)
         return "processors: holding the run on " + names + " was refused; the run is not held on any";
-    return "processors: every process of the run held on " + names + " (the least busy over 0.2 s)";
+    char over[32];
+    std::snprintf(over, sizeof over, "%.1f", kLookSeconds);
+    return "processors: every process of the run held on " + names + " (the least busy over " + over + " s)";
 }
 
 } // namespace benchfigure

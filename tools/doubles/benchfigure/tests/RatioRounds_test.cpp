@@ -1,7 +1,12 @@
-// The verdict of a figure: its median ratio and the quartile on the far side of the goal.
+// The verdict of a figure: its median ratio and the quartile on the far side of the goal; and the
+// turns its rounds are timed in.
 #include <benchfigure/RatioRounds.h>
+#include <benchfigure/Turns.h>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -73,6 +78,25 @@ TEST(Verdict, AGoalOnOurValuesJudgesThemAndShowsTheirQuartiles) {
     startup.add(1.6, 0.15);
     startup.add(1.7, 0.15);
     EXPECT_FALSE(startup.met()); // the upper quartile is past the bound
+}
+
+// Every side takes every place of the order equally often: a count of turns that cannot give that is
+// refused before any slice runs.
+TEST(Turns, EachSideTakesEachPlaceEquallyOftenOrTheRoundIsRefused) {
+    std::vector<int> firsts(3, 0);
+    int calls = 0;
+    std::vector<benchfigure::Turns::Slice> sides;
+    for (int s = 0; s < 3; ++s)
+        sides.push_back([&, s] {
+            if (calls++ % 3 == 0)
+                ++firsts[static_cast<size_t>(s)];
+            return 1.0;
+        });
+    EXPECT_EQ(benchfigure::Turns::run(sides, 9), std::vector<double>(3, 9.0));
+    EXPECT_EQ(firsts, std::vector<int>(3, 3));
+    calls = 0;
+    EXPECT_THROW(benchfigure::Turns::run(sides, 8), std::invalid_argument);
+    EXPECT_EQ(calls, 0);
 }
 
 } // namespace

@@ -13,7 +13,8 @@ namespace benchfigure {
 
 // The n processors, of those this process may use, that were idle longest over a look of `seconds`
 // at /proc/stat (fewer when fewer are allowed), least busy first.
-std::vector<int> quietProcessors(int n, double seconds = 0.2);
+constexpr double kLookSeconds = 0.2; // how long the look at the processors lasts, unless told
+std::vector<int> quietProcessors(int n, double seconds = kLookSeconds);
 
 // Holds the calling thread, and every thread and process it starts afterwards, on the n quietest
 // processors; to be called before the benchmark starts any thread. Returns a line for the log that

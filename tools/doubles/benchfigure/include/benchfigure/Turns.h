@@ -15,8 +15,9 @@ public:
     using Slice = std::function<double()>;
 
     // Each side's seconds summed over the turns, in the order of sides; empty when a slice failed.
-    // turns is to be a multiple of the number of sides, so that every side takes every place in the
-    // order equally often (a side that goes first may meet caches colder than the one after it).
+    // turns must be a multiple of the number of sides, so that every side takes every place in the
+    // order equally often (a side that goes first may meet caches colder than the one after it);
+    // any other count throws std::invalid_argument before a slice runs.
     static std::vector<double> run(const std::vector<Slice>& sides, int turns);
 };
 
