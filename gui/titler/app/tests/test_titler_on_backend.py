@@ -471,8 +471,14 @@ class MainPanel:
     def register(self):
         self.call_titler("registerCallBack", adapterID=7, port=self.base + 1)
 
-    def result(self):
-        f = self.next(self.RESULTS)
+    def result(self, titler=None):
+        """The next create result; when none comes, the titler's last lines go with the failure."""
+        try:
+            f = self.next(self.RESULTS)
+        except AssertionError as e:
+            if titler is None:
+                raise
+            raise AssertionError("%s; the titler's last lines:\n%s" % (e, "\n".join(titler.lines.drain()[-40:])))
         return f.method, [v for _, _, v in f.items()]
 
     def power_off(self):
@@ -536,7 +542,7 @@ class OnBackEnd(unittest.TestCase):
                 # its size and count) and unmaps the window.
                 click(*BUTTONS["Close"])
                 titler.wait_map("IsUnMapped")
-                m, values = main.result()
+                m, values = main.result(titler)
                 self.assertEqual(m, method("ITitlerCallBack", "finishTitlerCreateCallback"))
                 self.assertEqual(values[0], 0)
                 self.assertEqual(values[-1], 1, values)
@@ -636,7 +642,7 @@ class OnBackEnd(unittest.TestCase):
                 # picture is 240 x 135.
                 click(*BUTTONS["Close"])
                 titler.wait_map("IsUnMapped")
-                m, values = main.result()
+                m, values = main.result(titler)
                 self.assertEqual(m, method("ITitlerCallBack", "finishTitlerCreateCallback"))
                 self.assertEqual(values[-1], 1, values)
                 self.assertTrue(lints(made))
@@ -701,7 +707,7 @@ class OnBackEnd(unittest.TestCase):
                 made = open_folder_and_take_a_template(library, FACTORY_FOLDER)
                 click(*BUTTONS["Close"])
                 titler.wait_map("IsUnMapped")
-                m, values = main.result()
+                m, values = main.result(titler)
                 self.assertEqual(m, method("ITitlerCallBack", "finishTitlerCreateCallback"))
                 self.assertEqual(values[-1], 1, values)
                 self.assertTrue(lints(made))
@@ -870,7 +876,7 @@ class OnBackEnd(unittest.TestCase):
                 wait_until(lambda: not enabled(grab(), TEMPLATE["Close"]), "the template dialog closed")
                 click(*BUTTONS["Close"])
                 titler.wait_map("IsUnMapped")
-                main.result()
+                main.result(titler)
 
                 # Titles that cannot be drawn, opened for editing and left: the files stay as they were.
                 hostile = os.path.join(library, "Zed")
@@ -959,7 +965,7 @@ class OnBackEnd(unittest.TestCase):
                 self.assertEqual(xpath(again, typed), "138")
                 click(*BUTTONS["Close"])
                 titler.wait_map("IsUnMapped")
-                self.assertEqual(main.result()[1][-1], 1)
+                self.assertEqual(main.result(titler)[1][-1], 1)
                 order = os.path.join(library, "Reel 1", ".order.xml")
                 self.assertTrue(lints(order))
                 self.assertEqual(sorted(xpath(order, "string(//index[@value='%d']/@file-path)" % i) for i in (0, 1)),
