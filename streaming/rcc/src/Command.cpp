@@ -84,6 +84,25 @@ void* StreamingCommand::getReceiver() {
     return controller;
 }
 
+SessionReply::SessionReply(int socket, uint64_t serial, std::string text) {
+    setSocketFD(socket);
+    setSessionSerial(serial);
+    setReturnString(std::move(text));
+}
+
+void SessionReply::execute() {
+    RemoteControlCenter* centre = RemoteControlCenter::getInstance();
+    if (!centre)
+        return;
+    const std::string text = getReturnString();
+    centre->withClient(getSocketFD(), getSessionSerial(), [&](ClientReactor* client) {
+        if (text.empty())
+            client->sendCmdHead();
+        else
+            client->send(text);
+    });
+}
+
 ICommand* CommandParser::parse(std::string line, int socket, uint64_t serial) {
     StringTool::replace(line, "\r\n", "");
     const char* ws = " \t\n\v\f\r";

@@ -17,8 +17,8 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <syslog.h>
 #include <sys/stat.h>
+#include <syslog.h>
 #include <unistd.h>
 
 namespace {
@@ -367,11 +367,11 @@ void ClientReactor::checkOriginalString(const char* data, int length) {
 }
 
 void ClientReactor::lineCompleted(bool endOnly) {
-    RemoteControlCenter* centre = RemoteControlCenter::getInstance();
     const std::string party = getUserNameAndIP();
+    const bool empty = mLine.empty() && !mOverlong;
     if (mOverlong) {
         RccLog("R", party.c_str(), "(line over 4096 bytes)");
-        send(RccError::lookupErrMsg(0));
+        reply(RccError::lookupErrMsg(0));
     } else {
         // The password of UPASS never reaches the log.
         std::string logged = mLine;
@@ -393,14 +393,28 @@ void ClientReactor::lineCompleted(bool endOnly) {
         } else {
             delete command;
             if (!mLine.empty())
-                send("Telnet: " + mLine + ": command invalid");
+                reply("Telnet: " + mLine + ": command invalid");
         }
     }
-    if (endOnly)
-        sendCmdHead();
+    // A line end that arrives alone draws a prompt at once only for an empty line. A line's own end
+    // comes alone when its client sends each keystroke, or when TCP splits a long line before its
+    // CR LF (the 100-byte receive, a slow reader): a prompt then would come out in front of the
+    // reply, which brings its own.
+    if (endOnly && empty)
+        reply("");
     mLine.clear();
     mOverlong = false;
-    (void)centre;
+}
+
+void ClientReactor::reply(const std::string& text) {
+    if (mpController && mpController->queuedFor(mSocket, mSerial) > 0) {
+        mpController->addCommand(new SessionReply(mSocket, mSerial, text));
+        return;
+    }
+    if (text.empty())
+        sendCmdHead();
+    else
+        send(text);
 }
 
 void ClientReactor::NVTCmdProcess(const unsigned char* data, int length) {

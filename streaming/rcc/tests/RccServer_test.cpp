@@ -283,6 +283,11 @@ TEST_F(RemoteControl, LinesAreSplitAndCapped) {
     EXPECT_EQ(r.first, 0) << r.second;
 }
 
+TEST_F(RemoteControl, APromptFollowsEveryReplyWhereverTheLineEndFalls) {
+    const auto r = client("prompt_order");
+    EXPECT_EQ(r.first, 0) << r.second;
+}
+
 // A session that pours HELP and LIST lines and never reads cannot freeze the server: its replies
 // stop fitting, its session is closed after the send bound and logged, and the others are answered.
 TEST_F(RemoteControl, ASessionThatNeverReadsIsGivenUpAndTheOthersStayAnswered) {

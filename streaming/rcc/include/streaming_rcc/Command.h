@@ -94,6 +94,15 @@ public:
     void* getReceiver() override;
 };
 
+// What the session's own thread answers (a prompt for an empty line, the refusal of a line that is
+// no command), queued behind the session's waiting commands so that it never comes out in front of
+// their replies. An empty text sends the prompt alone.
+class SessionReply : public BaseCommand {
+public:
+    SessionReply(int socket, uint64_t serial, std::string text);
+    void execute() override;
+};
+
 class CommandParser {
 public:
     static ICommand* parse(std::string line, int socket, uint64_t serial = 0);

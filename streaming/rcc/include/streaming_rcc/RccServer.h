@@ -108,6 +108,9 @@ private:
     void specialKeyCmdProcess();
     void NVTCmdProcess(const unsigned char* data, int length);
     void lineCompleted(bool endOnly);
+    // Answers from the session's own thread, in turn behind its waiting commands (an empty text:
+    // the prompt alone).
+    void reply(const std::string& text);
     void socketCmdParser();
     int socketSend(const void* data, int length);
     void onClose();

@@ -191,7 +191,7 @@ def scenario_lines(port):
     check(c.next_reply().startswith(b"291 "), "bare LF")
     c.send(b"USER\r\0")
     got = c.until(b"\r\n" + PROMPT)
-    check(got.startswith(b"\n291 ") or got.startswith(b"\n% 291 "), "CR NUL %r" % got)
+    check(got.startswith(b"\n291 "), "CR NUL %r" % got)
     # A line over 4096 bytes is refused and the session goes on.
     c.send(b"A" * 10000 + b"\r\n")
     check(c.next_reply() == b"381 invalid command", "overlong line")
@@ -207,6 +207,33 @@ def scenario_lines(port):
     help_lines(c.next_reply())
     check(c.next_reply() == b"299 BYE", "bye")
     check(c.closed(), "closed after EXIT")
+
+
+def scenario_prompt_order(port):
+    """Wherever a line's end falls in what the server receives, the reply comes whole and its prompt
+    follows it. The server reads 100 bytes at a time, so a 100-byte line sent with its CR LF in one
+    write reaches it as the text, then the line end alone."""
+    c = Client(port).ready()
+    c.send(b"USER" + b" " * 96 + b"\r\n")
+    got = c.next_reply()
+    check(got.startswith(b"291 "), "line end in a receive of its own: %r" % got)
+    # A client in character mode: every keystroke in a segment of its own.
+    for byte in b"USER\r\n":
+        c.send(bytes([byte]))
+    got = c.next_reply()
+    check(got.startswith(b"291 "), "keystrokes: %r" % got)
+    # An empty line right behind a command draws its prompt after the command's reply, and the
+    # refusal of a line that is no command waits its turn too.
+    c.send(b"HELP" + b" " * 94 + b"\r\n" + b"\r\n")
+    help_lines(c.next_reply())
+    check(c.take(2) == PROMPT, "prompt of the empty line after the reply")
+    c.send(b"USER" + b" " * 94 + b"\r\n" + b"   \r\n")
+    got = c.next_reply()
+    check(got.startswith(b"291 "), "command before a refused line: %r" % got)
+    got = c.next_reply()
+    check(got == b"Telnet:    : command invalid", "refusal in turn: %r" % got)
+    check(c.reply(b"USER").startswith(b"291 "), "nothing left over")
+    c.close()
 
 
 def scenario_one_user(port):
