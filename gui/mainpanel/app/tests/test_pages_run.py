@@ -23,11 +23,13 @@ order:
   back.
 
 In a run of its own (the media player's, test_mediaplayer_run's PlayerOnAir), a seek that lands: a 4 s
-H.264/AAC clip opened on the Media Player tab, played and paused at 2 s, its seek slider's handle pressed at
-its centre, drawn in 12 steps over 0.8 s to the groove's 3 s point and let go: the position reads
-00:00:03, the play symbol shows and the media service was asked for no play since the pause; then the
-handle drawn back to the start, the clip played, and at 2 s, while it plays, the handle drawn back to 1 s:
-the clip plays on from there (the service asked for a pause, the seek, then play).
+H.264/AAC clip with ffmpeg's default key frames (one, at its start) opened on the Media Player tab, played
+and paused at 2 s, its seek slider's handle pressed at its centre as the grab draws it, drawn in 12 moves
+0.067 s apart to the groove's 3 s point and let go 0.05 s later (one xdotool run): a grab 2 s later reads
+00:00:03, the handle at 3 s and the play symbol, and the media service was asked for no play since the
+pause; then the handle drawn back to the start, the clip played, and at 2 s, while it plays, the handle
+drawn back to 1 s the same way: the clip plays on from there (the service asked for a pause, the seek,
+then play).
 
 MAINPANEL_SCREENS keeps the grabs and the programs' output of the run."""
 
@@ -521,6 +523,9 @@ class ASeekLands(PlayerOnAir, unittest.TestCase):
     clip_name = "Seek"
     seconds = 4
     prefix = "seek_"
+    # A clip as ffmpeg makes it by default, with its one key frame at the start: a seek resumes the
+    # stream there and must still land where it was asked.
+    key_frames = []
 
     @classmethod
     def start_environment(cls):
@@ -617,17 +622,16 @@ class ASeekLands(PlayerOnAir, unittest.TestCase):
         runs = np.diff(np.concatenate([[0], dark.astype(int), [0]]))
         return int((runs == 1).sum()) >= 2
 
-    def drag(self, start, end, pressed=False):
-        """The handle drawn from start to end (window x) in 12 steps over 0.8 s and let go; pressed: the
-        finger is down at start already."""
+    def finger_drag(self, start, end, pressed=False):
+        """The drag a person makes, in one xdotool run as the report of the fault wrote it: pressed at
+        start (window x) on the groove's row, twelve moves 0.067 s apart evenly to end, and let go 0.05 s
+        after the last; pressed: the finger is down at start already."""
         y = SEEK[1] + SEEK[3] // 2
-        sx, sy = on_sub(start, y)
-        if not pressed:
-            xdotool("mousemove", sx, sy, "mousedown", "1")
+        (sx, sy), ex = on_sub(start, y), on_sub(end, y)[0]
+        steps = [] if pressed else ["mousemove", sx, sy, "mousedown", "1"]
         for i in range(1, 13):
-            time.sleep(0.8 / 12)
-            xdotool("mousemove", sx + (end - start) * i // 12, sy)
-        xdotool("mouseup", "1")
+            steps += ["sleep", "0.067", "mousemove", sx + round((ex - sx) * i / 12), sy]
+        xdotool(*steps, "sleep", "0.05", "mouseup", "1")
 
     def test_a_seek_lands_paused_and_a_drag_while_playing_plays_on(self):
         try:
@@ -650,23 +654,38 @@ class ASeekLands(PlayerOnAir, unittest.TestCase):
         paused_at = len(self.service_calls())
         start = wait_until(self.handle_centre, "the paused handle")
         self.shot(grab().astype(np.float64), "paused")
-        self.drag(start, self.at_second(3))
-        wait_until(lambda: clock_seconds(self.position()) == 3, "the position at 00:00:03 after the drag")
-        self.shot(grab().astype(np.float64), "sought")
-        calls = self.service_calls()[paused_at:]
-        self.assertIn("seek", calls)
-        self.assertNotIn("play", calls, "the clip was played after the drag: %s" % calls)
-        self.assertFalse(self.playing(), "the play button shows the pause symbol")
+        self.finger_drag(start, self.at_second(3))
+        released = time.monotonic()
+
+        def landed():
+            """The position read, the handle's centre, and whether the pause symbol shows, on one grab."""
+            image = grab()
+            seen["grab"] = image
+            seen["shown"] = (clock_seconds(read(sub_window(image), POSITION)), self.drawn_handle(image),
+                             self.playing())
+            at, handle, playing = seen["shown"]
+            return at == 3 and handle is not None and abs(handle - self.at_second(3)) < HANDLE // 2 and not playing
+
+        seen = {}
+        wait_until(landed, "00:00:03, the handle at 3 s and the play symbol after the drag",
+                   seen=lambda: "%s; the media service's calls since the pause: %s" % (
+                       seen.get("shown"), self.service_calls()[paused_at:]))
+        # And still there on a grab 2 s after the release, where the report of the fault read it: a clip
+        # that the drag had set playing would have run to its end by then (3 s of a 4 s clip).
+        time.sleep(max(0.0, released + 2.0 - time.monotonic()))
+        self.assertTrue(landed(), "2 s after the release: %s" % (seen["shown"],))
+        self.shot(seen["grab"].astype(np.float64), "sought")
+        self.assertNotIn("play", self.service_calls()[paused_at:])
 
         # While it plays: back to the start (paused, as above), played, and at 2 s the handle drawn back
         # to 1 s and let go: pause, seek, play, and on from there.
-        self.drag(self.handle_centre(), self.at_second(0))
+        self.finger_drag(self.handle_centre(), self.at_second(0))
         wait_until(lambda: clock_seconds(self.position()) == 0, "the position at 00:00:00 after the drag")
         tap_sub(*PLAY)
         wait_until(self.playing, "the clip playing again")
         wait_until(lambda: self.shown_position() == 2, "the position at 00:00:02 again", guard=30)
         start, before = self.press_moving_handle()
-        self.drag(start, self.at_second(1.2), pressed=True)
+        self.finger_drag(start, self.at_second(1.2), pressed=True)
         wait_until(lambda: self.service_calls()[before:][-1:] == ["play"], "play after the drag",
                    seen=lambda: "the media service's calls since the press: %s" % self.service_calls()[before:])
         calls = self.service_calls()[before:]
