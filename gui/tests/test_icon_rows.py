@@ -202,9 +202,10 @@ class IconRows(unittest.TestCase):
                 self.assertGreaterEqual(len(pixels) - counts.max(), max(12, len(pixels) // 100), path)
 
     def test_tags_read_at_a_size_of_their_own(self):
-        # A tag's label, line by line, stands at least this share of the picture's height: a long word
-        # fitted into a square tag in one line comes out too small to read and is broken into lines.
-        share = 0.25
+        # A tag's label, line by line, stands at least this share of the picture's height, or in a tall
+        # tag at least this many pixels: a long word fitted into a square tag comes out too small to read
+        # unless its letters are drawn narrow ("narrow"). A word is never broken over two lines.
+        share, least = 0.25, 16
         for path, (table, words) in sorted(tables().items()):
             if len(words) < 6 or words[4] != "text":
                 continue
@@ -216,9 +217,10 @@ class IconRows(unittest.TestCase):
                 ink = (numpy.abs(image[:, :, :3].astype(int) - bgr).sum(axis=2) < 60) & (image[:, :, 3] > 96)
                 drawn = numpy.where(ink.any(axis=1))[0]
                 self.assertTrue(len(drawn), "no label drawn")
-                lines = words[5].count("\\n") + 1
-                per_line = (drawn[-1] - drawn[0] + 1) / lines
-                self.assertGreaterEqual(per_line, share * image.shape[0],
+                lines = words[5].split("\\n")
+                self.assertFalse([line for line in lines[:-1] if line.endswith("-")], "%r breaks a word" % words[5])
+                per_line = (drawn[-1] - drawn[0] + 1) / len(lines)
+                self.assertGreaterEqual(per_line, min(share * image.shape[0], least),
                                         "%r drawn %.0f pixels high in %d" % (words[5], per_line, image.shape[0]))
 
     def test_rows_name_an_icon_or_a_label(self):
