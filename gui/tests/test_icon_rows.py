@@ -19,6 +19,9 @@ import unittest
 import cv2
 import numpy
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools/doubles/screencheck"))
+import labelcheck  # noqa: E402
+
 SOURCE = BUILD = None
 
 # Resource path -> (table, the label a tag reads, or None for an icon). Grouped by where they show.
@@ -222,6 +225,24 @@ class IconRows(unittest.TestCase):
                 per_line = (drawn[-1] - drawn[0] + 1) / len(lines)
                 self.assertGreaterEqual(per_line, min(share * image.shape[0], least),
                                         "%r drawn %.0f pixels high in %d" % (words[5], per_line, image.shape[0]))
+
+    def test_tags_on_a_ground_read_at_four_and_a_half_to_one(self):
+        # A tag shows a state (an indicator unlit, a connector not in use) as well as a name: whichever
+        # look it has, its label stands at the minimum contrast on its ground, measured on the painted
+        # picture as the screen checks measure a grab.
+        for path, (table, words) in sorted(tables().items()):
+            if len(words) < 6 or words[4] != "text" or "on" not in words[6:]:
+                continue
+            with self.subTest(path=path):
+                image = picture(table, path)
+                self.assertIsNotNone(image, "not painted")
+                inset = int(words[words.index("inset") + 1]) if "inset" in words[6:] else 0
+                badge = image[inset:image.shape[0] - inset, inset:image.shape[1] - inset, 2::-1]
+                measured = labelcheck.text_contrast(numpy.ascontiguousarray(badge),
+                                                    (0, 0, badge.shape[1], badge.shape[0]))
+                self.assertIsNotNone(measured, "no label drawn")
+                self.assertGreaterEqual(measured[0], labelcheck.MINIMUM, "%r: ink %s on %s" % (
+                    words[5], measured[2], measured[1]))
 
     def test_rows_name_an_icon_or_a_label(self):
         for path, (table, label) in ROWS.items():
