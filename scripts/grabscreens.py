@@ -152,7 +152,8 @@ def sub_panel():
     sub_tap(164, 103, 2.0)
     grab("sub-audio-access")
     sub_tap(1154 + 8 + 52, 6 + 8 + 24, 2.0)
-    # (The Media Player tab shows only for a media player on air or on NEXT: see dynamic_tabs.)
+    # (The Media Player tab shows only while a list of the main panel holds a media player: see
+    # dynamic_tabs.)
     for name in ("recording", "streaming", "file-manager", "system-setup"):
         sub_tab(name)
         grab("sub-" + name)
