@@ -246,8 +246,8 @@ void CameraOptionView::createCameraOptionView() {
     noCameraNote->setGeometry(10, 60, 543, 139);
     noCameraNote->setWordWrap(true);
     noCameraNote->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    noCameraNote->setStyleSheet(
-        QStringLiteral("QLabel{background-color: rgb(51, 51, 51); color: rgb(220, 220, 220); padding: 10px;}"));
+    noCameraNote->setStyleSheet(QStringLiteral(
+        "QLabel{background-color: rgb(51, 51, 51); color: rgb(220, 220, 220); padding: 10px;}"));
     noCameraNote->setText(noCameraText());
 }
 

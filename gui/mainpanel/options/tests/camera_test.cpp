@@ -210,7 +210,8 @@ TEST_F(CameraTest, WithoutACameraTheSlotsAreDisabledUnderANoteThatSaysWhy) {
         ASSERT_TRUE(pane->getNoCameraNote()->isVisible());
         EXPECT_EQ(pane->getNoCameraNote()->text(), CameraOptionView::noCameraText());
         EXPECT_TRUE(pane->getNoCameraNote()->text().contains("Remote Control"));
-        const QRect note(pane->getNoCameraNote()->mapTo(window.get(), QPoint()), pane->getNoCameraNote()->size());
+        const QRect note(pane->getNoCameraNote()->mapTo(window.get(), QPoint()),
+                         pane->getNoCameraNote()->size());
         const QImage shot = vxtest::screenOf(window.get());
         vxtest::keepPicture(shot, "camera_pane_without_camera");
         EXPECT_GE(vxtest::textContrast(shot, note.adjusted(10, 10, -10, -10)), 4.5);
