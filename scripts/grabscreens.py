@@ -137,10 +137,18 @@ SETUP_MENUS = {"network": ["ipv4", "ipv6", "snmp"], "video": ["input", "system",
                "audio": ["channels", "mic-line", "output", "oscillator"], "project": ["save", "load"],
                "others": ["aux", "gpi", "remote-camera", "gui", "transition-rate"],
                "about": ["information", "update", "license", "open-source"]}
-# The main panel's option rows (y of each on the screen) and the panes' return button.
+# The main panel's option rows (y of each on the screen), the x of their right-hand end (a full row's
+# arrow, which opens its pane: a tap on a full row's body chooses it or switches it on) and the panes'
+# return button.
 OPTION_ROWS = [("title1", 84), ("title2", 141), ("camera", 196), ("transition", 300), ("effect", 407),
                ("logo1", 463), ("logo2", 520), ("aux", 576)]
+OPTION_ROW_END = 1850
 OPTION_RETURN = (1390, 27)
+# The import and export pages' device box and Format Drive button (window coordinates), and the format
+# dialog's Cancel (screen; the dialog stands centred on the sub panel).
+DEVICE_BOX = (1050, 165)
+FORMAT_DRIVE = (1115, 707)
+FORMAT_CANCEL = (1095, 1656)
 # The soft keyboard's Enter key (the key pad at (11, 349) in the sub panel's window, Enter at (1049, 204)).
 KEYBOARD_ENTER = (11 + 1049 + 99, 349 + 204 + 92)
 
@@ -152,7 +160,8 @@ def sub_panel():
     sub_tap(164, 103, 2.0)
     grab("sub-audio-access")
     sub_tap(1154 + 8 + 52, 6 + 8 + 24, 2.0)
-    # (The Media Player tab shows only for a media player on air or on NEXT: see dynamic_tabs.)
+    # (The Media Player tab shows only while a list of the main panel holds a media player: see
+    # dynamic_tabs.)
     for name in ("recording", "streaming", "file-manager", "system-setup"):
         sub_tab(name)
         grab("sub-" + name)
@@ -163,6 +172,16 @@ def sub_panel():
     for name, x in (("import", 293), ("export", 477)):
         sub_tap(x, 94, 2.0)
         grab("sub-file-manager-" + name)
+    # With no USB drive the device box and Format Drive say why there is nothing to choose (their
+    # message on the main panel, closed with its Cancel).
+    sub_tap(*DEVICE_BOX, settle=3.0)
+    grab("sub-file-manager-export-no-drive", "all")
+    close_message()
+    sub_tap(*FORMAT_DRIVE, settle=3.0)
+    grab("sub-file-manager-format-no-drive", "all")
+    close_message()
+    tap(*FORMAT_CANCEL, settle=2.0)
+    grab("sub-file-manager-format-cancelled")
     sub_tap(110, 94)
     # A combo box's list open, and the soft keyboard on a text box (the recording tab's file name).
     sub_tab("recording")
@@ -302,7 +321,7 @@ def dynamic_tabs():
 def main_panel():
     grab("main", "main")
     for name, y in OPTION_ROWS:
-        tap(1450, y, 2.0)
+        tap(OPTION_ROW_END, y, 2.0)
         grab("main-option-" + name, "main")
         tap(*OPTION_RETURN, settle=1.5)
     tap(125, 27, 2.0)

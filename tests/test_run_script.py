@@ -10,7 +10,11 @@ with install-deps.sh and cmake answering at once):
   detaches it at the stop. Any other image is refused with status 2 and a message naming it and what it
   holds, before anything is installed or built.
 - The run's own system logger writes the programs' system-log lines to var/var/log/syslog in its line
-  form (time, host, identity[pid], text): the back-end's start-up line is there."""
+  form (time, host, identity[pid], text): the back-end's start-up line is there.
+- The README's --stick example, its commands as it writes them (the image made in a folder of the
+  test's): the file manager's Import and Export pages offer the stick in their device box, and the box
+  shows it once chosen, read off the screen (tesseract) and at the place the sub panel reports for it;
+  the choice mounts it through the platform-daemon double, whose journal holds the mount."""
 
 import os
 import re
@@ -18,11 +22,18 @@ import select
 import shutil
 import socket
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
 
+import numpy
+
 import runsh
+
+sys.path.insert(0, os.path.join(os.environ["ORVANTA_SOURCE"], "tools/doubles/screencheck"))
+import labelcheck  # noqa: E402
+import ocr  # noqa: E402
 
 SOURCE = os.environ["ORVANTA_SOURCE"]
 BUILD = os.environ["ORVANTA_BUILD"]
@@ -308,3 +319,125 @@ class StickImages(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+# The sub panel's window (run.sh starts it with "-down") and, in it, the file manager's tab, its Import and
+# Export tabs and their device box; the first row of the box's list as it opens below the box (screen);
+# the box's field (window).
+SUB = (320, 1080)
+FILE_MANAGER_TAB = (1108 + 40, 8 + 26)
+PAGE_TABS = {"Import": (293, 94), "Export": (477, 94)}
+DEVICE_BOX = (1050, 165)
+DEVICE_LIST_FIRST = (1340, 1297)
+DEVICE_FIELD = (860, 142, 365, 48)
+PAGE_BUTTON = (630, 410, 127, 48)
+STICK_NAME = "Orvanta_RunStick_0001-0:0"
+
+
+def readme_stick_example():
+    """The README's --stick example: its commands, split where the line chains them."""
+    with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
+        lines = [l.strip() for l in f if "./run.sh --stick" in l and "&&" in l]
+    if len(lines) != 1:
+        raise AssertionError("the README's --stick example: %s" % lines)
+    return [c.strip() for c in lines[0].split("&&")]
+
+
+class ReadmeStickOnThePages(unittest.TestCase):
+    def setUp(self):
+        runsh.enter()
+        for tool in ("mkfs.exfat", "losetup", "blkid", "tesseract"):
+            if not shutil.which(tool):
+                raise unittest.SkipTest("requires %s" % tool)
+        self.folder = tempfile.mkdtemp(prefix="readmestick.")
+        self.addCleanup(shutil.rmtree, self.folder, True)
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool"] + [str(a) for a in args], check=True, timeout=GUARD)
+
+    def tap(self, x, y):
+        # A finger stays on the glass a moment: the tabs and boxes take a press and a release apart.
+        self.xdotool("mousemove", x, y, "mousedown", "1", "sleep", "0.2", "mouseup", "1")
+
+    def grab(self):
+        r = subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-draw_mouse", "0", "-video_size",
+                            "1920x1848", "-i", os.environ["DISPLAY"], "-frames:v", "1", "-f", "rawvideo",
+                            "-pix_fmt", "rgb24", "-"], capture_output=True, timeout=GUARD, check=True)
+        return numpy.frombuffer(r.stdout, numpy.uint8).reshape(1848, 1920, 3)
+
+    def texts(self, program):
+        return labelcheck.request(self.labels, program, guard=GUARD)
+
+    def device_box(self):
+        """The device box's text as the sub panel reports it drawn, or None."""
+        x, y, w, h = DEVICE_FIELD
+        for t in self.texts("VX2SubPanel"):
+            tx, ty, tw, th = t["rect"]
+            if t["class"] == "VXCombobox" and SUB[0] + x <= tx + tw // 2 <= SUB[0] + x + w and \
+                    SUB[1] + y <= ty + th // 2 <= SUB[1] + y + h:
+                return t["text"]
+        return None
+
+    def page_button(self, page):
+        """Whether the page's own button (Import or Export, between its two sides) is drawn."""
+        x, y, w, h = PAGE_BUTTON
+        return any(t["text"] == page and SUB[0] + x <= t["rect"][0] + t["rect"][2] // 2 <= SUB[0] + x + w and
+                   SUB[1] + y <= t["rect"][1] + t["rect"][3] // 2 <= SUB[1] + y + h for t in self.texts("VX2SubPanel"))
+
+    def test_the_readme_example_shows_the_stick_on_the_import_and_export_pages(self):
+        commands = readme_stick_example()
+        run_words = commands[-1].split()
+        self.assertEqual(run_words[:2], ["./run.sh", "--stick"], commands)
+        image = os.path.join(self.folder, run_words[2])
+        os.makedirs(os.path.dirname(image), exist_ok=True)
+        for command in commands[:-1]:
+            subprocess.run(command, shell=True, cwd=os.path.dirname(image), check=True, timeout=GUARD,
+                           stdout=subprocess.DEVNULL)
+        self.labels = os.path.join(self.folder, "labels")
+        os.makedirs(self.labels)
+        run = runsh.RunSh(SOURCE, BUILD, os.path.join(self.folder, "run"))
+        self.addCleanup(run.stop)
+        run.start(args=["--stick", image] + run_words[3:], ORVANTA_LABEL_DUMP=self.labels)
+        self.assertTrue(any(re.match(r"^run: stick .* attached on /dev/loop\d+ as \S+$", l) for l in run.lines),
+                        "\n".join(run.lines[-20:]))
+        runsh.wait_until(lambda: "NEXT painted its first renderer texture" in run.log("VX2MainPanel"),
+                         "the main panel's first picture", guard=240)
+        self.texts("VX2SubPanel")
+        self.tap(SUB[0] + FILE_MANAGER_TAB[0], SUB[1] + FILE_MANAGER_TAB[1])
+        # The file manager's first opening shows its notice on the main panel; the pages load after its OK.
+        ok = runsh.wait_until(lambda: [t for t in self.texts("VX2MainPanel") if t["text"] == "OK" and t["enabled"]],
+                              "the file manager's notice")[0]
+        x, y, w, h = ok["textRect"]
+        self.xdotool("mousemove", x + w // 2, y + h // 2, "sleep", "0.5", "click", "1")
+        mounts = 0
+        for page, (px, py) in PAGE_TABS.items():
+            with self.subTest(page=page):
+                self.tap(SUB[0] + px, SUB[1] + py)
+                runsh.wait_until(lambda: self.page_button(page), "the %s page's %s button" % (page, page))
+                self.tap(SUB[0] + DEVICE_BOX[0], SUB[1] + DEVICE_BOX[1])
+                # The box's list opens below it with the stick; its row chosen, the box shows the stick.
+                runsh.wait_until(lambda: "RunStick" in ocr.read(self.grab(), (DEVICE_LIST_FIRST[0] - 180,
+                                                                               DEVICE_LIST_FIRST[1] - 22, 560, 44),
+                                                                single_line=True),
+                                 "the stick in the %s page's device list" % page,
+                                 seen=lambda: ocr.read(self.grab(), (DEVICE_LIST_FIRST[0] - 180,
+                                                                     DEVICE_LIST_FIRST[1] - 22, 560, 44)))
+                self.xdotool("mousemove", *DEVICE_LIST_FIRST, "sleep", "0.4", "click", "1")
+                shown = runsh.wait_until(lambda: (lambda t: t if t and "RunStick" in t else None)(self.device_box()),
+                                         "the stick in the %s page's device box" % page, seen=self.device_box)
+                self.assertEqual(shown, STICK_NAME + ("-part1" if "-part1" in "".join(run.lines) else ""))
+                x, y, w, h = DEVICE_FIELD
+                self.assertIn("RunStick", ocr.read(self.grab(), (SUB[0] + x, SUB[1] + y, w, h), single_line=True))
+                mounts += 1
+                runsh.wait_until(lambda: len(self.journalled_mounts(run)) >= mounts,
+                                 "the %s page's mount in the platform-daemon double's journal" % page,
+                                 seen=lambda: self.journalled_mounts(run))
+
+    @staticmethod
+    def journalled_mounts(run):
+        path = os.path.join(run.logs, "sysdaemons.jsonl")
+        if not os.path.exists(path):
+            return []
+        with open(path, encoding="utf-8") as f:
+            return [l for l in f if "exfatmount" in l and '"mode"' in l]
+

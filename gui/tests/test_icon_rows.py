@@ -19,6 +19,9 @@ import unittest
 import cv2
 import numpy
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools/doubles/screencheck"))
+import labelcheck  # noqa: E402
+
 SOURCE = BUILD = None
 
 # Resource path -> (table, the label a tag reads, or None for an icon). Grouped by where they show.
@@ -202,9 +205,10 @@ class IconRows(unittest.TestCase):
                 self.assertGreaterEqual(len(pixels) - counts.max(), max(12, len(pixels) // 100), path)
 
     def test_tags_read_at_a_size_of_their_own(self):
-        # A tag's label, line by line, stands at least this share of the picture's height: a long word
-        # fitted into a square tag in one line comes out too small to read and is broken into lines.
-        share = 0.25
+        # A tag's label, line by line, stands at least this share of the picture's height, or in a tall
+        # tag at least this many pixels: a long word fitted into a square tag comes out too small to read
+        # unless its letters are drawn narrow ("narrow"). A word is never broken over two lines.
+        share, least = 0.25, 16
         for path, (table, words) in sorted(tables().items()):
             if len(words) < 6 or words[4] != "text":
                 continue
@@ -216,10 +220,29 @@ class IconRows(unittest.TestCase):
                 ink = (numpy.abs(image[:, :, :3].astype(int) - bgr).sum(axis=2) < 60) & (image[:, :, 3] > 96)
                 drawn = numpy.where(ink.any(axis=1))[0]
                 self.assertTrue(len(drawn), "no label drawn")
-                lines = words[5].count("\\n") + 1
-                per_line = (drawn[-1] - drawn[0] + 1) / lines
-                self.assertGreaterEqual(per_line, share * image.shape[0],
+                lines = words[5].split("\\n")
+                self.assertFalse([line for line in lines[:-1] if line.endswith("-")], "%r breaks a word" % words[5])
+                per_line = (drawn[-1] - drawn[0] + 1) / len(lines)
+                self.assertGreaterEqual(per_line, min(share * image.shape[0], least),
                                         "%r drawn %.0f pixels high in %d" % (words[5], per_line, image.shape[0]))
+
+    def test_tags_on_a_ground_read_at_four_and_a_half_to_one(self):
+        # A tag shows a state (an indicator unlit, a connector not in use) as well as a name: whichever
+        # look it has, its label stands at the minimum contrast on its ground, measured on the painted
+        # picture as the screen checks measure a grab.
+        for path, (table, words) in sorted(tables().items()):
+            if len(words) < 6 or words[4] != "text" or "on" not in words[6:]:
+                continue
+            with self.subTest(path=path):
+                image = picture(table, path)
+                self.assertIsNotNone(image, "not painted")
+                inset = int(words[words.index("inset") + 1]) if "inset" in words[6:] else 0
+                badge = image[inset:image.shape[0] - inset, inset:image.shape[1] - inset, 2::-1]
+                measured = labelcheck.text_contrast(numpy.ascontiguousarray(badge),
+                                                    (0, 0, badge.shape[1], badge.shape[0]))
+                self.assertIsNotNone(measured, "no label drawn")
+                self.assertGreaterEqual(measured[0], labelcheck.MINIMUM, "%r: ink %s on %s" % (
+                    words[5], measured[2], measured[1]))
 
     def test_rows_name_an_icon_or_a_label(self):
         for path, (table, label) in ROWS.items():

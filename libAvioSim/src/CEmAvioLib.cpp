@@ -3,6 +3,7 @@
 #include "EmCodec.h"
 #include "EmControl.h"
 #include "EmLog.h"
+#include "EmNotify.h"
 #include "EmSystem.h"
 #include <avsim/EmVSync.h>
 #include <avsim/EmVideo.h>
@@ -92,7 +93,9 @@ void appendTable(std::vector<_J4AvioResource>& list, const Row (&table)[N], std:
 
 } // namespace
 
-CEmAvioLib::CEmAvioLib(int videoFormat) : pMainVSync(new EmVSync()), videoFormat_(videoFormat) {}
+CEmAvioLib::CEmAvioLib(int videoFormat) : pMainVSync(new EmVSync()), videoFormat_(videoFormat) {
+    EmNotify::reset(videoFormat);
+}
 
 CEmAvioLib::~CEmAvioLib() = default;
 
@@ -121,8 +124,9 @@ boost::shared_ptr<J4Avio::IJ4AvioVideo> CEmAvioLib::OpenVideoResource(_J4AvioRes
     // the HPS output sends, as the card routes it, instead of the test files.
     const bool movie = pItem && pItem->resourceType == J4RSC_TYPE_VIDEO &&
                        (pItem->capability & J4RSC_HPSGUI) && (pItem->direction & J4RSC_DIR_INPUT);
-    boost::shared_ptr<EmVideo> video(
-        new EmVideo(pMainVSync, videoFormat_, movie ? EmVideo::Role::MoviePicture : EmVideo::Role::Board));
+    boost::shared_ptr<EmVideo> video(new EmVideo(pMainVSync, videoFormat_,
+                                                 movie ? EmVideo::Role::MoviePicture : EmVideo::Role::Board,
+                                                 pItem ? pItem->deviceId : 0));
     pMainVSync->SetEmVideo(video.get());
     return video;
 }

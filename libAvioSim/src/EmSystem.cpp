@@ -50,7 +50,11 @@ J4_RESULT EmSystem::RdComposite(unsigned char*, int, int) {
 J4_RESULT EmSystem::ResetBoard() {
     return J4_SUCCESS;
 }
-J4_RESULT EmSystem::InitialiseBoard(int, int, int) {
+// Initialised with the force flag, the boards take the format as the card's system format (as the card
+// library keeps it); the ports report what they carry in it.
+J4_RESULT EmSystem::InitialiseBoard(int, int format, int force) {
+    if (force != 0)
+        EmNotify::setSystemFormat(format);
     return J4_SUCCESS;
 }
 J4_RESULT EmSystem::SetSystemTC(cmn::timecode) {

@@ -77,9 +77,10 @@ void makeEmDataBuffer(EmBuffer& buffer, const char* name) {
     std::fclose(f);
 }
 
-EmVideo::EmVideo(boost::shared_ptr<EmVSync> vsync, int videoFormat, Role role)
-    : emVSync(std::move(vsync)), mRole(role), mRateNum(EncFormat::fromCode(videoFormat).rateNum),
-      mRateDen(EncFormat::fromCode(videoFormat).rateDen), mSystemFormat(videoFormat) {}
+EmVideo::EmVideo(boost::shared_ptr<EmVSync> vsync, int videoFormat, Role role, std::uint32_t board)
+    : emVSync(std::move(vsync)), mRole(role), mBoard(board),
+      mRateNum(EncFormat::fromCode(videoFormat).rateNum), mRateDen(EncFormat::fromCode(videoFormat).rateDen) {
+}
 
 EmVideo::~EmVideo() {
     Stop();
@@ -294,10 +295,8 @@ void EmVideo::VSync(unsigned int) {}
 J4_RESULT EmVideo::GetResourceInfo(_J4AvioResource*) {
     return J4_SUCCESS;
 }
-J4_RESULT EmVideo::ConfigVideoFormat(int video, int select, int) {
-    unsigned format = 0;
-    if (const unsigned code = EmNotify::outputReportOf(video, select, mSystemFormat, &format))
-        EmNotify::reportOutputFormat(code, format);
+J4_RESULT EmVideo::ConfigVideoFormat(int video, int select, int port) {
+    EmNotify::configure(mBoard, video, select, port);
     return J4_SUCCESS;
 }
 J4_RESULT EmVideo::SetScanFrameMemory(int, int) {

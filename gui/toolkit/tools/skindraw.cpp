@@ -154,6 +154,8 @@ bool parse(const QStringList& w, Row* row, QString* error) {
                    row->pixelSize > 0) {
         } else if (text && option == QLatin1String("bold")) {
             row->bold = true;
+        } else if (text && option == QLatin1String("narrow") && need(1) && number(&row->narrow) &&
+                   row->narrow >= 50 && row->narrow <= 100) {
         } else if (text && option == QLatin1String("font") && need(1)) {
             row->family = w[i++];
         } else if (text && option == QLatin1String("shadow") && need(3) && number(&x) && number(&y) &&
@@ -284,6 +286,8 @@ QImage draw(const Row& row, const Theme& theme, QString* error) {
             p.fillRect(badge, row.ground);
         QFont font(row.family.isEmpty() ? theme.family : row.family);
         font.setBold(row.bold);
+        if (row.narrow != 100)
+            font.setStretch(row.narrow);
         font.setHintingPreference(QFont::PreferNoHinting);
         int px = row.pixelSize > 0 ? row.pixelSize : qMax(6, box.height() * 3 / 4);
         const QStringList lines = row.name.split(QLatin1Char('\n'));

@@ -13,6 +13,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -41,9 +42,10 @@ public:
     enum class Role { Board, MoviePicture };
 
     // videoFormat: the card's format code (_VFMT_CODE); it sets the frame rate, and with it the sound
-    // samples of each frame.
+    // samples of each frame. board: the device id of the board whose resource this is (0 for none), whose
+    // inputs the format configurations name.
     explicit EmVideo(boost::shared_ptr<EmVSync> vsync, int videoFormat = _VFMT_1920_1080_60I,
-                     Role role = Role::Board);
+                     Role role = Role::Board, std::uint32_t board = 0);
     virtual ~EmVideo();
 
     J4_RESULT GetResourceInfo(_J4AvioResource* pItem) override;
@@ -100,6 +102,7 @@ private:
 
     boost::shared_ptr<EmVSync> emVSync; // the vsync that clocks this video
     const Role mRole;
+    const std::uint32_t mBoard;
     std::mutex mMutex; // guards the files, the buffers and the fetch counter
     FILE* mpAudioFile = nullptr;
     FILE* mpVideoFile = nullptr;
@@ -107,7 +110,6 @@ private:
     PCALLBACKPARAM mRxParam = nullptr;
     unsigned int mRxReturnedEmVsCounter = 0;
     const int mRateNum, mRateDen; // frames per second of the format
-    const int mSystemFormat;      // the card's format code, which an output in Auto carries
     long long mRxFrames = 0;      // frames with sound delivered since receive started: the cadence's place
     EmBuffer Bbd, Rsz, Aud, Met;
     std::vector<unsigned char> mPiece; // one test-file piece being converted

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -259,8 +260,8 @@ struct Notices {
 };
 
 // An HDMI or RGB output reports the format it carries once it is configured, as the card's outputs do:
-// in Auto what the emulated monitors take (the system's 1080i on HDMI, its progressive form on RGB),
-// else the format asked for. Inputs and the SDI outputs report nothing, and nothing reaches a callback
+// in Auto what the emulated monitors take (the system's 1080i on HDMI, a computer monitor's 1080p at
+// 59.94 on RGB), else the format asked for. The SDI outputs report nothing, and nothing reaches a callback
 // that was withdrawn; several resources registering the one callback get each report once.
 TEST(EmulatedLibrary, TheHdmiAndRgbOutputsReportTheFormatTheyCarry) {
     struct Case {
@@ -272,9 +273,10 @@ TEST(EmulatedLibrary, TheHdmiAndRgbOutputsReportTheFormatTheyCarry) {
         {"HDMI in Auto, 59.94", _VFMT_1920_1080_60I, 0xFD, 0x03, {{0x44000007u, 0x0201u}}},
         {"HDMI in Auto, 50", _VFMT_1920_1080_50I, 0xFD, 0x03, {{0x44000007u, 0x0301u}}},
         {"RGB in Auto, 59.94", _VFMT_1920_1080_60I, 0xFD, 0x01, {{0x44000006u, 0x2001u}}},
+        {"RGB in Auto, 50: a monitor's 59.94", _VFMT_1920_1080_50I, 0xFD, 0x01, {{0x44000006u, 0x2001u}}},
         {"RGB at 1024 x 768 60", _VFMT_1920_1080_60I, 0xA3, 0x01, {{0x44000006u, 0xA301u}}},
         {"an SDI output", _VFMT_1920_1080_60I, 0x02, 0x06, {}},
-        {"an input", _VFMT_1920_1080_60I, 0xFD, 0x05, {}},
+        {"an input of no board", _VFMT_1920_1080_60I, 0xFD, 0x05, {}},
     };
     for (const Case& c : cases) {
         LibPtr lib = CreateJ4AvioLib(c.systemFormat);
@@ -292,6 +294,72 @@ TEST(EmulatedLibrary, TheHdmiAndRgbOutputsReportTheFormatTheyCarry) {
         video->ConfigVideoFormat(0xFD, 0x03, 0);
         EXPECT_TRUE(n.got.empty()) << c.name << ": withdrawn callbacks get nothing";
     }
+}
+
+// The inputs of each board (the first video row of the board, as the back-end opens them) report what
+// their sources carry once configured: sources that match the system, 1080i on SDI and HDMI, SD on
+// composite, a computer's 1080p at 59.94 on RGB; the card's system format changing (a board initialised
+// with the force flag) moves every configured port, the outputs' Auto with them.
+TEST(EmulatedLibrary, TheInputsReportTheSystemFormatAndFollowItsChange) {
+    LibPtr lib = CreateJ4AvioLib(_VFMT_1920_1080_60I);
+    std::vector<_J4AvioResource> rows;
+    ASSERT_EQ(lib->GetResourceList(&rows), J4_SUCCESS);
+    auto videoOf = [&](std::uint32_t device) {
+        for (_J4AvioResource& r : rows)
+            if (r.resourceType == J4RSC_TYPE_VIDEO && r.deviceId == J4AvioBoardWord(device))
+                return lib->OpenVideoResource(&r);
+        return boost::shared_ptr<J4Avio::IJ4AvioVideo>();
+    };
+    auto k510 = videoOf(J4AVIO_DEVICE_KRB510), k511 = videoOf(J4AVIO_DEVICE_KRB511),
+         k512 = videoOf(J4AVIO_DEVICE_KRB512);
+    ASSERT_TRUE(k510 && k511 && k512);
+    auto system = lib->OpenSystemResource(nullptr);
+    Notices n;
+    ASSERT_EQ(system->ReportNotification(&Notices::take, &n.param), J4_SUCCESS);
+    struct Config {
+        boost::shared_ptr<J4Avio::IJ4AvioVideo> video;
+        int select, port;
+    } configs[] = {
+        {k512, 0x05, 0},  // IN1 SDI
+        {k512, 0x02, 1},  // IN2 HDMI
+        {k511, 0x04, 0},  // IN3 composite
+        {k511, 0x00, 17}, // IN4 RGB, on the protected path's port
+        {k510, 0x05, 0},  // IN5 SDI
+        {k510, 0x05, 1},  // IN6 SDI
+        {k511, 0x03, 0},  // the HDMI output
+    };
+    for (const Config& c : configs)
+        ASSERT_EQ(c.video->ConfigVideoFormat(0xFD, c.select, c.port), J4_SUCCESS);
+    using Reports = std::vector<std::pair<unsigned, unsigned>>;
+    EXPECT_EQ(n.got, (Reports{{0x44000001u, 0x0200u},
+                              {0x44000005u, 0x01010201u},
+                              {0x44000008u, 0x0002u},
+                              {0x44000004u, 0x2003u},
+                              {0x44000001u, 0x0204u},
+                              {0x44000001u, 0x0205u},
+                              {0x44000007u, 0x0201u}}));
+    n.got.clear();
+    ASSERT_EQ(system->InitialiseBoard(0, _VFMT_1920_1080_50I, 1), J4_SUCCESS);
+    std::sort(n.got.begin(), n.got.end());
+    EXPECT_EQ(n.got, (Reports{{0x44000001u, 0x0300u},
+                              {0x44000001u, 0x0304u},
+                              {0x44000001u, 0x0305u},
+                              {0x44000004u, 0x2003u},
+                              {0x44000005u, 0x01010301u},
+                              {0x44000007u, 0x0301u},
+                              {0x44000008u, 0x0102u}}));
+    n.got.clear();
+    // The same format again, or a board initialised without the force flag, changes nothing.
+    system->InitialiseBoard(0, _VFMT_1920_1080_50I, 1);
+    system->InitialiseBoard(0, _VFMT_1920_1080_60I, 0);
+    EXPECT_TRUE(n.got.empty());
+    // IN3 moved to SDI: it reports as an SDI input, and no longer as a composite one.
+    ASSERT_EQ(k511->ConfigVideoFormat(0xFD, 0x05, 0), J4_SUCCESS);
+    n.got.clear();
+    system->InitialiseBoard(0, _VFMT_1920_1080_60I, 1);
+    EXPECT_EQ(std::count(n.got.begin(), n.got.end(), std::make_pair(0x44000001u, 0x0202u)), 1);
+    EXPECT_EQ(std::count_if(n.got.begin(), n.got.end(), [](auto& r) { return r.first == 0x44000008u; }), 0);
+    system->ReportNotification(nullptr, nullptr);
 }
 
 TEST(EmulatedLibrary, ExportsTheThreeFactories) {

@@ -236,6 +236,8 @@ class PlayerOnAir:
     clip_name = CLIP
     seconds = SECONDS
     prefix = "air_"
+    # The encoder's key frames of the clip: one every three frames.
+    key_frames = ["-g", "3"]
 
     @classmethod
     def setUpClass(cls):
@@ -277,8 +279,8 @@ class PlayerOnAir:
         subprocess.run(["ffmpeg", "-v", "error", "-f", "lavfi", "-i",
                         "testsrc2=size=1920x1080:rate=30000/1001,hue=h=t*30", "-f", "lavfi", "-i",
                         "sine=frequency=440:sample_rate=48000", "-t", str(cls.seconds), "-c:v", "libx264",
-                        "-preset", "ultrafast", "-g", "3", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac", "2",
-                        cls.clip], check=True, timeout=GUARD)
+                        "-preset", "ultrafast"] + cls.key_frames + ["-pix_fmt", "yuv420p", "-c:a", "aac", "-ac",
+                        "2", cls.clip], check=True, timeout=GUARD)
         r = subprocess.run(["ffmpeg", "-v", "error", "-i", cls.clip, "-vf", CROP + ",scale=%d:%d:flags=area" % SMALL,
                             "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], capture_output=True, check=True,
                            timeout=GUARD)

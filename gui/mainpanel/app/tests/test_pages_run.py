@@ -13,21 +13,28 @@ order:
 - the network page's MAC row reads the address of the run's eth0 (the namespace's virtual interface),
   and the section's first opening shows its message on the main panel, which its OK closes;
 - the video output page shows every row's value, and its Auto entries the formats the emulated outputs
-  carry (RGB 1080p, HDMI the system's 1080i);
+  carry (RGB a computer monitor's 1080p at 59.94, HDMI the system's 1080i);
 - every setup page opened here (and the video output and MIC/LINE pages) shows every enabled text at 4.5:1
   or more against its ground, and the audio setup's faders' icon is a picture, not a flat bar;
 - the main panel's Move button ends where the list frame below it ends, and the LIVE and REC tags stand
   apart;
 - the file manager's explorer and import pages, once its notice is answered, show the same free space: the
   data root's free blocks, those kept for the superuser among them, less the 200 MB the back-end holds
-  back.
+  back;
+- the sub panel's tab row shows as many tabs as the sub panel README says a fresh sub panel shows, and no
+  text tab it does not name;
+- the video input page's Auto entries read what the emulated sources carry (INPUT 1's SDI "HD 1080i",
+  INPUT 2's HDMI 1080i at 59.94), and after a start on the system format stored as 1080/50i, the 50 Hz
+  formats (the HDMI output's too; the RGB output keeps its 1080p at 59.94).
 
 In a run of its own (the media player's, test_mediaplayer_run's PlayerOnAir), a seek that lands: a 4 s
-H.264/AAC clip opened on the Media Player tab, played and paused at 2 s, its seek slider's handle pressed at
-its centre, drawn in 12 steps over 0.8 s to the groove's 3 s point and let go: the position reads
-00:00:03, the play symbol shows and the media service was asked for no play since the pause; then the
-handle drawn back to the start, the clip played, and at 2 s, while it plays, the handle drawn back to 1 s:
-the clip plays on from there (the service asked for a pause, the seek, then play).
+H.264/AAC clip with ffmpeg's default key frames (one, at its start) opened on the Media Player tab, played
+and paused at 2 s, its seek slider's handle pressed at its centre as the grab draws it, drawn in 12 moves
+0.067 s apart to the groove's 3 s point and let go 0.05 s later (one xdotool run): a grab 2 s later reads
+00:00:03, the handle at 3 s and the play symbol, and the media service was asked for no play since the
+pause; then the handle drawn back to the start, the clip played, and at 2 s, while it plays, the handle
+drawn back to 1 s the same way: the clip plays on from there (the service asked for a pause, the seek,
+then play).
 
 MAINPANEL_SCREENS keeps the grabs and the programs' output of the run."""
 
@@ -89,6 +96,8 @@ MAC = (690, 135, 470, 40)
 NETWORK_NOTICE = "The Network operation has finished."
 # The video output page: HDMI's button, and the boxes of the audio source, format and aspect rows.
 HDMI_BUTTON = (1000, 200)
+# The video input page's INPUT 1 and INPUT 2 buttons (window coordinates).
+INPUT1_BUTTON, INPUT2_BUTTON = (1027, 115), (548, 115)
 OUTPUT_BOXES = {"audio": (644, 432, 520, 46), "format": (644, 498, 520, 46), "aspect": (644, 564, 520, 46)}
 # The audio setup's fader 2 icon (its button at (480, 72) of the window, the icon at (58, 64) in it).
 FADER2_ICON = (480 + 58, 72 + 64, 36, 72)
@@ -101,6 +110,8 @@ TAG_ROW = 24
 # The file manager: its tab, its Explorer and Import tabs and the place of the free space line on both.
 FILE_MANAGER_TAB = (1108 + 40, 8 + 26)
 EXPLORER_TAB, IMPORT_TAB = (110, 94), (293, 94)
+# A row across the sub panel's tab buttons (53 high from y 8 of the window).
+TAB_ROW_Y = 30
 REMAIN = (295, 688, 190, 34)
 # What a start must not log: an error or warning naming a file or resource that is not there.
 MISSING = re.compile(r"Could not create pixmap|No such file or directory|[Cc]an'?t open|[Cc]annot open|"
@@ -397,9 +408,37 @@ class FreshRun(unittest.TestCase):
 
     # ---- the video output page ---------------------------------------------------------------------
 
+    def auto_entry(self):
+        """The video page's Auto entry as the sub panel reports it drawn: "Auto(...)" with what the port
+        carries."""
+        texts = [t["text"] for t in labelcheck.request(self.labels, "VX2SubPanel") if t["text"].startswith("Auto")]
+        return texts[0] if len(texts) == 1 else texts
+
+    def input_formats(self, page, expected):
+        """The Video Format entries of INPUT 1 (shown first) and of INPUT 2 (its button tapped), once they
+        read what is expected or the guard has passed."""
+        seen = {}
+
+        def entry(name):
+            seen[name] = self.auto_entry()
+            return seen[name] == expected[name]
+
+        try:
+            wait_until(lambda: entry("IN1"), "INPUT 1's Video Format", guard=15)
+            tap_sub(*INPUT2_BUTTON)
+            changed_sub(page, "INPUT 2 shown")
+            wait_until(lambda: entry("IN2"), "INPUT 2's Video Format", guard=15)
+        except AssertionError:
+            pass
+        self.shot(grab(), "video_input")
+        return seen
+
     def test_f_video_output_rows_show_values_and_the_formats_the_outputs_carry(self):
         page = self.setup_page("video")
-        page = self.menu_entry(page, 2, "the output page")
+        # The inputs carry sources that match the system (1080/60i): the Auto entries read their formats.
+        expected = {"IN1": "Auto(HD 1080i)", "IN2": "Auto(1920 x 1080i 59.94Hz)"}
+        self.assertEqual(self.input_formats(page, expected), expected)
+        page = self.menu_entry(settled_sub("the input page"), 2, "the output page")
         self.assertEqual(self.low_texts("video_output_rgb"), "")
         rows = {name: read(page, rect) for name, rect in OUTPUT_BOXES.items()}
         self.assertEqual(rows["audio"], "PGM", rows)
@@ -481,6 +520,25 @@ class FreshRun(unittest.TestCase):
             self.assertLess(abs(figure - expected), 1.0, "%s: %s GB, the free blocks %.1f GB" % (name, shown, expected))
         tap_sub(*EXPLORER_TAB)
 
+    # ---- the sub panel's tabs -----------------------------------------------------------------------
+
+    def test_j_the_sub_panel_readme_names_the_tabs_a_fresh_start_shows(self):
+        """The sub panel README's count of the tabs a fresh sub panel shows, and their names, are what the
+        tab row shows: one button a run of lit columns on the row's black, the text tabs by their texts."""
+        with open(os.path.join(SOURCE, "gui/subpanel/README.md"), encoding="utf-8") as f:
+            said = re.search(r"A fresh sub panel shows (\w+) tabs: ([^.]+)\.", " ".join(f.read().split()))
+        self.assertIsNotNone(said, "the README says which tabs a fresh sub panel shows")
+        names = re.split(r", | and ", said.group(2))
+        words = ["one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten", "eleven"]
+        self.assertEqual(words.index(said.group(1)) + 1, len(names), said.group(0))
+        window = settled_sub("the sub panel")
+        lit = np.concatenate([[0], (window[TAB_ROW_Y].max(axis=1) > 40).astype(int), [0]])
+        self.assertEqual(int((np.diff(lit) == 1).sum()), len(names), "the buttons of the tab row")
+        texts = [t["text"] for t in labelcheck.request(self.labels, "VX2SubPanel")
+                 if t["class"] == "VXPushbutton" and SUB[1] <= t["textRect"][1] < SUB[1] + TAB_ROW_Y * 2]
+        self.assertTrue(texts, "no text tab reported")
+        self.assertEqual([t for t in texts if t not in names], [], "tabs the README does not name")
+
     # ---- a second start ----------------------------------------------------------------------------
 
     def test_z_a_second_start_logs_no_missing_file(self):
@@ -489,6 +547,33 @@ class FreshRun(unittest.TestCase):
         before = self.log_sizes()
         type(self).start_and_wait()
         self.assertEqual(self.start_lines(since=before), [])
+
+    # ---- a start at 1080/50i -----------------------------------------------------------------------
+
+    def test_zz_at_50i_the_inputs_and_outputs_carry_the_new_format(self):
+        """The system format stored as 1080/50i (as the System page stores it before the power-off it
+        asks for), and a start on it: the inputs' and the HDMI output's Auto entries read the 50 Hz
+        formats; the RGB output, a computer monitor's, keeps its 1080p at 59.94."""
+        os.killpg(self.system.proc.pid, signal.SIGINT)
+        self.assertEqual(self.system.wait_end(180), 0, "\n".join(self.system.lines[-20:]))
+        stored = os.path.join(self.system.root, "orvanta/defaultuser/resources/Projects/CurrentProject",
+                              "ProjectResource/SystemSetupB.xml")
+        with open(stored, encoding="utf-8") as f:
+            text = f.read()
+        self.assertEqual(text.count("<memFormat>1</memFormat>"), 1, "the stored system format")
+        with open(stored, "w", encoding="utf-8") as f:
+            f.write(text.replace("<memFormat>1</memFormat>", "<memFormat>0</memFormat>"))
+        type(self).start_and_wait()
+        page = self.setup_page("video")
+        expected = {"IN1": "Auto(HD 1080i)", "IN2": "Auto(1920 x 1080i 50Hz)"}
+        self.assertEqual(self.input_formats(page, expected), expected)
+        page = self.menu_entry(settled_sub("the input page"), 2, "the output page")
+        self.assertEqual(read(page, OUTPUT_BOXES["format"]).replace(" ", ""), "Auto(1920x1080p59.94Hz)")
+        tap_sub(*HDMI_BUTTON)
+        hdmi = changed_sub(page, "HDMI shown")
+        self.shot(grab(), "video_output_hdmi_50i")
+        self.assertEqual(read(hdmi, OUTPUT_BOXES["format"]).replace(" ", ""), "Auto(1920x1080i50Hz)")
+        self.leave(hdmi)
 
 
 # The Media Player page (window coordinates): the play button, the position label and the seek slider
@@ -521,6 +606,9 @@ class ASeekLands(PlayerOnAir, unittest.TestCase):
     clip_name = "Seek"
     seconds = 4
     prefix = "seek_"
+    # A clip as ffmpeg makes it by default, with its one key frame at the start: a seek resumes the
+    # stream there and must still land where it was asked.
+    key_frames = []
 
     @classmethod
     def start_environment(cls):
@@ -617,17 +705,16 @@ class ASeekLands(PlayerOnAir, unittest.TestCase):
         runs = np.diff(np.concatenate([[0], dark.astype(int), [0]]))
         return int((runs == 1).sum()) >= 2
 
-    def drag(self, start, end, pressed=False):
-        """The handle drawn from start to end (window x) in 12 steps over 0.8 s and let go; pressed: the
-        finger is down at start already."""
+    def finger_drag(self, start, end, pressed=False):
+        """The drag a person makes, in one xdotool run as the report of the fault wrote it: pressed at
+        start (window x) on the groove's row, twelve moves 0.067 s apart evenly to end, and let go 0.05 s
+        after the last; pressed: the finger is down at start already."""
         y = SEEK[1] + SEEK[3] // 2
-        sx, sy = on_sub(start, y)
-        if not pressed:
-            xdotool("mousemove", sx, sy, "mousedown", "1")
+        (sx, sy), ex = on_sub(start, y), on_sub(end, y)[0]
+        steps = [] if pressed else ["mousemove", sx, sy, "mousedown", "1"]
         for i in range(1, 13):
-            time.sleep(0.8 / 12)
-            xdotool("mousemove", sx + (end - start) * i // 12, sy)
-        xdotool("mouseup", "1")
+            steps += ["sleep", "0.067", "mousemove", sx + round((ex - sx) * i / 12), sy]
+        xdotool(*steps, "sleep", "0.05", "mouseup", "1")
 
     def test_a_seek_lands_paused_and_a_drag_while_playing_plays_on(self):
         try:
@@ -650,23 +737,38 @@ class ASeekLands(PlayerOnAir, unittest.TestCase):
         paused_at = len(self.service_calls())
         start = wait_until(self.handle_centre, "the paused handle")
         self.shot(grab().astype(np.float64), "paused")
-        self.drag(start, self.at_second(3))
-        wait_until(lambda: clock_seconds(self.position()) == 3, "the position at 00:00:03 after the drag")
-        self.shot(grab().astype(np.float64), "sought")
-        calls = self.service_calls()[paused_at:]
-        self.assertIn("seek", calls)
-        self.assertNotIn("play", calls, "the clip was played after the drag: %s" % calls)
-        self.assertFalse(self.playing(), "the play button shows the pause symbol")
+        self.finger_drag(start, self.at_second(3))
+        released = time.monotonic()
+
+        def landed():
+            """The position read, the handle's centre, and whether the pause symbol shows, on one grab."""
+            image = grab()
+            seen["grab"] = image
+            seen["shown"] = (clock_seconds(read(sub_window(image), POSITION)), self.drawn_handle(image),
+                             self.playing())
+            at, handle, playing = seen["shown"]
+            return at == 3 and handle is not None and abs(handle - self.at_second(3)) < HANDLE // 2 and not playing
+
+        seen = {}
+        wait_until(landed, "00:00:03, the handle at 3 s and the play symbol after the drag",
+                   seen=lambda: "%s; the media service's calls since the pause: %s" % (
+                       seen.get("shown"), self.service_calls()[paused_at:]))
+        # And still there on a grab 2 s after the release, where the report of the fault read it: a clip
+        # that the drag had set playing would have run to its end by then (3 s of a 4 s clip).
+        time.sleep(max(0.0, released + 2.0 - time.monotonic()))
+        self.assertTrue(landed(), "2 s after the release: %s" % (seen["shown"],))
+        self.shot(seen["grab"].astype(np.float64), "sought")
+        self.assertNotIn("play", self.service_calls()[paused_at:])
 
         # While it plays: back to the start (paused, as above), played, and at 2 s the handle drawn back
         # to 1 s and let go: pause, seek, play, and on from there.
-        self.drag(self.handle_centre(), self.at_second(0))
+        self.finger_drag(self.handle_centre(), self.at_second(0))
         wait_until(lambda: clock_seconds(self.position()) == 0, "the position at 00:00:00 after the drag")
         tap_sub(*PLAY)
         wait_until(self.playing, "the clip playing again")
         wait_until(lambda: self.shown_position() == 2, "the position at 00:00:02 again", guard=30)
         start, before = self.press_moving_handle()
-        self.drag(start, self.at_second(1.2), pressed=True)
+        self.finger_drag(start, self.at_second(1.2), pressed=True)
         wait_until(lambda: self.service_calls()[before:][-1:] == ["play"], "play after the drag",
                    seen=lambda: "the media service's calls since the press: %s" % self.service_calls()[before:])
         calls = self.service_calls()[before:]

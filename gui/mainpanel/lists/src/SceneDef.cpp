@@ -7,11 +7,11 @@ const char* const DEFAULT_FOCUS = "QPushButton{background:rgb(51, 51, 51);border
 const char* const DEFAULT_NO_FOCUS = "QPushButton{background:rgb(51, 51, 51);}";
 const char* const ITEM_STYLE = "SceneItemWidget{background-color:rgb(51,51,51)}";
 const char* const SELECTED_FOCUS =
-    "VXBaseItemWidget{background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgb(64, "
-    "94, 185), stop:1 rgb(24, 55, 164));border: 2px solid rgb(0,186,230);}";
+    "VXBaseItemWidget{background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgb(56, "
+    "84, 178), stop:1 rgb(24, 55, 164));border: 2px solid rgb(0,186,230);}";
 const char* const SELECTED_NO_FOCUS =
-    "VXBaseItemWidget{background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgb(64, "
-    "94, 185), stop:1 rgb(24, 55, 164));border: 0px;}";
+    "VXBaseItemWidget{background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgb(56, "
+    "84, 178), stop:1 rgb(24, 55, 164));border: 0px;}";
 const char* const THUMBNAIL_STYLE = "background:rgb(51, 51, 51);border: 0px";
 const char* const WARNING_STYLE = "QLabel { background : url(:/Warning)}";
 

@@ -190,6 +190,7 @@ CameraOptionView::CameraOptionView(QFont* f, QWidget* parent)
     connect(list, &CameraScrollViewWidget::signalWheelStart, this, &CameraOptionView::slotWheelStart);
     connect(list, &VXScrollViewerWidget::signalFlick, this, &CameraOptionView::slotFlick);
     paintPanel();
+    showCameraState();
     if (font)
         font->setPixelSize(28);
     setStyleSheet(
@@ -200,6 +201,7 @@ CameraOptionView::~CameraOptionView() {
     delete returnButton;
     delete returnArea;
     delete cameraLabel;
+    delete noCameraNote;
     if (emptyScene) {
         emptyScene->clear();
         delete emptyScene;
@@ -238,6 +240,34 @@ void CameraOptionView::createCameraOptionView() {
     list = new CameraScrollViewWidget(this);
     list->setSize(543, 997);
     list->move(10, 60);
+
+    // Over the list's first row, while there is no camera to control.
+    noCameraNote = new QLabel(this);
+    noCameraNote->setGeometry(10, 60, 543, 139);
+    noCameraNote->setWordWrap(true);
+    noCameraNote->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    noCameraNote->setStyleSheet(QStringLiteral(
+        "QLabel{background-color: rgb(51, 51, 51); color: rgb(220, 220, 220); padding: 10px;}"));
+    noCameraNote->setText(noCameraText());
+}
+
+QString CameraOptionView::noCameraText() {
+    return tr("No camera to control: the input on NEXT has no remote-controlled camera (Video Setup, "
+              "Remote Control).");
+}
+
+// The slots recall, save and rename a camera's positions: with no camera behind NEXT's input there is
+// nothing they could act on, and the pane says so instead.
+void CameraOptionView::showCameraState() {
+    const bool none = currentCameraID == -1 || currentCameraID == 0;
+    list->setEnabled(!none);
+
+    if (font) {
+        font->setPixelSize(24);
+        noCameraNote->setFont(*font);
+    }
+    noCameraNote->setVisible(none);
+    noCameraNote->raise();
 }
 
 void CameraOptionView::createSnapshotItemWidget() {
@@ -326,6 +356,7 @@ void CameraOptionView::slotSelectInput(bool isSelectEffect) {
         return;
     currentCameraID = controller->getCurrentCameraID();
     loadSnapshotOptionList(currentCameraID);
+    showCameraState();
     currentSnapshotID = controller->getCurrentSnapshotID();
     slotSnapshotSelect();
     emit signalSelectSnapshot(currentSnapshotID, isSelectEffect);
@@ -335,6 +366,7 @@ void CameraOptionView::slotSelectScene() {
     if (!controller)
         return;
     currentCameraID = controller->getCurrentCameraID();
+    showCameraState();
     if (currentCameraID == 0 || currentCameraID == -1)
         return;
     loadSnapshotOptionList(currentCameraID);
@@ -638,6 +670,8 @@ void CameraOptionView::resetCameraTimer() {
 
 void CameraOptionView::changeSystemLanguage() {
     setCameraLabel(cameraLabel->text());
+    noCameraNote->setText(noCameraText());
+    showCameraState();
     if (menu) {
         if (font) {
             font->setPixelSize(28);

@@ -15,8 +15,8 @@
 namespace {
 const QString kItemRest = QStringLiteral("QPushButton{Background:rgb(51, 51, 51)}");
 const QString kItemBlue = QStringLiteral("VXBaseItemWidget{background-color: qlineargradient(spread:pad, "
-                                         "x1:0, y1:0, x2:0, y2:1, stop:0 rgb(64, 94, "
-                                         "185), stop:1 rgb(24, 55, 164));border: 0px;}");
+                                         "x1:0, y1:0, x2:0, y2:1, stop:0 rgb(56, 84, "
+                                         "178), stop:1 rgb(24, 55, 164));border: 0px;}");
 const QString kReturnSkin = QStringLiteral(
     "MainButtons:Button_38_Rest_Left:Button_38_Rest_Center:Button_38_Rest_Right:Button_38_Pressed_Left:"
     "Button_"

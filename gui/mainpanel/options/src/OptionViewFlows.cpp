@@ -453,10 +453,11 @@ void OptionView::showCurrentOptionView(unsigned int i) {
         status = &CURRENT_STATUS_AUX;
         break;
     case CAMERA:
-        if (cameraId != -1 && cameraConnected) {
-            emit signalShowCameraOptionView();
+        // Without a camera that answers the pane opens all the same, where it tells why its slots cannot
+        // be used; it is kept as the panel's state only with a camera to control.
+        emit signalShowCameraOptionView();
+        if (cameraId != -1 && cameraConnected)
             status = &CURRENT_STATUS_CAMERA;
-        }
         break;
     default:
         break;

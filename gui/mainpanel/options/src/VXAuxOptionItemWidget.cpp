@@ -15,12 +15,12 @@ const QString kGrey = QStringLiteral("color:rgb(220, 220, 220)");
 const QString kGreyWidget = QStringLiteral("QWidget{color:rgb(220, 220, 220)}");
 const QString kYellow = QStringLiteral("color:rgb(255, 220, 0)");
 const QString kSelected = QStringLiteral("VXBaseItemWidget{background-color: qlineargradient(spread:pad, "
-                                         "x1:0, y1:0, x2:0, y2:1, stop:0 rgb(64, 94, "
-                                         "185), stop:1 rgb(24, 55, 164));border: 0px;}");
+                                         "x1:0, y1:0, x2:0, y2:1, stop:0 rgb(56, 84, "
+                                         "178), stop:1 rgb(24, 55, 164));border: 0px;}");
 const QString kSelectedFocus =
     QStringLiteral("VXBaseItemWidget{background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, "
-                   "stop:0 rgb(64, 94, "
-                   "185), stop:1 rgb(24, 55, 164));border: 2px solid rgb(0,186,230);}");
+                   "stop:0 rgb(56, 84, "
+                   "178), stop:1 rgb(24, 55, 164));border: 2px solid rgb(0,186,230);}");
 bool mediaPlayer(int type) {
     return type >= 8 && type <= 12;
 }

@@ -140,6 +140,33 @@ TEST_F(AuxItemTest, ARowBuiltWithoutEntryStaysEmpty) {
     row->changeSystemLanguage();
 }
 
+// The AUX pane makes its rows while it is hidden (at the panel's start): a live row's picture (black
+// until the renderer gives it a frame) fills its 240 x 135 box once the pane is shown, not a strip in
+// the box's corner.
+TEST_F(AuxItemTest, ALiveRowMadeWhileTheListIsHiddenShowsItsPictureTheSizeOfItsBox) {
+    std::unique_ptr<QWidget> window(vxtest::exposedWindow(543, 997));
+    auto* list = new VXAuxOptionViewWidget(window.get());
+    list->setSize(543, 997);
+    list->hide();
+    QApplication::processEvents();
+    auto pgm = entry(1, true);
+    pgm->wstrName = L"PGM";
+    auto* row = new VXAuxOptionItemWidget(nullptr, pgm, &font, nullptr);
+    list->addWidgetItem(row);
+    QApplication::processEvents();
+    list->show();
+    QApplication::processEvents();
+    const QImage shot = vxtest::screenOf(window.get());
+    vxtest::keepPicture(shot, "aux_row_made_hidden");
+    const QRect box(row->getGLVideoView()->parentWidget()->mapTo(window.get(), QPoint()), QSize(240, 135));
+    int black = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            black += qGray(shot.pixel(x, y)) < 10;
+    EXPECT_GE(black, 240 * 135 * 95 / 100) << "black pixels in the box";
+    EXPECT_EQ(row->getGLVideoView()->size(), QSize(240, 135));
+}
+
 TEST_F(AuxItemTest, RowsInTheAuxListShowTheirLooksOnScreen) {
     std::unique_ptr<QWidget> window(vxtest::exposedWindow(543, 997));
     auto* list = new VXAuxOptionViewWidget(window.get());

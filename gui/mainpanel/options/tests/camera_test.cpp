@@ -197,6 +197,37 @@ TEST_F(CameraTest, OffAndSixteenSlotsShowTheFirstSixteenOfAnyList) {
     }
 }
 
+// Without a camera behind NEXT's input (the pane opens all the same) the list is disabled under a note
+// that says why, in the panel's grey on the pane's ground; a camera chosen enables it again.
+TEST_F(CameraTest, WithoutACameraTheSlotsAreDisabledUnderANoteThatSaysWhy) {
+    fill(2);
+    for (int camera : {-1, 0}) {
+        SCOPED_TRACE(camera);
+        controller.camera = camera;
+        pane->slotSelectInput(false);
+        QApplication::processEvents();
+        EXPECT_FALSE(pane->getList()->isEnabled());
+        ASSERT_TRUE(pane->getNoCameraNote()->isVisible());
+        EXPECT_EQ(pane->getNoCameraNote()->text(), CameraOptionView::noCameraText());
+        EXPECT_TRUE(pane->getNoCameraNote()->text().contains("Remote Control"));
+        const QRect note(pane->getNoCameraNote()->mapTo(window.get(), QPoint()),
+                         pane->getNoCameraNote()->size());
+        const QImage shot = vxtest::screenOf(window.get());
+        vxtest::keepPicture(shot, "camera_pane_without_camera");
+        EXPECT_GE(vxtest::textContrast(shot, note.adjusted(10, 10, -10, -10)), 4.5);
+    }
+    controller.camera = 1;
+    pane->slotSelectInput(false);
+    QApplication::processEvents();
+    EXPECT_TRUE(pane->getList()->isEnabled());
+    EXPECT_FALSE(pane->getNoCameraNote()->isVisible());
+    // A scene without a camera disables it again.
+    controller.camera = -1;
+    pane->slotSelectScene();
+    EXPECT_FALSE(pane->getList()->isEnabled());
+    EXPECT_TRUE(pane->getNoCameraNote()->isVisible());
+}
+
 TEST_F(CameraTest, EmptySlotsAndOffShowTheirBuiltInPictures) {
     EXPECT_EQ(pane->getItems()[0]->getImage().size(), QSize(240, 135));
     EXPECT_EQ(pane->getItems()[5]->getImage().size(), QSize(240, 135));

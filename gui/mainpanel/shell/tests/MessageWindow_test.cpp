@@ -115,6 +115,29 @@ TEST_F(WindowTest, LineBreaksBecomeParagraphsInChinese) {
     EXPECT_EQ(replies(), QStringList({"0 116", "0 116"}));
 }
 
+// A device box or Format Drive with nothing to choose is answered by a message that says why: 2019 when
+// no USB drive is connected, 2008 when none of those connected can be used.
+TEST_F(WindowTest, TheDeviceMessagesSayWhyThereIsNothingToChoose) {
+    struct Case {
+        MessageDefine::_emBoxType box;
+        int id;
+        const char* text;
+    } cases[] = {
+        {MessageDefine::BOX_WARNING_RETRY, 84,
+         "No USB drive is connected.\nConnect a USB drive and tap Retry."},
+        {MessageDefine::BOX_WARNING_OK, 142, "None of the connected USB drives can be used."},
+    };
+    for (const Case& c : cases) {
+        QString text;
+        whenShown([&](VXMessageDialog* d) {
+            text = d->detailText()->toPlainText();
+            d->reject();
+        });
+        window->slotShowMessage(c.box, param(c.id));
+        EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.id;
+    }
+}
+
 TEST_F(WindowTest, WaitingBoxRepliesOnceWhenItEnds) {
     bool shown = false;
     whenShown([&](VXMessageDialog* d) {

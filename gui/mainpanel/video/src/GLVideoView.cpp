@@ -6,6 +6,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTouchEvent>
 
 #include <atomic>
@@ -60,6 +61,18 @@ bool GLVideoView::event(QEvent* e) {
     const QPointF p = t->touchPoints().first().pos();
     QMouseEvent m(mouse, QPointF(int(p.x()), int(p.y())), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     return QGLWidget::event(&m);
+}
+
+// A view is made with its window at a widget's first size (100 x 30), and the window system's answer to
+// that arrives after the view has been given its box: for a view made while its list is hidden it would
+// stand as the view's size, a strip in one corner of the box. A view of fixed size keeps it.
+void GLVideoView::resizeEvent(QResizeEvent* e) {
+    const QSize fixed = minimumSize();
+    if (fixed == maximumSize() && !fixed.isEmpty() && e->size() != fixed) {
+        resize(fixed);
+        return;
+    }
+    QGLWidget::resizeEvent(e);
 }
 
 void GLVideoView::paintGL() {

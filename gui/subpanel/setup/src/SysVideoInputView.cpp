@@ -236,6 +236,10 @@ void SysVideoInputView::loadVideoSetupInputController(ISysVideoController* contr
     connect(controller, &ISysVideoController::signalSetVideoInputFinish, this,
             &SysVideoInputView::slotSetVideoInputFinish);
     slotUpdateCameraName();
+    // The inputs report what they carry while the back-end answers the input list, before the page has
+    // the controller.
+    for (const SystemSetupDef::tagVideoFormatAutoType& report : controller->detectedFormats())
+        slotVideoFormatTypeNotify(report);
 }
 
 void SysVideoInputView::loadSubCameraController(ISubCameraController* controller) {

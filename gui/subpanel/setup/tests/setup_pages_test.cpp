@@ -955,6 +955,23 @@ TEST_F(VideoPages, OutputFormatsReportedBeforeThePageHasTheControllerShowInItsAu
     EXPECT_EQ(page.formatBox()->itemText(0), QStringLiteral("Auto(1920 x 1080i 59.94Hz)"));
 }
 
+// The inputs report what their sources carry while the back-end answers the input list, before the
+// input page has the controller: the page shows those reports once it gets it.
+TEST_F(VideoPages, InputFormatsReportedBeforeThePageHasTheControllerShowInItsAutoEntries) {
+    ASSERT_TRUE(
+        mPeer->send("ISystemSetupManagerNotify", "videoFormatTypeNotify", R"({"iValue": 2, "iType": 0})"));
+    ASSERT_TRUE(
+        mPeer->send("ISystemSetupManagerNotify", "videoFormatTypeNotify", R"({"iValue": 3, "iType": 8})"));
+    ISysVideoController* video = ISysVideoController::getInstance();
+    ASSERT_TRUE(setuptest::settle([&] { return video->detectedFormats().size() >= 2; }));
+    QFont font;
+    SysVideoInputView page(&font, nullptr);
+    page.loadVideoSetupInputController(video);
+    EXPECT_EQ(page.sourceLabel(0), QStringLiteral("Auto(HD 1080i)")) << "IN1 SDI";
+    EXPECT_EQ(page.sourceLabel(6), QStringLiteral("Auto(1920 x 1080i 50Hz)")) << "IN2 HDMI";
+    EXPECT_EQ(page.sourceLabel(1), QStringLiteral("Auto")) << "IN3 SDI: no report yet";
+}
+
 TEST_F(VideoPages, ALanguageChangeBeforeAnyReportShowsFormatMismatchAndSendsNothing) {
     SysVideoInputView* page = mVideo->inputView();
     storedInputs();

@@ -8,12 +8,12 @@ const QString strKowon = QString(QChar(0xFFE6));
 
 const char* const OPERATE_AND_SELECT_STATE =
     "ArchiveItem{border: 2px solid rgb(0,186,230);background-color: qlineargradient(spread:pad, x1:0, y1:0, "
-    "x2:0, y2:1, stop:0 rgb(64, 94, 185), stop:1 rgb(24, 55, 164))}";
+    "x2:0, y2:1, stop:0 rgb(56, 84, 178), stop:1 rgb(24, 55, 164))}";
 const char* const OPERATE_AND_UN_SELECT_STATE =
     "ArchiveItem{border: 2px solid rgb(0,186,230);Background:rgb(51, 51, 51)}";
 const char* const UN_OPERATE_AND_SELECT_STATE =
-    "ArchiveItem{border: 0px; background: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgb(64, "
-    "94, 185), stop:1 rgb(24, 55, 164))}";
+    "ArchiveItem{border: 0px; background: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgb(56, "
+    "84, 178), stop:1 rgb(24, 55, 164))}";
 const char* const UN_OPERATE_AND_UN_SELECT_STATE = "ArchiveItem{Background:rgb(51, 51, 51)}";
 
 namespace titlerfonts {

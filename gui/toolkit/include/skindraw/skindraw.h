@@ -6,10 +6,12 @@
 //       the icon theme's picture of that name, fitted into the box (the whole picture by default;
 //       stretched to it with "stretch"), tinted in the colour, on a clear ground or on the given fill
 //   <path> <w> <h> <rrggbb> text <label> [on <rrggbb>] [px <size>] [bold] [font <family>]
-//                                        [shadow <dx> <dy> <rrggbb>] [in <x> <y> <w> <h>] [inset <n>]
+//                                        [narrow <percent>] [shadow <dx> <dy> <rrggbb>] [in <x> <y> <w> <h>]
+//                                        [inset <n>]
 //       a tag or sign: the label ("..." where it holds spaces; "\n" breaks it into lines) in the panel's
-//       font and the colour; "inset" keeps a clear margin of n pixels round the ground (tags that stand
-//       side by side)
+//       font and the colour; "narrow" draws the letters that share of their width (a long word kept whole
+//       in a square tag at a size that reads); "inset" keeps a clear margin of n pixels round the ground
+//       (tags that stand side by side)
 //   <path> <w> <h> <rrggbb> hue                           the hue range, red to red from left to right,
 //                                                         at the colour's saturation and value
 //   <path> <w> <h> <rrggbb> checker <rrggbb> <n>          n x n squares, the first colour top left
@@ -43,6 +45,7 @@ struct Row {
     QRect box;            // where an icon or text goes; empty for the whole picture
     int pixelSize = 0;    // text: 0 fits the box
     bool bold = false;
+    int narrow = 100;    // text: the letters' width, in percent of the font's own
     QString family;      // text: empty for the panel's font
     QPoint shadow;       // text: the shadow's offset
     QColor shadowColour; // text: invalid for no shadow

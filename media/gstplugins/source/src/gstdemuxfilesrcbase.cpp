@@ -149,8 +149,14 @@ gboolean seek(GstDemuxFileSrcBase* base, GstEvent* event) {
     GST_DEBUG_OBJECT(base, "Seek : requested %lld actual %lld\n", (long long)cur, (long long)actual);
     pushEventAll(base, gst_event_new_flush_stop(TRUE));
     demuxer_resetFlow(base->pDemuxer);
-    setPending(base, makeSegment(base, actual));
-    setLastStop(base, actual);
+    // The demuxers resume at the key frame at or before the place asked for, which in a clip with few key
+    // frames lies seconds before it. An accurate seek's segment starts at that place: the pictures and
+    // sound from the key frame on still flow (the decoders need them) and the sinks leave out what lies
+    // before it, so the player stands where the operator let the seek slider go.
+    const gint64 total = demuxer_getTotalDuration(base->pDemuxer);
+    const gint64 start = (flags & GST_SEEK_FLAG_ACCURATE) && cur > actual && cur < total ? cur : actual;
+    setPending(base, makeSegment(base, start));
+    setLastStop(base, start);
     gst_pad_start_task(base->videoSrcPad, reinterpret_cast<GstTaskFunction>(loop), base->videoSrcPad, nullptr);
     GST_PAD_STREAM_UNLOCK(base->videoSrcPad);
     return TRUE;

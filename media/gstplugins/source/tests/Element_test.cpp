@@ -247,9 +247,9 @@ TEST_P(Pipelines, PadsCapsCountsAndTimesAsFfprobeSeesThem) {
 INSTANTIATE_TEST_SUITE_P(Table, Pipelines, ::testing::ValuesIn(pipelineCases),
                          [](const ::testing::TestParamInfo<PipelineCase>& i) { return std::string(i.param.name); });
 
-GstEvent* seekTo(int64_t ns) {
-    return gst_event_new_seek(1.0, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH), GST_SEEK_TYPE_SET, ns,
-                              GST_SEEK_TYPE_NONE, -1);
+GstEvent* seekTo(int64_t ns, GstSeekFlags more = GST_SEEK_FLAG_NONE) {
+    return gst_event_new_seek(1.0, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | more),
+                              GST_SEEK_TYPE_SET, ns, GST_SEEK_TYPE_NONE, -1);
 }
 
 TEST(Element, SeeksSegmentsAndQueries) {
@@ -303,6 +303,26 @@ TEST(Element, SeeksSegmentsAndQueries) {
     EXPECT_TRUE(gst_element_query_position(h.src, GST_FORMAT_TIME, &value));
     EXPECT_EQ(value, 2000000000);
     gst_object_unref(video);
+
+    // An accurate seek between key frames: the data resume at the key frame before (the decoders need
+    // it), the segment starts where the seek asked, so that the sinks leave out what lies before.
+    {
+        std::lock_guard<std::mutex> guard(h.lock);
+        h.times.clear();
+    }
+    ASSERT_TRUE(gst_element_send_event(h.src, seekTo(300000000, GST_SEEK_FLAG_ACCURATE)));
+    end = h.waitEnd();
+    ASSERT_NE(end, nullptr);
+    gst_message_unref(end);
+    {
+        std::lock_guard<std::mutex> guard(h.lock);
+        EXPECT_EQ(h.segments["video_00"].back(), 300000000);
+        EXPECT_EQ(h.segments["audio_00"].back(), 300000000);
+        ASSERT_FALSE(h.times["video_00"].empty());
+        EXPECT_EQ(h.times["video_00"].front(), 0u);
+    }
+    EXPECT_TRUE(gst_element_query_position(h.src, GST_FORMAT_TIME, &value));
+    EXPECT_EQ(value, 300000000);
 }
 
 // A file a source cannot open or analyse fails the change to READY with its error on the bus, for every

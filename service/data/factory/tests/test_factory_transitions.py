@@ -121,6 +121,17 @@ class FactoryFreshChoices(unittest.TestCase):
                     self.assertIn(out.get("VideoSource"), ("SYSTEM_VIDEO_PGM", "SYSTEM_VIDEO_AUX"), "output %d" % n)
                     self.assertIn(out.get("AudioSource"), ("SYSTEM_AUDIO_PGM", "SYSTEM_AUDIO_MIX"), "output %d" % n)
                     self.assertIn(out.get("VideoFormat"), formats[out.get("Type")], "output %d" % n)
+                # Every input's connector one its page offers: SDI or Composite on inputs 1 and 3, HDMI or
+                # RGB on inputs 2 and 4, SDI on inputs 5 and 6 (the card is configured with what is stored).
+                connectors = {0: ("SYSTEM_CONNECTOR_SDI", "SYSTEM_CONNECTOR_COMPOSITE"),
+                              1: ("SYSTEM_CONNECTOR_HDMI", "SYSTEM_CONNECTOR_RGB"),
+                              2: ("SYSTEM_CONNECTOR_SDI", "SYSTEM_CONNECTOR_COMPOSITE"),
+                              3: ("SYSTEM_CONNECTOR_HDMI", "SYSTEM_CONNECTOR_RGB"),
+                              4: ("SYSTEM_CONNECTOR_SDI",), 5: ("SYSTEM_CONNECTOR_SDI",)}
+                inputs = ET.parse(os.path.join(resource, "SystemSetup.xml")).getroot().findall("VideoSetup/Input/InputData")
+                self.assertEqual(sorted(int(i.get("PortNumber")) for i in inputs), sorted(connectors))
+                for i in inputs:
+                    self.assertIn(i.get("Connector"), connectors[int(i.get("PortNumber"))], i.get("Name"))
                 stream = ET.parse(os.path.join(resource, "StreamingSetting.xml")).getroot().find("StreamingSetting")
                 self.assertIn(stream.get("videoSource"), ("PGM", "AUX"))
                 self.assertIn(stream.get("audioSource"), ("PGM", "MIX"))

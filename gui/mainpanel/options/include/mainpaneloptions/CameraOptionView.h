@@ -97,6 +97,9 @@ public:
     CameraBaseItemWidget* getSelectedItem() const { return selectedItem; }
     SnapshotMenu* getMenu() const { return menu; }
     QLabel* getCameraLabel() const { return cameraLabel; }
+    // Shown over the list, which is disabled, while NEXT's input has no camera to control.
+    QLabel* getNoCameraNote() const { return noCameraNote; }
+    static QString noCameraText();
     VXVidodWidget* getReturnArea() const { return returnArea; }
     int getCurrentSnapshotID() const { return currentSnapshotID; }
 
@@ -138,10 +141,12 @@ private:
     void restyle(CameraBaseItemWidget* item);
     void sendAPPEvent(bool lock);
     void writeThumbnail(const QImage& picture, const QString& path);
+    void showCameraState();
 
     VXVidodWidget* returnArea = nullptr;
     VXPushbutton* returnButton = nullptr;
     QLabel* cameraLabel = nullptr;
+    QLabel* noCameraNote = nullptr;
     CameraScrollViewWidget* list = nullptr;
     QFont* font = nullptr;
     IMainCameraController* controller = nullptr;

@@ -43,11 +43,11 @@ inline const QString SELECT_CHILD = QStringLiteral("QWidget{background:rgb(0, 12
 // The chosen row's blue, without and with the focus border; written against the base class, so on
 // the row's text area they match nothing and only take its grey away.
 inline const QString SELECTED_STYLE = QStringLiteral(
-    "VXBaseItemWidget{background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgb(64, "
-    "94, 185), stop:1 rgb(24, 55, 164));border: 0px;}");
+    "VXBaseItemWidget{background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgb(56, "
+    "84, 178), stop:1 rgb(24, 55, 164));border: 0px;}");
 inline const QString SELECTED_FOCUS_STYLE = QStringLiteral(
-    "VXBaseItemWidget{background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgb(64, "
-    "94, 185), stop:1 rgb(24, 55, 164));border: 2px solid rgb(0,186,230);}");
+    "VXBaseItemWidget{background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgb(56, "
+    "84, 178), stop:1 rgb(24, 55, 164));border: 2px solid rgb(0,186,230);}");
 inline const QString NO_THUMBNAIL_IMAGE = QStringLiteral(":/No_Thumbnail");
 } // namespace LogoDef
 

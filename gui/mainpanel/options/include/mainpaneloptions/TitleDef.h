@@ -33,11 +33,11 @@ inline const QString TITLE_NAME_STYLE = QStringLiteral("QWidget{background:rgb(5
 inline const QString DEFAULT_CHILD = QStringLiteral("QWidget{background:rgb(51, 51, 51)}");
 inline const QString SELECT_CHILD = QStringLiteral("QWidget{background:rgb(0, 129, 255)}");
 inline const QString SELECTED_STYLE = QStringLiteral(
-    "VXBaseItemWidget{background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgb(64, "
-    "94, 185), stop:1 rgb(24, 55, 164));border: 0px;}");
+    "VXBaseItemWidget{background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgb(56, "
+    "84, 178), stop:1 rgb(24, 55, 164));border: 0px;}");
 inline const QString SELECTED_FOCUS_STYLE = QStringLiteral(
-    "VXBaseItemWidget{background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgb(64, "
-    "94, 185), stop:1 rgb(24, 55, 164));border: 2px solid rgb(0,186,230);}");
+    "VXBaseItemWidget{background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgb(56, "
+    "84, 178), stop:1 rgb(24, 55, 164));border: 2px solid rgb(0,186,230);}");
 } // namespace TitleDef
 
 namespace Title {

@@ -34,6 +34,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override {}
     void paintEvent(QPaintEvent* e) override { QGLWidget::paintEvent(e); }
     void paintGL() override;
+    void resizeEvent(QResizeEvent* e) override;
     // The camera controller's pictures over the picture (NEXT view only).
     void drawCamera(QPainter& p);
 

@@ -303,7 +303,7 @@ TEST_F(ListLoadTest, RowsShowTheirStatesOnScreen) {
     if (const char* keep = getenv("TITLER_LIST_SHOT"))
         shot.save(keep);
     auto at = [&](int row, QPoint p) { return shot.pixelColor(item(row)->mapToGlobal(p)); };
-    // The selected row's gradient starts at rgb(64, 94, 185) near its top; the others are grey.
+    // The selected row's gradient starts at rgb(56, 84, 178) near its top; the others are grey.
     const QColor top = at(0, QPoint(400, 3));
     EXPECT_LT(top.red(), 80);
     EXPECT_GT(top.blue(), 150);
