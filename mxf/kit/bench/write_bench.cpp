@@ -412,10 +412,10 @@ void BM_WriteRounds(benchmark::State& state) {
     // A round that is not counted: each writer once, so that every counted round finds its files
     // there to be overwritten and the page cache on memory already used. This machine sets a page of
     // memory up the first time it is handed out (its kernel's lazy initialisation): in the first
-    // round the writer that came to the untouched pages first, the driver and writer each time (the
-    // kit's file took the memory its essence had been read into), spent 0.66-0.93 s of processor
-    // time against 0.12-0.15 s in the rounds after, most of it in that set-up, and that round's
-    // ratio (0.15-0.32) lay below every other.
+    // round the writers that came to untouched pages (the driver and writer in three runs, the kit
+    // and dd in one) spent 0.64-1.08 s of processor time against 0.12-0.15 s in the rounds after,
+    // most of it in that set-up, and that round's ratio (0.15-0.32 for the driver) lay below every
+    // other.
     {
         double const kit = kitWrite(), dd = ddWrite(), driver = driverWrite(), ffmpeg = ffmpegCopy();
         std::printf(
