@@ -127,9 +127,9 @@ private:
 //   which ticks are late: on a kernel without preemption (this machine's) a real-time thread woken
 //   while another program is in the kernel runs only when that program leaves it. Half a period
 //   apart, as the two grids were, one side could sit in the neighbours' bursts for a whole round
-//   while the other sat between them: one round's clock had a late tick every 100 ms, and the bare
-//   loop none, and the rounds' ratios ran 0.6-9.4 with both sides waiting alike. 50 us apart, a
-//   burst that delays one delays the other.
+//   while the other sat between them: in one round the clock had a late tick every 100 ms and the
+//   bare loop none, and the rounds' ratios ran 0.66-1.71 (0.6-9.4 in rounds of 300 ticks) with both
+//   sides waiting alike. 50 us apart, a burst that delays one delays the other.
 // - Taking turns: a delay that ends after both deadlines makes the earlier one the later by the 50
 //   us between them, so neither side has the earlier deadline on every tick.
 // - 50 us: longer than a tick takes from its wake-up to its stamp (a few microseconds), so that
