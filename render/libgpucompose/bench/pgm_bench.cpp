@@ -450,8 +450,9 @@ int main(int argc, char** argv) {
     setenv("QV_PREFIX", "/usr", 1);
     makeTextures();
     // The keyed figure's sides must draw the same pictures for their speeds to be compared. The plain
-    // loop leaves out the borders of our plain keyers (the picture differs there), which cost little
-    // beside a texture read; its differences are shown.
+    // loop leaves out the borders of our plain keyers (the picture differs there: bands 66 pixels wide
+    // in the border colour, which ours draws with a program of their own that reads no picture); its
+    // differences are shown.
     sameWork(false);
     if (!sameWork(true)) {
         std::fprintf(stderr, "gpucompose_bench: the bare loop does not draw our keyed pictures\n");
