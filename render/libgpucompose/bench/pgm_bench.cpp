@@ -451,7 +451,7 @@ int main(int argc, char** argv) {
     makeTextures();
     // The keyed figure's sides must draw the same pictures for their speeds to be compared. The plain
     // loop leaves out the borders of our plain keyers (the picture differs there: bands 66 pixels wide
-    // in the border colour, which ours draws with a program of their own that reads no picture); its
+    // in the border colour, which ours draws with a program of their own, without the masks); its
     // differences are shown.
     sameWork(false);
     if (!sameWork(true)) {
