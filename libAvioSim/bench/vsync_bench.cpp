@@ -1,9 +1,9 @@
 // The emulated vsync against its grid: seven rounds of 1440 ticks at the default period (about three
 // minutes in all; AVSIM_BENCH_TICKS sets the ticks of a round), and beside it, in the same rounds, a
-// bare absolute-time clock_nanosleep loop on the same period with the same timer slack, half a period
-// apart, both on the processor the round starts on and in the lowest real-time priority. Goals: the
-// vsync's p99 lateness at most 1.2 times the bare loop's (median of the rounds' ratios, with their
-// quartiles), and under 0.5 ms.
+// bare absolute-time clock_nanosleep loop on the same period with the same timer slack, its deadlines
+// 50 us before the clock's on one tick and 50 us after on the next, both on the processor the round
+// starts on and in the lowest real-time priority. Goals: the vsync's p99 lateness at most 1.2 times
+// the bare loop's (median of the rounds' ratios, with their quartiles), and under 0.5 ms.
 #include <avsim/VsyncClock.h>
 
 #include <benchfigure/RatioRounds.h>
@@ -44,14 +44,19 @@ struct Figures {
     double meanPeriodUs, p50Us, p99Us, maxUs;
 };
 
-// Lateness of each tick against its deadline (start + (i + 1) periods), in microseconds.
-Figures figures(const std::vector<std::int64_t>& t, std::int64_t startNs, double periodUs) {
+// A tick: when it came, and the deadline it was for.
+struct Tick {
+    std::int64_t atNs, deadlineNs;
+};
+
+// Lateness of each tick against its deadline, in microseconds.
+Figures figures(const std::vector<Tick>& t) {
     std::vector<double> dev;
-    for (size_t i = 0; i < t.size(); ++i)
-        dev.push_back(std::fabs((t[i] - startNs) / 1000.0 - (i + 1) * periodUs));
+    for (const Tick& k : t)
+        dev.push_back(std::fabs((k.atNs - k.deadlineNs) / 1000.0));
     std::sort(dev.begin(), dev.end());
     Figures f;
-    f.meanPeriodUs = (t.back() - t.front()) / 1000.0 / (t.size() - 1);
+    f.meanPeriodUs = (t.back().atNs - t.front().atNs) / 1000.0 / (t.size() - 1);
     f.p50Us = dev[dev.size() / 2];
     f.p99Us = dev[dev.size() * 99 / 100];
     f.maxUs = dev.back();
@@ -115,11 +120,29 @@ private:
     int priorityError_ = 0;
 };
 
+// The bare loop's deadline for its tick i: the clock's (start + (i + 1) periods), 50 us earlier on
+// even ticks and 50 us later on odd ones.
+// - Near the clock's deadline: the machine's other programs run periodic work of their own (other
+//   systems' emulated vsyncs on the same period, 10 Hz timers), and under load that work decides
+//   which ticks are late: on a kernel without preemption (this machine's) a real-time thread woken
+//   while another program is in the kernel runs only when that program leaves it. Half a period
+//   apart, as the two grids were, one side could sit in the neighbours' bursts for a whole round
+//   while the other sat between them: in one round the clock had a late tick every 100 ms and the
+//   bare loop none, and the rounds' ratios ran 0.66-1.71 (0.6-9.4 in rounds of 300 ticks) with both
+//   sides waiting alike. 50 us apart, a burst that delays one delays the other.
+// - Taking turns: a delay that ends after both deadlines makes the earlier one the later by the 50
+//   us between them, so neither side has the earlier deadline on every tick.
+// - 50 us: longer than a tick takes from its wake-up to its stamp (a few microseconds), so that
+//   neither wakes while the other is being woken when nothing delays them.
+constexpr std::int64_t kBareOffsetNs = 50000;
+std::int64_t bareDeadline(std::int64_t startNs, int period, std::int64_t i) {
+    return startNs + (i + 1) * period * 1000LL + (i % 2 == 0 ? -kBareOffsetNs : kBareOffsetNs);
+}
+
 // One round: the clock and the bare loop tick side by side under the same load, each timed against
-// its own grid. The bare loop's grid lies half a period after the clock's, so that neither wakes
-// while the other is being woken.
-void round(int n, int period, std::vector<std::int64_t>& ticks, std::vector<std::int64_t>& bare,
-           std::int64_t& clockStart, std::int64_t& bareStart) {
+// its own deadlines. Each of the clock's ticks is timed against the deadline of the count it brings
+// (an observer added after the first tick does not shift the grid).
+void round(int n, int period, std::vector<Tick>& ticks, std::vector<Tick>& bare) {
     ticks.clear();
     bare.clear();
     ticks.reserve(n);
@@ -129,31 +152,26 @@ void round(int n, int period, std::vector<std::int64_t>& ticks, std::vector<std:
     BothTimerThreadsAlike alike;
     // How each timer thread runs, as it sees itself (-1 until it has looked).
     std::atomic<int> clockPolicy{-1}, barePolicy{-1};
-    clockStart = nowNs();
+    const std::int64_t start = nowNs();
     avsim::VsyncClock clock(period, true);
-    bareStart = clockStart + period * 500LL;
     std::thread bareLoop([&] {
         // The clock's own timer slack, so that the two differ only in how they wait and what the
         // clock does on a tick.
         prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
         barePolicy = sched_getscheduler(0);
-        timespec next;
-        next.tv_sec = static_cast<time_t>(bareStart / 1000000000LL);
-        next.tv_nsec = static_cast<long>(bareStart % 1000000000LL);
         for (int i = 0; i < n; ++i) {
-            next.tv_nsec += period * 1000L;
-            while (next.tv_nsec >= 1000000000L) {
-                next.tv_nsec -= 1000000000L;
-                ++next.tv_sec;
-            }
+            const std::int64_t deadline = bareDeadline(start, period, i);
+            timespec next;
+            next.tv_sec = static_cast<time_t>(deadline / 1000000000LL);
+            next.tv_nsec = static_cast<long>(deadline % 1000000000LL);
             clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
-            bare.push_back(nowNs());
+            bare.push_back(Tick{nowNs(), deadline});
         }
     });
     const int processor = alike.processor();
     alike.release();
     {
-        clock.addObserver([&](unsigned) {
+        clock.addObserver([&](unsigned count) {
             // Stamped as it is called, as the bare loop stamps as it wakes: the lock is this
             // benchmark's own bookkeeping, not part of the clock's delivery.
             const std::int64_t at = nowNs();
@@ -161,7 +179,7 @@ void round(int n, int period, std::vector<std::int64_t>& ticks, std::vector<std:
                 clockPolicy = sched_getscheduler(0);
             std::lock_guard<std::mutex> lock(m);
             if (static_cast<int>(ticks.size()) < n)
-                ticks.push_back(at);
+                ticks.push_back(Tick{at, start + (static_cast<std::int64_t>(count) + 1) * period * 1000LL});
             if (static_cast<int>(ticks.size()) >= n)
                 cv.notify_all();
         });
@@ -181,14 +199,13 @@ void BM_VsyncAgainstItsGrid(benchmark::State& state) {
     const int n = ticksWanted();
     const int period = avsim::VsyncClock::DEFAULT_PERIOD_US;
     for (auto _ : state) {
-        std::vector<std::int64_t> ticks, bare;
-        std::int64_t bareStart = 0, clockStart = 0;
+        std::vector<Tick> ticks, bare;
         benchfigure::RatioRounds figure(benchfigure::Goal::atMost(1.20));
         Figures v{}, b{};
         for (int r = 0; r < ROUNDS; ++r) {
-            round(n, period, ticks, bare, clockStart, bareStart);
-            v = figures(ticks, clockStart, period);
-            b = figures(bare, bareStart, period);
+            round(n, period, ticks, bare);
+            v = figures(ticks);
+            b = figures(bare);
             figure.add(v.p99Us, b.p99Us);
             std::printf(
                 "round %d, %d ticks: vsync mean period %.1f us, p50 %.1f us, p99 %.1f us, max %.1f us; "

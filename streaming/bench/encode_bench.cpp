@@ -3,7 +3,7 @@
 // then, in the same run, the ffmpeg program with libx264 and aac on the same files with the layer's
 // settings (preset, rate, VBV, GOP, no B pictures, threads) to the null muxer; five rounds, the one
 // that goes first changing from round to round, each figure the median of the rounds' ratios with
-// their quartiles. Goals: 0.9 of ffmpeg's frame rate or more, and 2 x real time or more.
+// their quartiles. Goals: 0.95 of ffmpeg's frame rate or more, and 2 x real time or more.
 #include <benchfigure/RatioRounds.h>
 #include <streaming_common/McHelper.h>
 #include <streaming_common/StreamingConfig.h>
@@ -113,7 +113,7 @@ void BM_EncodersAgainstFfmpeg(benchmark::State& state) {
         return;
     }
     StreamingConfig::getInstance()->setAudioBitRate(96);
-    benchfigure::RatioRounds vsFfmpeg(benchfigure::Goal::atLeast(0.90));
+    benchfigure::RatioRounds vsFfmpeg(benchfigure::Goal::atLeast(0.95));
     benchfigure::RatioRounds realTimes(benchfigure::Goal::atLeast(2.00));
     double theirsFirst = 0;
     mc::H264EncoderSettings lastSettings{};

@@ -113,9 +113,15 @@ struct H264Encoder::Impl {
     AVPixelFormat inFormat = AV_PIX_FMT_NONE;
     int inWidth = 0, inHeight = 0;
     int64_t next = 0;
+    // Pictures already in the encoder's format and size go to it as they are: the encoder copies each
+    // into a picture of its own as it takes it, so a copy of ours before it (3 MB a 1080p picture)
+    // would be a second one. `direct` lends the caller's planes for one putFrame.
+    AVFrame* direct = nullptr;
+    bool lendable = false;
     ~Impl() {
         sws_freeContext(sws);
         av_packet_free(&packet);
+        av_frame_free(&direct);
         av_frame_free(&frame);
         avcodec_free_context(&ctx);
     }
@@ -155,15 +161,60 @@ std::unique_ptr<H264Encoder> H264Encoder::create(const H264EncoderSettings& sett
                            SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!d.sws)
         return nullptr;
+    d.lendable = d.inFormat == AV_PIX_FMT_YUV420P && d.inWidth == settings.width &&
+                 d.inHeight == settings.height && settings.width % 2 == 0 && settings.height % 2 == 0;
+    if (d.lendable && !(d.direct = av_frame_alloc()))
+        return nullptr;
     return encoder;
 }
 
 H264Encoder::~H264Encoder() = default;
 
+namespace {
+// The caller's memory stays the caller's: nothing is freed when the last reference goes.
+void keepCallersPicture(void*, uint8_t*) {}
+} // namespace
+
+int H264Encoder::putLent(const uint8_t* picture, int stride) {
+    Impl& d = *mImpl;
+    const int s = stride > 0 ? stride : d.inWidth;
+    const size_t lumaBytes = static_cast<size_t>(s) * d.inHeight;
+    const size_t bytes = lumaBytes + 2 * static_cast<size_t>(s / 2) * (d.inHeight / 2);
+    AVFrame* f = d.direct;
+    f->format = AV_PIX_FMT_YUV420P;
+    f->width = mSettings.width;
+    f->height = mSettings.height;
+    f->buf[0] = av_buffer_create(const_cast<uint8_t*>(picture), bytes, keepCallersPicture, nullptr,
+                                 AV_BUFFER_FLAG_READONLY);
+    if (!f->buf[0])
+        return -1;
+    f->data[0] = const_cast<uint8_t*>(picture);
+    f->data[1] = f->data[0] + lumaBytes;
+    f->data[2] = f->data[1] + static_cast<size_t>(s / 2) * (d.inHeight / 2);
+    f->linesize[0] = s;
+    f->linesize[1] = f->linesize[2] = s / 2;
+    f->pts = d.next++;
+    // A reference of our own across the encoder's, to see whether it let go of the picture.
+    AVBufferRef* watch = av_buffer_ref(f->buf[0]);
+    int r = watch && avcodec_send_frame(d.ctx, f) >= 0 ? 0 : -1;
+    av_frame_unref(f);
+    if (r == 0)
+        r = drain();
+    // The encoder takes a picture as it is sent and packets are drained until it asks for more, so it
+    // holds none on return; one that did would read the caller's memory after this call. Such a codec
+    // library gets our own copy of every picture from now on.
+    if (watch && av_buffer_get_ref_count(watch) > 1)
+        d.lendable = false;
+    av_buffer_unref(&watch);
+    return r;
+}
+
 int H264Encoder::putFrame(const uint8_t* picture, int stride) {
     Impl& d = *mImpl;
     if (!picture)
         return -1;
+    if (d.lendable && stride >= 0)
+        return putLent(picture, stride);
     if (av_frame_make_writable(d.frame) < 0)
         return -1;
     const uint8_t* planes[4] = {picture, nullptr, nullptr, nullptr};

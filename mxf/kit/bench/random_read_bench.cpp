@@ -3,7 +3,7 @@
 // ranges, the file in the page cache for both (read whole once). The two take turns in slices of 200
 // edit units (the same units for both in a slice, the one that goes first changing from turn to turn);
 // a round of turns gives one ratio of the two rates, and the figure is the median of the rounds'
-// ratios with their quartiles (goal at least 0.85).
+// ratios with their quartiles (goal at least 0.95).
 //
 // What each side does for an edit unit. The kit: WTQXRandomReader::readEditUnit, which looks the edit
 // unit's byte range up in the index, reads it with one positional read into its page-aligned range
@@ -244,7 +244,7 @@ int main(int argc, char** argv) {
                                                               return preadSlice();
                                                           }};
     benchfigure::Turns::run(sides, 2); // warms both up
-    benchfigure::RatioRounds figure(benchfigure::Goal::atLeast(0.85));
+    benchfigure::RatioRounds figure(benchfigure::Goal::atLeast(0.95));
     bool same = true;
     for (int round = 0; round < rounds; ++round) {
         kitBytes = preadBytes = kitAsked = preadAsked = 0;

@@ -1,7 +1,8 @@
 // 60 s of 1080i25 MPEG-2 4:2:2 at 50 Mb/s with four 24-bit PCM channels, written by the kit through
 // its file device into a given folder, beside dd of as many bytes and ffmpeg's stream copy of the
 // same essence into MXF, each timed with its fsync, in the same run and folder: seven rounds of the
-// four in turn, each figure the median of the rounds' ratios with their quartiles.
+// four in turn after one that is not counted, each figure the median of the rounds' ratios with their
+// quartiles.
 //
 //   mxfkit_write_bench --dir=/path/on/the/disk/to/measure
 #include "MXFGCIndexer.h"
@@ -399,26 +400,45 @@ double median(std::vector<double> v) {
 struct Results {
     std::vector<double> kit, driver, dd, ffmpeg;
     benchfigure::RatioRounds kitDd{benchfigure::Goal::atLeast(0.90)};
-    benchfigure::RatioRounds driverDd{benchfigure::Goal::atLeast(0.90)};
+    benchfigure::RatioRounds driverDd{benchfigure::Goal::atLeast(0.95)};
     benchfigure::RatioRounds kitFfmpeg{benchfigure::Goal::atLeast(1.00)};
 } results;
 
-// The four writers in turn, seven times over, so that a slow spell of the disk falls on all of them
-// (in the reverse order every other round); each figure is the median of the rounds' own ratios with
-// their quartiles.
+// The four writers in turn, seven times over after a round that is not counted, so that a slow spell
+// of the disk falls on all of them (in the reverse order every other round); each figure is the
+// median of the rounds' own ratios with their quartiles.
 void BM_WriteRounds(benchmark::State& state) {
     essence();
+    // A round that is not counted: each writer once, so that every counted round finds its files
+    // there to be overwritten and the page cache on memory already used. This machine sets a page of
+    // memory up the first time it is handed out (its kernel's lazy initialisation): in the first
+    // round the writers that came to untouched pages (the driver and writer in three runs, the kit
+    // and dd in one) spent 0.64-1.08 s of processor time against 0.12-0.15 s in the rounds after,
+    // most of it in that set-up, and that round's ratio (0.15-0.32 for the driver) lay below every
+    // other.
+    {
+        double const kit = kitWrite(), dd = ddWrite(), driver = driverWrite(), ffmpeg = ffmpegCopy();
+        std::printf(
+            "round 0, not counted: kit %.1f MB/s, driver and writer %.1f MB/s, dd %.1f MB/s, ffmpeg -c copy "
+            "%.1f MB/s\n",
+            kit, driver, dd, ffmpeg);
+    }
     for (auto _ : state) {
         double seconds = 0;
         for (int r = 0; r < ROUNDS; ++r) {
             // Every other round the peers go first, so that what the disk still does for the writer
             // before (a truncated file's blocks, the journal) falls on each side in turn; the kit and
             // dd stay next to each other.
-            double kit = 0, driver = 0, dd = 0, ffmpeg = 0, c0 = 0, c1 = 0, c2 = 0, c3 = 0;
+            double kit = 0, driver = 0, dd = 0, ffmpeg = 0, c0 = 0, c1 = 0, c2 = 0, c3 = 0, c4 = 0, c5 = 0;
             auto timedKit = [&] {
                 c0 = cpuSeconds(RUSAGE_SELF);
                 kit = kitWrite();
                 c1 = cpuSeconds(RUSAGE_SELF);
+            };
+            auto timedDriver = [&] {
+                c4 = cpuSeconds(RUSAGE_SELF);
+                driver = driverWrite();
+                c5 = cpuSeconds(RUSAGE_SELF);
             };
             auto timedDd = [&] {
                 c2 = cpuSeconds(RUSAGE_CHILDREN);
@@ -428,11 +448,11 @@ void BM_WriteRounds(benchmark::State& state) {
             if (r % 2 == 0) {
                 timedKit();
                 timedDd();
-                driver = driverWrite();
+                timedDriver();
                 ffmpeg = ffmpegCopy();
             } else {
                 ffmpeg = ffmpegCopy();
-                driver = driverWrite();
+                timedDriver();
                 timedDd();
                 timedKit();
             }
@@ -450,8 +470,9 @@ void BM_WriteRounds(benchmark::State& state) {
             seconds += kitBytes / kit / 1e6;
             std::printf(
                 "round %d: kit %.1f MB/s, driver and writer %.1f MB/s, dd %.1f MB/s, ffmpeg -c copy %.1f "
-                "MB/s; kit/dd %.2f, driver/dd %.2f; processor time kit %.2f s, dd %.2f s\n",
-                r + 1, kit, driver, dd, ffmpeg, kit / dd, driver / dd, c1 - c0, c3 - c2);
+                "MB/s; kit/dd %.2f, driver/dd %.2f; processor time kit %.2f s, driver and writer %.2f s, dd "
+                "%.2f s\n",
+                r + 1, kit, driver, dd, ffmpeg, kit / dd, driver / dd, c1 - c0, c5 - c4, c3 - c2);
         }
         state.SetIterationTime(seconds / ROUNDS);
     }

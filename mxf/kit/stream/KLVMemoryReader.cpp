@@ -210,7 +210,10 @@ public:
                         store();
                         announce(*direct_, form);
                     }
-                    std::pair<LocalTagType, LocalLengthType> const coding = getLocalSetCoding(key);
+                    // The coding getLocalSetCoding gives, from the type byte the test above accepted.
+                    static constexpr LocalTagType TagTypes[4] = {0, 0, 1, 2};
+                    std::pair<LocalTagType, LocalLengthType> const coding{
+                        TagTypes[(type >> 3) & 3], static_cast<LocalLengthType>((type >> 5) & 3)};
                     told();
                     if (direct_->startLocalSet(key, length, coding.first, coding.second)) {
                         handOver();

@@ -177,11 +177,13 @@ inline void MXFGCSplitter::boundary(KLVKey const& key) {
 }
 
 // The start, value and end of an individual item, shared by the events and the direct path's one call
-// (each made inline there).
+// (each made inline there). The direct path never hands a fill item on (the reader steps over them),
+// so its call asks nothing of the fill key (MayBeFill false).
+template <bool MayBeFill>
 [[gnu::always_inline]] inline bool MXFGCSplitter::beginItem(KLVKey const& key, uint64_t length,
                                                             char*& buffer) {
     wanted_ = false;
-    if (key == labels::FillItemKey)
+    if (MayBeFill && key == labels::FillItemKey)
         return false;
     if (state_ == Idle)
         util::assertion_check(false, "expected individual item");
@@ -263,8 +265,8 @@ inline void MXFGCSplitter::boundary(KLVKey const& key) {
     received_ += size;
 }
 
-[[gnu::always_inline]] inline void MXFGCSplitter::endItem(KLVKey const& key) {
-    if (key == labels::FillItemKey || state_ == Started || state_ == InSystem)
+template <bool MayBeFill> [[gnu::always_inline]] inline void MXFGCSplitter::endItem(KLVKey const& key) {
+    if ((MayBeFill && key == labels::FillItemKey) || state_ == Started || state_ == InSystem)
         return;
     if (!(state_ == EssenceOnly || state_ == EssenceAfterSystem))
         util::assertion_check(false, "expected individual item");
@@ -294,7 +296,7 @@ inline void MXFGCSplitter::boundary(KLVKey const& key) {
 }
 
 bool MXFGCSplitter::startIndividualItem(KLVKey const& key, uint64_t length, char*& buffer) {
-    return beginItem(key, length, buffer);
+    return beginItem<true>(key, length, buffer);
 }
 
 void MXFGCSplitter::value(char const* data, uint64_t size) {
@@ -307,13 +309,13 @@ void MXFGCSplitter::value(char const* data, uint64_t size) {
 }
 
 void MXFGCSplitter::endIndividualItem(KLVKey const& key) {
-    endItem(key);
+    endItem<true>(key);
 }
 
 [[gnu::hot]] void MXFGCSplitter::individualItem(KLVKey const& key, uint64_t length, char const* value,
                                                 End const& end) {
     char* buffer = nullptr;
-    bool const taken = beginItem(key, length, buffer);
+    bool const taken = beginItem<false>(key, length, buffer);
     end.tell();
     if (taken) {
         // As a reader delivers a value: into the memory the handler offered, or where it lies.
@@ -324,7 +326,7 @@ void MXFGCSplitter::endIndividualItem(KLVKey const& key) {
             itemValue(value, length);
         }
     }
-    endItem(key);
+    endItem<false>(key);
 }
 
 [[gnu::always_inline]] inline bool MXFGCSplitter::startSystemElement(KLVKey const& key,

@@ -101,9 +101,9 @@ private:
     enum State { Idle, Started, InSystem, EssenceOnly, EssenceAfterSystem };
 
     void boundary(KLVKey const& key);
-    bool beginItem(KLVKey const& key, uint64_t length, char*& buffer);
+    template <bool MayBeFill> bool beginItem(KLVKey const& key, uint64_t length, char*& buffer);
     void itemValue(char const* data, uint64_t size);
-    void endItem(KLVKey const& key);
+    template <bool MayBeFill> void endItem(KLVKey const& key);
     [[gnu::cold, gnu::noinline]] void reportKey(util::uuid const& code, char const* text, KLVKey const& key);
     [[gnu::cold, gnu::noinline]] void reportLength(uint64_t length);
     bool startSystemElement(KLVKey const& key, char const* expected);

@@ -4,7 +4,7 @@
 // of one frame, the one that starts changing from turn to turn, so that the load of a shared machine
 // falls on both; a round of turns gives one ratio of the two frame rates, and each figure is the median
 // of its rounds' ratios with their quartiles. Two figures:
-// - plain layers (texture maps and alpha keys; goal at least 0.80 of the bare loop's frame rate): the
+// - plain layers (texture maps and alpha keys; goal at least 0.97 of the bare loop's frame rate): the
 //   bare loop draws seven textured full-screen quads, blended by source alpha, with a one-line program
 //   (it leaves out the borders of our plain keyers);
 // - both keyers chroma-keyed and a running mix on the background (goal at least 0.95): the bare loop's
@@ -394,7 +394,7 @@ void BM_ComposerAgainstBareLoop(benchmark::State& state) {
         BareLoop bare;
         const std::vector<BareLoop::Layer> plainLayers = bareLayers(false, *plain);
         const std::vector<BareLoop::Layer> keyedLayers = bareLayers(true, *keyed);
-        benchfigure::RatioRounds plainFigure(benchfigure::Goal::atLeast(0.80));
+        benchfigure::RatioRounds plainFigure(benchfigure::Goal::atLeast(0.97));
         benchfigure::RatioRounds keyedFigure(benchfigure::Goal::atLeast(0.95));
         alternate([&](int) { bare.frame(plainLayers, 0.0f); },
                   [&](int i) {
@@ -450,8 +450,9 @@ int main(int argc, char** argv) {
     setenv("QV_PREFIX", "/usr", 1);
     makeTextures();
     // The keyed figure's sides must draw the same pictures for their speeds to be compared. The plain
-    // loop leaves out the borders of our plain keyers (the picture differs there), which cost little
-    // beside a texture read; its differences are shown.
+    // loop leaves out the borders of our plain keyers (the picture differs there: bands 66 pixels wide
+    // in the border colour, which ours draws with a program of their own, without the masks); its
+    // differences are shown.
     sameWork(false);
     if (!sameWork(true)) {
         std::fprintf(stderr, "gpucompose_bench: the bare loop does not draw our keyed pictures\n");

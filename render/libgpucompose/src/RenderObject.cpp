@@ -324,7 +324,68 @@ bool RenderObject::maskInterior(bool inner, const int viewport[4], int box[4]) c
     return true;
 }
 
-void RenderObject::drawPlane(uint32_t fid, const std::string& full, const std::string& interior, bool inner) {
+bool RenderObject::innerOutside(const int viewport[4], int box[4]) const {
+    // As maskInterior maps the plane: its corners in window coordinates, axis-aligned.
+    const float a = mAspectRatio;
+    const float corners[3][2] = {{-1.0f, a}, {1.0f, a}, {-1.0f, -a}};
+    float wx[3], wy[3], w0 = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        float c[4];
+        for (int r = 0; r < 4; ++r)
+            c[r] = mMVPMatrix.at(r, 0) * corners[i][0] + mMVPMatrix.at(r, 1) * corners[i][1] +
+                   mMVPMatrix.at(r, 3);
+        if (i == 0)
+            w0 = c[3];
+        if (!(c[3] > 0.0f) || std::fabs(c[3] - w0) > 1e-5f * w0)
+            return false;
+        wx[i] =
+            static_cast<float>(viewport[0]) + (c[0] / c[3] + 1.0f) * 0.5f * static_cast<float>(viewport[2]);
+        wy[i] =
+            static_cast<float>(viewport[1]) + (c[1] / c[3] + 1.0f) * 0.5f * static_cast<float>(viewport[3]);
+    }
+    const float du = wx[1] - wx[0], dv = wy[2] - wy[0];
+    if (std::fabs(wy[1] - wy[0]) > 1e-3f || std::fabs(wx[2] - wx[0]) > 1e-3f || std::fabs(du) < 1.0f ||
+        std::fabs(dv) < 1.0f)
+        return false;
+    // The range of t over which both inner ramps of one axis are above 0 (outside it one is 0).
+    auto range = [this](int i0, float& lo, float& hi) {
+        lo = -1e30f;
+        hi = 1e30f;
+        for (int i = i0; i < i0 + 2; ++i) {
+            const float g = fragmentValue("InnerGain", i), o = fragmentValue("InnerOffset", i);
+            if (g > 0.0f)
+                lo = std::max(lo, -o / g);
+            else if (g < 0.0f)
+                hi = std::min(hi, -o / g);
+            else if (o <= 0.0f)
+                return false;
+        }
+        return lo < hi;
+    };
+    float u0, u1, v0, v1;
+    if (!range(0, u0, u1) || !range(2, v0, v1))
+        return false;
+    // Every pixel whose centre may lie inside, and one more on each side.
+    auto pixels = [](float origin, float span, float t0, float t1, int& first, int& end) {
+        t0 = std::max(t0, -4.0f);
+        t1 = std::min(t1, 5.0f);
+        const float p0 = origin + span * t0, p1 = origin + span * t1;
+        first = static_cast<int>(std::floor(std::min(p0, p1) - 0.5f)) - 1;
+        end = static_cast<int>(std::ceil(std::max(p0, p1) - 0.5f)) + 2;
+        return first < end;
+    };
+    int x0, x1, y0, y1;
+    if (!pixels(wx[0], du, u0, u1, x0, x1) || !pixels(wy[0], dv, v0, v1, y0, y1))
+        return false;
+    box[0] = x0;
+    box[1] = y0;
+    box[2] = x1 - x0;
+    box[3] = y1 - y0;
+    return true;
+}
+
+void RenderObject::drawPlane(uint32_t fid, const std::string& full, const std::string& interior, bool inner,
+                             const std::string& band) {
     auto pass = [this, fid](const std::string& defines, const std::vector<std::array<int, 4>>& boxes) {
         selectFragmentVariant(defines);
         mShaderF->bindProgram();
@@ -366,17 +427,51 @@ void RenderObject::drawPlane(uint32_t fid, const std::string& full, const std::s
         pass(full, {});
         return;
     }
-    std::vector<std::array<int, 4>> frame;
-    auto add = [&frame](int x0, int y0, int x1, int y1) {
-        if (x0 < x1 && y0 < y1)
-            frame.push_back({x0, y0, x1 - x0, y1 - y0});
+    // The boxes of the ring between an outer and an inner box (the inner one inside the outer).
+    auto ring = [](std::vector<std::array<int, 4>>& to, const int o[4], const int i[4]) {
+        auto add = [&to](int x0, int y0, int x1, int y1) {
+            if (x0 < x1 && y0 < y1)
+                to.push_back({x0, y0, x1 - x0, y1 - y0});
+        };
+        add(o[0], o[1], o[2], i[1]);
+        add(o[0], i[3], o[2], o[3]);
+        add(o[0], i[1], i[0], i[3]);
+        add(i[2], i[1], o[2], i[3]);
     };
-    add(bx0, by0, bx1, iy0);
-    add(bx0, iy1, bx1, by1);
-    add(bx0, iy0, ix0, iy1);
-    add(ix1, iy0, bx1, iy1);
+    // Boxes as x0, y0, x1, y1 from here on.
+    const int outer[4] = {bx0, by0, bx1, by1}, in[4] = {ix0, iy0, ix1, iy1};
+    std::vector<std::array<int, 4>> frame, solid;
+    // A solid border: inside the crop mask's interior (all crop ramps 1) and outside the inner mask
+    // (one of its ramps 0), the full variant gives the border colour at the wipe factor's alpha, with
+    // the picture left out; the band's sides move away from it onto whole blocks, as the interior's.
+    int crop[4], hole[4];
+    bool banded =
+        !band.empty() && inner && maskInterior(false, viewport, crop) && innerOutside(viewport, hole);
+    int c[4], h[4];
+    if (banded) {
+        c[0] = alignUp(std::max(crop[0], bx0));
+        c[1] = alignUp(std::max(crop[1], by0));
+        c[2] = alignDown(std::min(crop[0] + crop[2], bx1));
+        c[3] = alignDown(std::min(crop[1] + crop[3], by1));
+        h[0] = alignDown(hole[0]);
+        h[1] = alignDown(hole[1]);
+        h[2] = alignUp(hole[0] + hole[2]);
+        h[3] = alignUp(hole[1] + hole[3]);
+        // The interior inside the hole, the hole inside the crop's interior, with a band between.
+        banded = c[0] <= h[0] && c[1] <= h[1] && h[2] <= c[2] && h[3] <= c[3] && h[0] <= ix0 && h[1] <= iy0 &&
+                 ix1 <= h[2] && iy1 <= h[3] && (c[0] < h[0] || c[1] < h[1] || h[2] < c[2] || h[3] < c[3]);
+    }
+    if (banded) {
+        ring(frame, outer, c);
+        ring(solid, c, h);
+        ring(frame, h, in);
+    } else {
+        ring(frame, outer, in);
+    }
     glEnable(GL_SCISSOR_TEST);
     pass(interior, {{ix0, iy0, ix1 - ix0, iy1 - iy0}});
+    if (!solid.empty())
+        pass(band, solid);
     if (!frame.empty())
         pass(full, frame);
     glScissor(saved[0], saved[1], saved[2], saved[3]);

@@ -115,7 +115,17 @@ void RenderObjectTexMap::render(int frameIndex) {
                               0);
     mTexture->setTextureFilter(fid, mTexture->getIsMipMapped() ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR,
                                GL_LINEAR);
-    drawPlane(fid, full, mIsBorder ? fragmentVariant(true) : full, true);
+    std::string band;
+    if (mIsBorder) {
+        // The interior's names but for the inner mask, which is 0 over the band.
+        band = fragmentVariant(true);
+        const auto at = band.find(" INNER_NONE");
+        if (at != std::string::npos)
+            band.replace(at, 11, " INNER_ZERO");
+        else
+            band.clear();
+    }
+    drawPlane(fid, full, mIsBorder ? fragmentVariant(true) : full, true, band);
     glDisable(GL_BLEND);
     mShaderV->disableProfile();
     mShaderF->disableProfile();

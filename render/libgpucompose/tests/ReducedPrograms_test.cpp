@@ -147,11 +147,15 @@ TEST_F(ReducedProgramsGl, EveryLayerDrawsAsTheFullProgramsDraw) {
 }
 
 // The composition the speed figures are measured on takes the reduced programs on every layer:
-// masks left out inside the keyers' borders and the titles' edges, the accent and wipe everywhere.
+// masks left out inside the keyers' borders and the titles' edges and over the plain keyers' border
+// bands, the accent and wipe everywhere.
 TEST_F(ReducedProgramsGl, TheSevenLayersTakeTheReducedPrograms) {
-    const auto t = sevenlayers::patterns(W, H);
+    // At the figures' own size: the border bands are a few 4 x 4 blocks wide there, and fill none at
+    // the size above.
+    const int w = 1920, h = 1080;
+    const auto t = sevenlayers::patterns(w, h);
     for (bool keyed : {false, true}) {
-        auto out = sevenlayers::composer(t, W, H, keyed);
+        auto out = sevenlayers::composer(t, w, h, keyed);
         if (keyed)
             sevenlayers::setMix(*out, 35);
         out->render(0, 0);
@@ -165,6 +169,34 @@ TEST_F(ReducedProgramsGl, TheSevenLayersTakeTheReducedPrograms) {
             keyed ? static_cast<const RenderObject&>(*out->getFg(PGMOutput::FGA)->getChromaKey())
                   : *out->getFg(PGMOutput::FGA)->getTexMap();
         EXPECT_TRUE(has(keyer, "CROP_NONE")) << "keyed " << keyed;
+        // The plain keyers' border bands (inside the crop, outside the inner edge) without the masks
+        // and the picture.
+        if (!keyed) {
+            EXPECT_TRUE(has(keyer, "INNER_ZERO"));
+            EXPECT_TRUE(has(*out->getFg(PGMOutput::FGB)->getTexMapAlpha(), "INNER_ZERO"));
+            // And the keyers drawn so, alone, as the full programs draw them.
+            for (int layer : {1, 2}) {
+                std::vector<uint8_t> pictures[2];
+                for (bool reduced : {false, true}) {
+                    RenderObject::setReducedPrograms(reduced);
+                    auto one = sevenlayers::composer(t, w, h, false);
+                    sevenlayers::only(*one, layer);
+                    one->render(0, 0);
+                    auto& pixels = pictures[reduced ? 1 : 0];
+                    pixels.resize(static_cast<size_t>(w) * h * 4);
+                    glBindTexture(GL_TEXTURE_2D, one->getTgtTexture()->getGLTexID(0));
+                    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+                    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+                    glBindTexture(GL_TEXTURE_2D, 0);
+                }
+                RenderObject::setReducedPrograms(true);
+                int worst = 0;
+                for (size_t i = 0; i < pictures[0].size(); ++i)
+                    worst = std::max(
+                        worst, std::abs(static_cast<int>(pictures[0][i]) - static_cast<int>(pictures[1][i])));
+                EXPECT_LE(worst, 1) << "plain keyer layer " << layer;
+            }
+        }
         EXPECT_TRUE(has(keyer, "ACCENT_UNITY")) << "keyed " << keyed;
         EXPECT_TRUE(has(*out->getTitle(PGMOutput::TITLE1)->getTexMapAlpha(), "INNER_NONE"))
             << "keyed " << keyed;

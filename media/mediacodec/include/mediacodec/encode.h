@@ -55,6 +55,8 @@ public:
 private:
     H264Encoder() = default;
     int drain();
+    // putFrame for a picture in the encoder's own format and size, handed over without a copy.
+    int putLent(const uint8_t* picture, int stride);
 
     struct Impl;
     std::unique_ptr<Impl> mImpl;

@@ -130,11 +130,18 @@ protected:
     // the masks out; the rest with `full`. Both are scissored to disjoint boxes within the current
     // scissor (or viewport), so every pixel is drawn once, and the scissor state is restored. The
     // interior box's sides lie on whole 4 x 4 pixel blocks of the target, so that no block the
-    // rasterizer shades is shared by the two.
-    void drawPlane(uint32_t fid, const std::string& full, const std::string& interior, bool inner);
+    // rasterizer shades is shared by the two. With a `band` variant (and `inner`), the pixels between
+    // the crop mask's inside and the inner mask's outside, where the crop mask is 1 and the inner
+    // mask 0 (a solid border), are drawn with `band`, which leaves out the masks and the picture's
+    // colour.
+    void drawPlane(uint32_t fid, const std::string& full, const std::string& interior, bool inner,
+                   const std::string& band = std::string());
     // The pixel box (x, y, width, height) of the viewport inside which those masks are 1, one pixel
     // in from where the ramps reach 1; false when the plane is not flat on the screen or none is.
     bool maskInterior(bool inner, const int viewport[4], int box[4]) const;
+    // The pixel box outside which the inner mask is 0, one pixel out from where its ramps leave 0;
+    // false when the plane is not flat on the screen or the mask is 0 nowhere.
+    bool innerOutside(const int viewport[4], int box[4]) const;
     // Whether clamp(gain t + offset) is 1 for every t in 0..1 (the ramp is linear in t).
     static bool rampFull(float gain, float offset) { return offset >= 1.0f && gain + offset >= 1.0f; }
     // "ModelViewProjMtx" (row by row) from mMVPMatrix.
