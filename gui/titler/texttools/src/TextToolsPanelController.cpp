@@ -3,13 +3,18 @@
 #include <titler/SettingManager.h>
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QFontDatabase>
 
 FontStyle TextToolsPanelController::getLastTextStyle() {
     FontStyle style;
     SettingManager settings;
     if (settings.loadLastTextParameter(&style) == 0) {
-        qDebug() << "read xml file failed";
+        // A box on which no style was ever chosen has no settings file yet: the defaults are its style,
+        // nothing failed. A file that is there and does not read is told.
+        if (settings.filePath().empty() ||
+            QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(settings.filePath()))))
+            qDebug() << "read xml file failed";
         return FontStyle();
     }
     return style;
