@@ -5,6 +5,7 @@
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/IXMLLoader.h>
 #include <ptc/PeerCheck.h>
+#include <streaming_capture/FileSources.h>
 #include <streaming_capture/StreamingHelper.h>
 #include <streaming_common/RccLog.h>
 #include <streaming_common/StringTool.h>
@@ -17,8 +18,8 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <syslog.h>
 #include <sys/stat.h>
+#include <syslog.h>
 #include <unistd.h>
 
 namespace {
@@ -593,6 +594,10 @@ void RemoteControlCenter::init(void* service) {
         if (loaded)
             s->setAttribute("VESPEED", "0");
         settings->save(lastData);
+        // The start-up settings name the card's inputs, and a card input is taken only once the card
+        // source exists: the capture sources are made first (they open nothing until a capture starts),
+        // or the settings' inputs would be refused at every start that finds the settings file.
+        AVSourceFactory::initialize();
         CommandParser::EmulateCmd("LOAD", lastData);
     }
     start();
