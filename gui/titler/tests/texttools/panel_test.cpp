@@ -444,8 +444,9 @@ TEST_F(TextToolsPanelTest, FinalChangesStoreTheStyleANewPanelStartsFrom) {
 namespace {
 // Every box's change signal reaches the panel through the connection made by signature text, and the
 // relayed pop-up signals reach the panel's own.
-// A box on which no style was ever chosen has no settings file: its start is not a failed read. A file
-// that is there and does not read is told.
+// A box on which no style was ever chosen has no settings file, and a fresh box's data root may not be
+// laid out yet when the titler starts: neither is a failed read. A file that is there and does not read
+// is told.
 using texttoolstest::TextToolsTest;
 QStringList gDebugLines;
 void keepDebug(QtMsgType, const QMessageLogContext&, const QString& text) {
@@ -467,6 +468,11 @@ TEST_F(TextToolsTest, ALastStyleNeverStoredIsNoFailedRead) {
     EXPECT_EQ(QStringList(), debugOf());
     testing_support::TempRootGuard::writeFile(file, "<manifest><font-style size=\"40\"");
     EXPECT_EQ(QStringList("read xml file failed"), debugOf());
+    // A data root not laid out yet (a fresh box's first start, before the back-end's): no folder is known.
+    std::filesystem::remove(mRoot.data() / "defaultuser/PathInfo.xml");
+    IPathManagerEx::clearUp();
+    ASSERT_TRUE(SettingManager().filePath().empty());
+    EXPECT_EQ(QStringList(), debugOf());
 }
 
 TEST_F(TextToolsPanelTest, TheBoxesSignalsReachThePanel) {
