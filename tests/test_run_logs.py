@@ -6,15 +6,16 @@ form does not show) and the programs' own output files:
 - no line at error priority, and no line with "error" or "fail" in it, but those of PRESCRIBED, each
   with its reason;
 - no line logged more often than once a second: the same text of the same identity at most 60 times in
-  any minute (a state that repeats per frame is logged when it begins and when it ends);
+  any minute, and twice within one second in ten seconds at most (a state that repeats per frame is
+  logged when it begins and when it ends);
 - one clock: the root is given a zone far from the host's (with a half-hour offset), and every stamp of
   the syslog, of the operation log and of the service-log index falls within the run in that zone;
 - every program's lines carry an identity that the README's table lists for it, and its output file is
   the one named there.
 
 Each start lasts until the main panel has shown its first picture, the back-end's release timer has run
-(20 s after its start) and the main panel has read both fan sensors (a minute after its first clock tick,
-seen through inotify)."""
+(20 s after its start) and the main panel's fan check has run (a minute after its first clock tick: both
+sensors read, seen through inotify, or a line of the check)."""
 
 import ctypes
 import datetime
@@ -92,6 +93,8 @@ class FreshAndSecondStart(unittest.TestCase):
     def setUpClass(cls):
         runsh.enter()
 
+    maxDiff = None
+
     def setUp(self):
         self.zone = zoneinfo.ZoneInfo(ZONE)
 
@@ -116,7 +119,9 @@ class FreshAndSecondStart(unittest.TestCase):
                              "the NEXT view's first picture", guard=300)
             runsh.wait_until(lambda: "timeoutErrorPop" in run.log("UnitControlService"),
                              "the back-end's release timer", guard=120)
-            runsh.wait_until(lambda: len(fans.seen()) == 2, "the main panel's fan check", guard=180)
+            # Its check reads both sensors, or says that it could not.
+            runsh.wait_until(lambda: len(fans.seen()) == 2 or "MainWindow::sensorProc" in run.log("VX2MainPanel"),
+                             "the main panel's fan check", guard=180)
         finally:
             fans.close()
         outputs = {name: run.output(name[:-4]) for name in os.listdir(run.logs) if name.endswith(".out")}
@@ -157,13 +162,21 @@ class FreshAndSecondStart(unittest.TestCase):
                     times.setdefault((m.group(2), m.group(4)), []).append(self.stamp(m.group(1), ended))
             flood = []
             for key, ts in times.items():
-                j = 0
+                # More than once a second: more than 60 in some minute, or twice or more within one second
+                # in more than ten seconds (a start's bursts, such as every board's version block, are in
+                # one or two).
+                j, most = 0, 0
                 for i in range(len(ts)):
                     while (ts[i] - ts[j]).total_seconds() >= 60:
                         j += 1
-                    if i - j + 1 > 60:
-                        flood.append("%s: %s (%d in a minute)" % (key[0], key[1], i - j + 1))
-                        break
+                    most = max(most, i - j + 1)
+                seconds = {}
+                for t in ts:
+                    seconds[t] = seconds.get(t, 0) + 1
+                repeated = sum(1 for n in seconds.values() if n > 1)
+                if most > 60 or repeated > 10:
+                    flood.append("%s: %s (%d in a minute, repeated within %d seconds)" % (key[0], key[1], most,
+                                                                                         repeated))
             self.assertEqual(flood, [])
 
         with self.subTest("one zone"):
