@@ -497,7 +497,8 @@ start_awaited() { # name, what, test, path, command...
 
 # The system logger, as on the box: every program's system-log lines (libj4sys sends them to its socket,
 # var/dev/log) go to var/var/log/syslog in the logger's line form ("time host identity[pid]: text"); those
-# at error priority or above also to var/var/log/syslog.errors, which that line form does not tell.
+# at error priority or above also to var/var/log/errors.log, which that line form does not tell (a name
+# the service-log page, which lists the system log and its rotations, does not take for one of them).
 # Its configuration is the run's own, written here, so the host's logger and /dev/log stay untouched.
 start_logger() {
   local conf="$QV_ROOT/etc/rsyslog.conf" socket="$QV_ROOT/dev/log"
@@ -508,7 +509,7 @@ global(workDirectory="$QV_ROOT/var/lib/rsyslog" net.enableDNS="off")
 module(load="imuxsock" SysSock.Use="off")
 input(type="imuxsock" Socket="$socket" CreatePath="on" RateLimit.Interval="0")
 *.* action(type="omfile" File="$logs/syslog" Template="RSYSLOG_TraditionalFileFormat")
-*.err action(type="omfile" File="$logs/syslog.errors" Template="RSYSLOG_TraditionalFileFormat")
+*.err action(type="omfile" File="$logs/errors.log" Template="RSYSLOG_TraditionalFileFormat")
 EOF
   # A socket left by a run that was killed would take the first lines before the logger is there. Its
   # pid file too is a dead run's (this run holds the checkout's lock), and on the box var/run is emptied

@@ -1,6 +1,6 @@
 """The logs of a fresh start and of a second one, as ./run.sh starts the system (runsh.py: run.sh itself
 in namespaces of the test's own), read as a person reads them after a show, through the run's own system
-logger (var/var/log/syslog, and syslog.errors for the lines at error priority, which the syslog's line
+logger (var/var/log/syslog, and errors.log for the lines at error priority, which the syslog's line
 form does not show) and the programs' own output files:
 
 - no line at error priority, and no line with "error" or "fail" in it, but those of PRESCRIBED, each
@@ -139,7 +139,7 @@ class FreshAndSecondStart(unittest.TestCase):
         starts.append(self.start_over(run, began))
         with open(os.path.join(run.logs, "syslog"), errors="replace") as f:
             syslog = f.read().splitlines()
-        errors_file = os.path.join(run.logs, "syslog.errors")
+        errors_file = os.path.join(run.logs, "errors.log")
         errors = []
         if os.path.exists(errors_file):
             with open(errors_file, errors="replace") as f:
