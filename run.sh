@@ -206,6 +206,14 @@ if [ ! -e "$QV_ROOT/etc/sysconfig/clock" ]; then
   echo 'ZONE="Asia/Tokyo"' >"$QV_ROOT/etc/sysconfig/clock"
   ln -sfn /usr/share/zoneinfo/Asia/Tokyo "$QV_ROOT/etc/localtime"
 fi
+# The box has one zone for the whole system: every program from its first line on, the system logger's
+# stamps and the dates this script writes (the service-log index) are in the root's zone, not the
+# host's. The zone's name where the link names one of the zone database, else the file itself.
+box_zone=$(readlink "$QV_ROOT/etc/localtime" 2>/dev/null || true)
+case "$box_zone" in
+  /usr/share/zoneinfo/?*) export TZ="${box_zone#/usr/share/zoneinfo/}" ;;
+  *) [ ! -e "$QV_ROOT/etc/localtime" ] || export TZ=":$QV_ROOT/etc/localtime" ;;
+esac
 # The installed system's release file (its first line is the version the About window and the recorded
 # files' metadata give, its time the release's): the emulated box's release is this checkout's last
 # commit, written once per root.
@@ -312,6 +320,14 @@ use_card_emulation() {
   export LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 }
 use_card_emulation
+# The box's hardware monitor, as its sensor driver publishes it at every start: the two fans turning
+# (rpm). A host has no such sensors; without them the main panel's fan check finds no fan.
+box_sensors() {
+  local hwmon="$QV_ROOT/sys/class/hwmon/hwmon1/device" fan
+  mkdir -p "$hwmon"
+  for fan in 1 2; do echo 4800 >"$hwmon/fan${fan}_input"; done
+}
+box_sensors
 # ---------------------------------------------------------------------------------------------------
 
 # --- stored data and installed tables ---------------------------------------------------------------
@@ -480,7 +496,9 @@ start_awaited() { # name, what, test, path, command...
 }
 
 # The system logger, as on the box: every program's system-log lines (libj4sys sends them to its socket,
-# var/dev/log) go to var/var/log/syslog in the logger's line form ("time host identity[pid]: text").
+# var/dev/log) go to var/var/log/syslog in the logger's line form ("time host identity[pid]: text"); those
+# at error priority or above also to var/var/log/errors.log, which that line form does not tell (a name
+# the service-log page, which lists the system log and its rotations, does not take for one of them).
 # Its configuration is the run's own, written here, so the host's logger and /dev/log stay untouched.
 start_logger() {
   local conf="$QV_ROOT/etc/rsyslog.conf" socket="$QV_ROOT/dev/log"
@@ -491,6 +509,7 @@ global(workDirectory="$QV_ROOT/var/lib/rsyslog" net.enableDNS="off")
 module(load="imuxsock" SysSock.Use="off")
 input(type="imuxsock" Socket="$socket" CreatePath="on" RateLimit.Interval="0")
 *.* action(type="omfile" File="$logs/syslog" Template="RSYSLOG_TraditionalFileFormat")
+*.err action(type="omfile" File="$logs/errors.log" Template="RSYSLOG_TraditionalFileFormat")
 EOF
   # A socket left by a run that was killed would take the first lines before the logger is there. Its
   # pid file too is a dead run's (this run holds the checkout's lock), and on the box var/run is emptied

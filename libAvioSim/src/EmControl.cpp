@@ -50,10 +50,19 @@ EmControl::EmControl(boost::shared_ptr<VsyncClock> clock, Links links)
         camera[i].clear();
         camera[i].cameraID = static_cast<std::uint32_t>(i);
     }
-    if (links_.audio->ConnectDevice() == -1)
+    // A box whose audio side is not played by an outside control service has no configuration for
+    // one: that is how it runs, no failed connect, and it is said once. A service named there and
+    // not reached is a fault.
+    mcs_addr configured;
+    if (links_.audio->service().GetConfigInfo(&configured) != 0) {
+        if (!links_.shared->toldNoService.exchange(true))
+            printf("IMC: no control service configured (%s missing): the audio side runs without it\n",
+                   configFilePath("mcs_config.txt").c_str());
+    } else if (links_.audio->ConnectDevice() == -1) {
         printf("IMC Connect fail...\n");
-    else
+    } else {
         printf("IMC Connect Success...\n");
+    }
     mbFalseData = firstWordOfFile(configFilePath(FALSE_DATA_FILE)) == "true";
 
     PortParam_t param; // 9600 baud, 8N1, no flow control

@@ -14,6 +14,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -38,6 +39,8 @@ public:
     unsigned preVsCounter = 0;
     PeakHold peakL;
     PeakHold peakR;
+    // The process has said that no audio control service is configured (it says so once).
+    std::atomic<bool> toldNoService{false};
 };
 
 class EmControl : public J4Avio::IJ4AvioControl {

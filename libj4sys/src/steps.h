@@ -27,6 +27,7 @@ extern "C" {
 #define get_firmware_package_version j4sys_step_get_firmware_package_version
 #define get_avio_status j4sys_step_get_avio_status
 #define get_avio_config j4sys_step_get_avio_config
+#define remove_left j4sys_step_remove_left
 #else
 #define J4SYS_STEP __attribute__((visibility("hidden")))
 /* Gives the tests the step under its prefixed name (placed after the step's definition). */
@@ -52,6 +53,9 @@ J4SYS_STEP int run_scripts(const char* which);
 J4SYS_STEP int update_yum(const char* command);
 J4SYS_STEP ssize_t get_firmware_version(const char* slot, char* text, size_t size);
 J4SYS_STEP ssize_t get_firmware_package_version(char* text, size_t size);
+
+/* Write temporaries: removes one that a cut left in the folder dfd (shown as shown); 1 when removed. */
+J4SYS_STEP int remove_left(int dfd, const char* shown, const char* name);
 
 /* Card status. */
 J4SYS_STEP int get_avio_status(void);

@@ -3,6 +3,7 @@
  * the folders its writers write. Folders are made durable the same way the writer does it. */
 #define _GNU_SOURCE
 #include "j4sys.h"
+#include "steps.h"
 
 #include <dirent.h>
 #include <errno.h>
@@ -48,15 +49,19 @@ static int swept(const char *name, const char *prefix)
 }
 
 /* One file a cut left in the folder dfd (shown as shown), removed and logged: 1, or 0 when it stays. */
-static int remove_left(int dfd, const char *shown, const char *name)
+int remove_left(int dfd, const char *shown, const char *name)
 {
     if (unlinkat(dfd, name, 0) != 0) {
-        j4sys_syslog(LOG_ERR, "unlink(%s/%s): %m", shown, name);
+        /* Gone since the sweep looked: its writer, whose write was in flight, has renamed it in (or
+         * another program's sweep took it). Nothing was left and nothing failed. */
+        if (errno != ENOENT)
+            j4sys_syslog(LOG_ERR, "unlink(%s/%s): %m", shown, name);
         return 0;
     }
     j4sys_syslog(LOG_WARNING, "removed %s/%s, left by a write that was cut short", shown, name);
     return 1;
 }
+J4SYS_STEP_FOR_TESTS(remove_left);
 
 /* The files some process holds open, read from /proc once a sweep meets its first candidate: a
  * temporary that is open is a write in flight (another program saving while this one starts), not one

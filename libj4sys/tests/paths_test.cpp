@@ -1,5 +1,6 @@
 // System paths, outside names and paths, and the atomic whole-file writer.
 #include "j4sys.h"
+#include "steps.h"
 #include <fixtures/TempRoot.h>
 #include <j4sys_capture/LogCapture.h>
 
@@ -7,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <syslog.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -230,6 +232,22 @@ TEST_F(AtomicWrite, ATemporaryARunningProgramHoldsOpenIsKept) {
     // The program ended without renaming it: now it is what a cut left.
     EXPECT_EQ(1, j4sys_remove_write_temporaries(top.c_str(), 0));
     EXPECT_FALSE(fs::exists(inFlight));
+}
+
+// A temporary that its writer renames in between the sweep's look and its removal was no leftover:
+// nothing failed, and no line says so.
+TEST_F(AtomicWrite, ATemporaryGoneBeforeItsRemovalIsNoFailure) {
+    const fs::path top = tempRoot.root() / "titles";
+    fs::create_directories(top);
+    TempRootGuard::writeFile(top / "..order.xml.Qw3rTy", "cut short");
+    LogCapture log;
+    const int dfd = open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dfd, 0);
+    EXPECT_EQ(1, remove_left(dfd, top.c_str(), "..order.xml.Qw3rTy"));
+    EXPECT_EQ(0, remove_left(dfd, top.c_str(), "..order.xml.Zx9cVb"));
+    close(dfd);
+    ASSERT_EQ(1u, log.lines().size());
+    EXPECT_EQ(LOG_WARNING, log.lines()[0].priority) << log.lines()[0].text;
 }
 
 TEST_F(AtomicWrite, TwinsRemovedByTheirPrefixOnly) {

@@ -12,12 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <netinet/in.h>
 #include <poll.h>
 #include <set>
 #include <sstream>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -344,6 +347,42 @@ TEST_F(AudioPassThroughTest, CommandsGoOutAs64BytesAndASplitAnswerIsDeliveredOnc
     EXPECT_EQ(collector.size(), 1u);
     // Commands to a service that has gone are not sent and still logged.
     EXPECT_EQ(control->SetAudioControl(&third.record, third.size), J4_SUCCESS);
+}
+
+// Without a configured service the audio side runs without one, as a box without it does: said once a
+// process, no failed connect. A service that is configured and not there is a fault.
+TEST_F(AudioPassThroughTest, NoConfiguredServiceIsSaidOnceAndAnAbsentOneFails) {
+    auto shared = std::make_shared<avsim::EmControlShared>();
+    auto audio = std::make_shared<avsim::EmAudioCtrlSimulator>(service);
+    auto serial = std::make_shared<avsim::EmCameraSerial>();
+    const auto printed = [&] {
+        testing::internal::CaptureStdout();
+        EmControl second(clock, EmControl::Links{shared, audio, serial});
+        return testing::internal::GetCapturedStdout();
+    };
+    const std::string first = printed();
+    EXPECT_NE(first.find("IMC: no control service configured"), std::string::npos) << first;
+    EXPECT_NE(first.find("mcs_config.txt missing"), std::string::npos) << first;
+    const std::string again = printed();
+    for (const std::string& out : {first, again}) {
+        EXPECT_EQ(out.find("IMC Connect"), std::string::npos) << out;
+        EXPECT_EQ(out.find("fail"), std::string::npos) << out;
+    }
+    EXPECT_EQ(again.find("IMC:"), std::string::npos) << again;
+
+    // A port nothing listens on: the one a closed listener had.
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    close(listener);
+    TempRootGuard::writeFile(configFile("mcs_config.txt"),
+                             "127.0.0.1\n" + std::to_string(ntohs(a.sin_port)) + "\n");
+    const std::string absent = printed();
+    EXPECT_NE(absent.find("IMC Connect fail..."), std::string::npos) << absent;
 }
 
 TEST_F(AudioPassThroughTest, AnswersSentTogetherAreDeliveredOnePerTick) {

@@ -183,7 +183,9 @@ int main() {
     j4sys_init(); // the data root, which bounds the files clients have written
     j4sys_openlog("PlayerHostServer", 1, 128);
     j4sys_syslog(6, "Spawner 000: main() started. %s\n", kVersion);
-    if (setsid() < 0)
+    // Its workers join its process group. Started as a session leader already (as a service manager
+    // or a run's script starts it), it leads that group: setsid() would only fail there.
+    if (getsid(0) != getpid() && setsid() < 0)
         j4sys_syslog(4, "Spawner 300: the spawner failed to become a session leader.\n");
     XInitThreads();
     const int listener = createListener();

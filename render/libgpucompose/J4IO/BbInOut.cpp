@@ -296,6 +296,19 @@ int CBbInOut::NotifyAuFunc(CallBackParam*) {
 int CBbInOut::BbInOutRx(int id) {
     if (mIsUsePBO)
         makeCurrent();
+    // A worker none of whose inputs is open (the KRB-511's and KRB-512's on the card emulation) is woken
+    // by no sync: it waits for its end only, and a gap it could not see is none.
+    bool hasInput = false;
+    for (const Input& in : m_Inputs)
+        hasInput = hasInput || (in.worker == id && *in.rsc);
+    if (!hasInput) {
+        for (;;) {
+            DWORD bits = 0;
+            GetEventBit(bits, id, CTB_INFINITE);
+            if (bits & _EVENT_FINISH)
+                return 0;
+        }
+    }
     bool gapLogged = false;
     for (;;) {
         DWORD bits = 0;

@@ -153,8 +153,9 @@ void GPURenderer::initIO() {
 
     const int r = mIoCmd->initialise();
     // No card, or the card emulation: the card inputs show the still images (on the emulation all but
-    // the movie picture).
-    if (r != 0)
+    // the movie picture). The emulation is no fault of the card: initialise has said once, as
+    // information, that it runs on it ("GPUR 449").
+    if (r != 0 && r != CCommandIf::MOVIE_PICTURE_ONLY)
         j4sys_syslog(4, "GPUR 300: GPURenderer::%s():AVIO board init error! => use still image\n", "initIO");
     if (r != 0 && r != CCommandIf::MOVIE_PICTURE_ONLY) {
         mIsIOBoard = false;

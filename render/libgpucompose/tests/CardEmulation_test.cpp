@@ -76,6 +76,24 @@ TEST_F(GpuCardEmulation, AsItReportsItselfOnlyItsMoviePictureOpens) {
     EXPECT_TRUE(log.contains("GPUR 449"));
 }
 
+// On the emulation as it reports itself the second receive worker has no input (the KRB-511's and
+// KRB-512's): no sync ever wakes it, and that is no gap in the card's syncs.
+TEST_F(GpuCardEmulation, AWorkerWithoutInputsNotesNoGap) {
+    Buffers buffers;
+    {
+        CCommandIf cmd(2);
+        ASSERT_EQ(CCommandIf::MOVIE_PICTURE_ONLY, cmd.initialise());
+        cmd.bbInOut()->setRxWaitTime(50);
+        ASSERT_EQ(0, cmd.cmd_bbinout_init(&buffers, true));
+        ASSERT_EQ(0, cmd.cmd_bbinout_start());
+        // Pictures for several times the wait.
+        ASSERT_TRUE(
+            waitFor([&] { return countLines(log, "GPUR 002: BbInOutRx") == 2 && buffers.unmaps(8) >= 20; }));
+        ASSERT_EQ(0, cmd.cmd_bbinout_stop());
+    }
+    EXPECT_EQ(0, countLines(log, "GPUR 431"));
+}
+
 TEST_F(GpuCardEmulation, ThroughTheTestFactoryAllNineInputsOpen) {
     CCommandIf::setLibraryFactory(avio_noemu::createCardLibrary);
     CCommandIf cmd(2);

@@ -71,6 +71,7 @@ PtzTrackerMain::~PtzTrackerMain() {
         holder = std::move(holder_);
         thread = std::move(thread_);
         isThreadRunning_ = false;
+        endNoThreadSpell("tracker released");
     }
     // An owner that let go without shutdown still gets its thread stopped and joined.
     stopThread(holder, thread);
@@ -99,6 +100,28 @@ std::shared_ptr<PtzTracker> PtzTrackerMain::running(const char* method) const {
         return nullptr;
     }
     return holder_->tracker();
+}
+
+std::shared_ptr<PtzTracker> PtzTrackerMain::runningPerFrame(const char* method) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (isThreadRunning_ && holder_)
+        return holder_->tracker();
+    if (noThreadCalls_++ == 0) {
+        noThreadMethod_ = method;
+        logEntry(method, 30, "thread is not exist");
+    }
+    return nullptr;
+}
+
+void PtzTrackerMain::endNoThreadSpell(const char* why) const {
+    if (noThreadCalls_ == 0)
+        return;
+    char text[96];
+    std::snprintf(text, sizeof text, "%s after %lu %s without a thread", why, noThreadCalls_,
+                  noThreadCalls_ == 1 ? "call" : "calls");
+    logEntry(noThreadMethod_, 31, text);
+    noThreadCalls_ = 0;
+    noThreadMethod_ = nullptr;
 }
 
 bool PtzTrackerMain::initSetOffThread() {
@@ -143,6 +166,7 @@ bool PtzTrackerMain::initSetOffThread() {
     holder_ = holder;
     thread_ = std::move(thread);
     isThreadRunning_ = true;
+    endNoThreadSpell("thread set off");
     return true;
 }
 
@@ -196,7 +220,7 @@ bool PtzTrackerMain::setInitParameter(const AutoTrackingInitParameter& param) {
 }
 
 bool PtzTrackerMain::sendInputDataReadyMessage(int bufferIndex, int area) {
-    std::shared_ptr<PtzTracker> t = running("sendInputDataReadyMessage");
+    std::shared_ptr<PtzTracker> t = runningPerFrame("sendInputDataReadyMessage");
     if (!t)
         return false;
     t->sendInputDataReadyMessage(bufferIndex, area);
@@ -204,7 +228,7 @@ bool PtzTrackerMain::sendInputDataReadyMessage(int bufferIndex, int area) {
 }
 
 bool PtzTrackerMain::getResult(PtzTrackerResult& result) const {
-    std::shared_ptr<PtzTracker> t = running("getResult");
+    std::shared_ptr<PtzTracker> t = runningPerFrame("getResult");
     if (!t)
         return false;
     t->getResult(result);

@@ -56,6 +56,12 @@ public:
 private:
     // The running tracker, or none (logged as "thread is not exist").
     std::shared_ptr<PtzTracker> running(const char* method) const;
+    // The same for the calls the renderer makes once per frame: without a thread, only the first call
+    // of such a spell logs; the spell's end (a thread set off, or the object gone) logs how many calls
+    // it had. A tracker that is never started then costs two lines, not one a frame.
+    std::shared_ptr<PtzTracker> runningPerFrame(const char* method) const;
+    // Ends a spell of per-frame calls without a thread (called with mutex_ held).
+    void endNoThreadSpell(const char* why) const;
     void stopThread(std::shared_ptr<PtzTrackerThreadHolder>& holder, std::unique_ptr<std::thread>& thread);
 
     // Serialises initSetOffThread and shutdown with each other.
@@ -73,6 +79,9 @@ private:
     bool isInitParamSet_ = false;
     bool isInitParameterSet_ = false;
     bool isThreadRunning_ = false;
+    // Per-frame calls of the current spell without a thread, and the method that began it.
+    mutable unsigned long noThreadCalls_ = 0;
+    mutable const char* noThreadMethod_ = nullptr;
 };
 
 } // namespace PtzTracker

@@ -419,4 +419,47 @@ TEST_F(PtzTrackerObject, ShutdownWhileAnotherThreadForwardsFrames) {
     }
 }
 
+// The renderer hands every frame to the tracker whether or not tracking was ever started: a spell of
+// frames without a thread logs its start and its end, not one line a frame.
+TEST_F(PtzTrackerObject, FramesWithoutAThreadLogASpellNotALineAFrame) {
+    const auto linesWith = [this](const std::string& fragment) {
+        std::vector<std::string> found;
+        for (const LoggedLine& l : log.lines())
+            if (l.text.find(fragment) != std::string::npos)
+                found.push_back(l.text);
+        return found;
+    };
+    auto tracker = IPtzTracker::createInstance();
+    tracker->setInitParam(initParam());
+    PtzTrackerResult result;
+    for (int round = 0; round < 2; ++round) {
+        log.clear();
+        for (int i = 0; i < 600; ++i) {
+            EXPECT_FALSE(tracker->sendInputDataReadyMessage(i, 0));
+            EXPECT_FALSE(tracker->getResult(result));
+        }
+        const auto begun = linesWith("thread is not exist");
+        ASSERT_EQ(begun.size(), 1u) << round;
+        EXPECT_NE(begun[0].find("PtzTrackerMain::sendInputDataReadyMessage()"), std::string::npos)
+            << begun[0];
+        EXPECT_TRUE(linesWith("without a thread").empty());
+        for (const LoggedLine& l : log.lines())
+            EXPECT_EQ(l.priority, 6) << l.text;
+        ASSERT_TRUE(tracker->initSetOffThread());
+        const auto ended = linesWith("without a thread");
+        ASSERT_EQ(ended.size(), 1u);
+        EXPECT_NE(ended[0].find("thread set off after 1200 calls without a thread"), std::string::npos)
+            << ended[0];
+        ASSERT_TRUE(tracker->shutdown());
+    }
+    // A spell still going when the tracker goes ends with it.
+    log.clear();
+    EXPECT_FALSE(tracker->sendInputDataReadyMessage(0, 0));
+    tracker.reset();
+    const auto released = linesWith("without a thread");
+    ASSERT_EQ(released.size(), 1u);
+    EXPECT_NE(released[0].find("tracker released after 1 call without a thread"), std::string::npos)
+        << released[0];
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/IXMLLoader.h>
 #include <ptc/PeerCheck.h>
+#include <streaming_capture/FileSources.h>
 #include <streaming_capture/StreamingHelper.h>
 #include <streaming_common/RccLog.h>
 #include <streaming_common/StringTool.h>
@@ -607,6 +608,10 @@ void RemoteControlCenter::init(void* service) {
         if (loaded)
             s->setAttribute("VESPEED", "0");
         settings->save(lastData);
+        // The start-up settings name the card's inputs, and a card input is taken only once the card
+        // source exists: the capture sources are made first (they open nothing until a capture starts),
+        // or the settings' inputs would be refused at every start that finds the settings file.
+        AVSourceFactory::initialize();
         CommandParser::EmulateCmd("LOAD", lastData);
     }
     start();

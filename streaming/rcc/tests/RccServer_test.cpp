@@ -65,7 +65,7 @@ protected:
         gPort = freePort();
         std::ofstream(GetSystemSettingPath() + "/StreamControlCenterSetting.xml")
             << "<?xml version=\"1.0\"?>\n<StreamControlCenterSetting><DefaultSetting PORT=\"" << gPort
-            << "\" MAXSESSIONNUM=\"3\" VWIDTH=\"1280\" "
+            << "\" MAXSESSIONNUM=\"3\" VWIDTH=\"1280\" AINPUT=\"ZQM\" VINPUT=\"ZQM\" "
                "BUFFERTHRESHOLD=\"64\"/></StreamControlCenterSetting>\n";
         gService = new RemoteControlService();
         gService->setLineSwitch(new ScriptedLines());
@@ -106,6 +106,12 @@ TEST_F(RemoteControl, StartUpTakesDefaultsAndSavesLastData) {
     for (std::string l; std::getline(in, l);)
         ++lines;
     EXPECT_EQ(lines, 24);
+    // The card's inputs of the settings are taken at the start, before any capture made the card
+    // source: the factory's settings name them.
+    EXPECT_FALSE(gLog->contains("LOAD: AINPUT"));
+    EXPECT_FALSE(gLog->contains("LOAD: VINPUT"));
+    EXPECT_EQ(StreamingConfig::getInstance()->getAudioInput(), "ZQM");
+    EXPECT_EQ(StreamingConfig::getInstance()->getVideoInput(), "ZQM");
 }
 
 TEST_F(RemoteControl, OpeningBytes) {

@@ -98,6 +98,12 @@ def settled(box, what):
 SUB_BOX = (SUB[0] + SUB_PAGE[0], SUB[1] + SUB_PAGE[1], 1264, 702)
 
 
+def renderer_inits(log):
+    """The renderer's card initialisations in a main panel's log: each says once how it runs, on the card
+    emulation ("GPUR 449") or on its test pictures without a card ("GPUR 300")."""
+    return len(re.findall(r"GPUR (?:300|449): \S+::(?:initIO|initialise)\(\)", log))
+
+
 def changed_from(before, what):
     wait_until(lambda: np.abs(region(grab_all(), SUB_BOX) - before).sum() > 100000, what)
     return settled(SUB_BOX, what)
@@ -205,7 +211,7 @@ class TheRun(unittest.TestCase):
             setup_file = os.path.join(self.system.root, "orvanta/defaultuser/resources/Projects/CurrentProject",
                                       "ProjectResource/SystemSetupB.xml")
             for step, fmt in enumerate((0, 1)):
-                inits = self.system.log("VX2MainPanel").count("GPUR 300:")
+                inits = renderer_inits(self.system.log("VX2MainPanel"))
                 # The format is stored as the video setup page stores it, then asked for in the name of
                 # every client of the setup service: each panel gets the answer it gets at its start.
                 for client in CLIENTS:
@@ -216,7 +222,7 @@ class TheRun(unittest.TestCase):
                 for client in CLIENTS:
                     call(peer, "getVideoSetupSystemFormat", {"iClientID": client})
                 # The renderer starts again in the format, or the panel has ended.
-                wait_until(lambda: self.system.log("VX2MainPanel").count("GPUR 300:") > inits or
+                wait_until(lambda: renderer_inits(self.system.log("VX2MainPanel")) > inits or
                            not self.running("VX2MainPanel"), "the main panel's renderer started again")
                 self.assertTrue(self.running("VX2MainPanel"), "\n".join(self.system.lines[-5:]))
                 self.assertNotIn("terminate called", self.system.output("VX2MainPanel"))

@@ -59,6 +59,13 @@ QString fromW(const std::wstring& s) {
     return QString::fromStdWString(s);
 }
 
+// The default path of a record not filled in ("undefined", as a snapshot record starts) names no
+// file. An image reader given it would look in the working folder, for it and for it with each picture
+// suffix, and show whatever it found there.
+bool namesAFile(const std::wstring& path) {
+    return !path.empty() && path != L"undefined";
+}
+
 } // namespace
 
 VXOptionItemWidget::VXOptionItemWidget(QGLWidget* share, OptionRecord* data, QFont* f, OPTIONLIST_TYPE type,
@@ -512,7 +519,7 @@ void VXOptionItemWidget::setThumbnail(OPTIONLIST_TYPE kind) {
 void VXOptionItemWidget::setThumbnailStill(const std::wstring& path, OPTIONLIST_TYPE kind) {
     hasThumbnailPath = !path.empty();
     if (!path.empty() || kind == EFFECT) {
-        const QImage loaded(fromW(path));
+        const QImage loaded = namesAFile(path) ? QImage(fromW(path)) : QImage();
         thumbnail = loaded.isNull() ? QImage()
                                     : loaded.scaled(240, 135, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         hideWarningLabel();

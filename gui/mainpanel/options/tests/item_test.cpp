@@ -112,6 +112,27 @@ INSTANTIATE_TEST_SUITE_P(
                    true, -1}),
     [](const ::testing::TestParamInfo<PreviewRow>& i) { return std::string(i.param.name); });
 
+// A snapshot record not filled in keeps the default path "undefined", which names no file: it is not
+// opened, so a picture that happens to lie in the working folder under that name (or with a picture
+// suffix) is not shown.
+TEST_F(ItemTest, TheDefaultPathOfARecordNotFilledInOpensNoFile) {
+    const std::filesystem::path work = tempRoot.sys("/work");
+    std::filesystem::create_directories(work);
+    QImage img(100, 100, QImage::Format_RGB32);
+    img.fill(QColor(200, 40, 40));
+    for (const char* name : {"undefined", "undefined.png"})
+        ASSERT_TRUE(img.save(QString::fromStdString((work / name).string()), "PNG"));
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(work);
+    OptionRecord r;
+    r.cameraSs = std::make_shared<CameraCtrl::tagCameraSsData>();
+    ASSERT_EQ(r.cameraSs->wstrThumbnailPath, L"undefined");
+    auto item = make(r, CAMERA);
+    std::filesystem::current_path(before);
+    ASSERT_NE(item->getThumbnailView(), nullptr);
+    EXPECT_TRUE(item->getThumbnail().isNull());
+}
+
 TEST_F(ItemTest, AnEmptyThumbnailPathShowsTheWarningAndTheMissingPictureYetEndsSelected) {
     OptionRecord r;
     r.title1 = stillTitle(101, L"");

@@ -46,9 +46,11 @@ QString segmentStyle(const QString& image) {
     return QStringLiteral("background-image:url(%1)").arg(image);
 }
 
-std::string livePath(const char* path) {
+// The box's own hardware files (its fan sensors), under the system root as the card driver's status
+// is: on the box that is the kernel's file itself, on an emulated box the one its platform provides.
+std::string boxPath(const char* path) {
     char buf[4096];
-    const ssize_t n = j4sys_livepath(buf, sizeof buf, path);
+    const ssize_t n = j4sys_syspath(buf, sizeof buf, path);
     return n >= 0 && static_cast<size_t>(n) < sizeof buf ? std::string(buf) : std::string(path);
 }
 
@@ -293,7 +295,7 @@ void MainWindow::sensorProc() {
         static const char* const kFans[] = {"/sys/class/hwmon/hwmon1/device/fan1_input",
                                             "/sys/class/hwmon/hwmon1/device/fan2_input"};
         for (int i = 0; i < 2; ++i) {
-            const std::string path = livePath(kFans[i]);
+            const std::string path = boxPath(kFans[i]);
             const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
             if (fd == -1 || fd == 0) {
                 if (fd == 0)

@@ -150,7 +150,6 @@ protected:
         next.reset();
         MainWindow::setClockForTest({});
         MainWindow::resetFanTimersForTest();
-        unsetenv("J4SYS_LIVE_ROOT");
         ShellTest::TearDown();
     }
     QRect inWindow(const QWidget* w) const { return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size()); }
@@ -646,13 +645,9 @@ TEST_F(MainWindowTest, StreamingIndicatorsAndThroughputBar) {
 
 class FanTest : public MainWindowTest {
 protected:
-    void SetUp() override {
-        live = tempRoot.root() / "live";
-        setenv("J4SYS_LIVE_ROOT", live.c_str(), 1);
-        MainWindowTest::SetUp();
-    }
+    // The fan sensors under the system root, where the box's platform provides them.
     void fans(const char* one, const char* two) {
-        const auto dir = live / "sys/class/hwmon/hwmon1/device";
+        const auto dir = tempRoot.root() / "sys/class/hwmon/hwmon1/device";
         std::filesystem::create_directories(dir);
         std::filesystem::remove(dir / "fan1_input");
         std::filesystem::remove(dir / "fan2_input");
@@ -670,7 +665,6 @@ protected:
         }
         return static_cast<int>(std::count(center.posted.begin(), center.posted.end(), 169));
     }
-    std::filesystem::path live;
 };
 
 TEST_F(FanTest, ReadingsBelowOneHundredWarnAtOnceThenEveryTenMinutes) {

@@ -10,6 +10,7 @@
 #include <titler/SettingManager.h>
 #include <titler/TextColorToolBox.h>
 #include <titler/TextToolsPanel.h>
+#include <titler/TextToolsPanelController.h>
 
 #include <vxtoolkit/VXButtons.h>
 
@@ -443,6 +444,37 @@ TEST_F(TextToolsPanelTest, FinalChangesStoreTheStyleANewPanelStartsFrom) {
 namespace {
 // Every box's change signal reaches the panel through the connection made by signature text, and the
 // relayed pop-up signals reach the panel's own.
+// A box on which no style was ever chosen has no settings file, and a fresh box's data root may not be
+// laid out yet when the titler starts: neither is a failed read. A file that is there and does not read
+// is told.
+using texttoolstest::TextToolsTest;
+QStringList gDebugLines;
+void keepDebug(QtMsgType, const QMessageLogContext&, const QString& text) {
+    gDebugLines << text;
+}
+
+TEST_F(TextToolsTest, ALastStyleNeverStoredIsNoFailedRead) {
+    const std::string file = SettingManager().filePath();
+    ASSERT_FALSE(file.empty());
+    ASSERT_FALSE(std::filesystem::exists(file));
+    const auto debugOf = [] {
+        gDebugLines.clear();
+        const QtMessageHandler before = qInstallMessageHandler(keepDebug);
+        const FontStyle style = TextToolsPanelController().getLastTextStyle();
+        qInstallMessageHandler(before);
+        EXPECT_EQ(FontStyle().getSize(), style.getSize());
+        return gDebugLines;
+    };
+    EXPECT_EQ(QStringList(), debugOf());
+    testing_support::TempRootGuard::writeFile(file, "<manifest><font-style size=\"40\"");
+    EXPECT_EQ(QStringList("read xml file failed"), debugOf());
+    // A data root not laid out yet (a fresh box's first start, before the back-end's): no folder is known.
+    std::filesystem::remove(mRoot.data() / "defaultuser/PathInfo.xml");
+    IPathManagerEx::clearUp();
+    ASSERT_TRUE(SettingManager().filePath().empty());
+    EXPECT_EQ(QStringList(), debugOf());
+}
+
 TEST_F(TextToolsPanelTest, TheBoxesSignalsReachThePanel) {
     XVFB_REQUIRE_DISPLAY();
     using texttoolset::Tool;
