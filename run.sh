@@ -88,10 +88,16 @@ detach_stick() { :; } # until the stick's own is defined below
 trap stop_requested INT TERM HUP
 trap finish EXIT
 # A long step of the set-up, in a process group of its own (a stop request stops the whole group) and
-# waited for so that the request is taken at once.
+# waited for so that the request is taken at once. --quiet sends the step's own output to /dev/null, never
+# the script's: a stop request's line, said while the step runs, reaches the terminal.
 step() {
   local p
-  setsid "$@" &
+  if [ "$1" = --quiet ]; then
+    shift
+    setsid "$@" >/dev/null &
+  else
+    setsid "$@" &
+  fi
   p=$!
   steps[$p]=$1
   wait "$p"
@@ -184,7 +190,7 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/orvanta-ccache}"
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-10G}"
-step cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+step --quiet cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 step cmake --build build -j "$(nproc)"
 
 # ./var is the system root: every system path lies under it, so the system's logs (/var/log) and the

@@ -88,7 +88,9 @@ def enter():
 
 
 # The test's build is made before the test runs: nothing to install or build here. Each stub notes that
-# it ran (the run's checks come before both), and the build says what ninja says of a built tree.
+# it ran (the run's checks come before both), and the build says what ninja says of a built tree. A step
+# the test names in RUNSH_HOLD (the stub's name and the first words of its arguments: "install-deps.sh",
+# "cmake -S", "cmake --build") writes its process id into RUNSH_HOLD_FILE and waits there to be stopped.
 def started(case, source, build, prefix, prepare=None, **extra):
     """A RunSh of case's own (namespaces entered, a temporary folder), started with extra in its
     environment, stopped and removed when case ends; prepare, if given, is called with it first (its
@@ -106,6 +108,9 @@ def started(case, source, build, prefix, prepare=None, **extra):
 
 STUB = """#!/bin/sh
 echo "$(basename "$0") $*" >>"%s"
+if [ -n "${RUNSH_HOLD:-}" ]; then
+  case "$(basename "$0") $*" in "$RUNSH_HOLD"*) echo $$ >"$RUNSH_HOLD_FILE"; exec sleep 600 ;; esac
+fi
 case "$1" in --build) echo "ninja: no work to do." ;; esac
 exit 0
 """
