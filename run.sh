@@ -238,6 +238,11 @@ if [ ! -e "$QV_ROOT/etc/sysconfig/network-scripts/ifcfg-eth0" ]; then
   printf 'DEVICE="eth0"\nNM_CONTROLLED="no"\nONBOOT="yes"\nBOOTPROTO="dhcp"\nIPV6INIT="no"\n' \
     >"$QV_ROOT/etc/sysconfig/network-scripts/ifcfg-eth0"
 fi
+# The box's name servers are its own (the host's are none of the run's business): on DHCP its client
+# writes them, and the emulated network gives none, so the root's file names no server. Once per root.
+if [ ! -e "$QV_ROOT/etc/resolv.conf" ]; then
+  echo '; the name servers the DHCP client was given (none on the emulated network)' >"$QV_ROOT/etc/resolv.conf"
+fi
 # What the build makes and the run puts in place; one that is missing is a fault of the build, said
 # plainly before anything starts.
 need() { [ -e "$1" ] || { echo "run: $1 is missing after the build" >&2; exit 1; }; }
