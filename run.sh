@@ -88,10 +88,16 @@ detach_stick() { :; } # until the stick's own is defined below
 trap stop_requested INT TERM HUP
 trap finish EXIT
 # A long step of the set-up, in a process group of its own (a stop request stops the whole group) and
-# waited for so that the request is taken at once.
+# waited for so that the request is taken at once. --quiet sends the step's own output to /dev/null, never
+# the script's: a stop request's line, said while the step runs, reaches the terminal.
 step() {
   local p
-  setsid "$@" &
+  if [ "$1" = --quiet ]; then
+    shift
+    setsid "$@" >/dev/null &
+  else
+    setsid "$@" &
+  fi
   p=$!
   steps[$p]=$1
   wait "$p"
@@ -184,7 +190,7 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/orvanta-ccache}"
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-10G}"
-step cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+step --quiet cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 step cmake --build build -j "$(nproc)"
 
 # ./var is the system root: every system path lies under it, so the system's logs (/var/log) and the
@@ -239,6 +245,11 @@ if [ ! -e "$QV_ROOT/etc/sysconfig/network-scripts/ifcfg-eth0" ]; then
   mkdir -p "$QV_ROOT/etc/sysconfig/network-scripts"
   printf 'DEVICE="eth0"\nNM_CONTROLLED="no"\nONBOOT="yes"\nBOOTPROTO="dhcp"\nIPV6INIT="no"\n' \
     >"$QV_ROOT/etc/sysconfig/network-scripts/ifcfg-eth0"
+fi
+# The box's name servers are its own (the host's are none of the run's business): on DHCP its client
+# writes them, and the emulated network gives none, so the root's file names no server. Once per root.
+if [ ! -e "$QV_ROOT/etc/resolv.conf" ]; then
+  echo '; the name servers the DHCP client was given (none on the emulated network)' >"$QV_ROOT/etc/resolv.conf"
 fi
 # What the build makes and the run puts in place; one that is missing is a fault of the build, said
 # plainly before anything starts.

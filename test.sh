@@ -6,6 +6,7 @@
 #   --build-only / --tests-only   only the build, or only the tests of a build made before (.ci/run
 #                                 logs each apart)
 #   ORVANTA_TEST_JOBS=N           runs N tests at once (one per core unless set)
+#   ORVANTA_WERROR=ON             a compiler warning fails the build (CI sets it)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,7 +15,8 @@ usage() {
   echo "  builds and runs the tests: every test in build/; --sanitize the unit and proc tests under"
   echo "  ASan and UBSan in build-asan/; --tsan the same under ThreadSanitizer in build-tsan/."
   echo "  --build-only builds without running a test; --tests-only runs the tests of the build folder as"
-  echo "  it stands. ORVANTA_TEST_JOBS=N runs N tests at once (one per core unless set)."
+  echo "  it stands. ORVANTA_TEST_JOBS=N runs N tests at once (one per core unless set); ORVANTA_WERROR=ON"
+  echo "  makes a compiler warning fail the build (CI sets it)."
   echo "  One test: ctest --test-dir build -R <name>"
 }
 mode=normal
@@ -113,7 +115,7 @@ build() {
     export XDG_CACHE_HOME="$HOME/.cache" XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
     export MESA_SHADER_CACHE_DIR="$HOME/.cache/mesa"
     mkdir -p "$HOME"
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_WERROR="${ORVANTA_WERROR:-OFF}" "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
   )
 }

@@ -36,6 +36,10 @@ PACKAGES=(
   pciutils
   # the screen checks read the pages' texts from their grabs
   tesseract-ocr tesseract-ocr-eng
+  # the installed tree's run paths (set on the installed copies, so the build tree's stay real folders)
+  patchelf
+  # the READMEs are read as Markdown by a CommonMark parser
+  python3-markdown-it
 )
 
 missing=()

@@ -1,22 +1,23 @@
 """Every command of the READMEs, run exactly as written: each line of every ```sh block of README.md,
-docs/*.md and the folder READMEs, in their order, from the folder of a copy of the checkout (its files as
-git lists them, this build as its build/), in namespaces of the test's own (runsh.py: install-deps.sh and
-cmake answer at once). Inline code spans are names and forms (`ctest --test-dir build -R <name>`), not
-commands to type.
+docs/*.md and the folder READMEs (the blocks as a CommonMark parser reads them, test_readme_markdown), in
+their order, from the folder of a copy of the checkout (its files as git lists them, this build as its
+build/), in namespaces of the test's own (runsh.py: install-deps.sh and cmake answer at once). Inline code
+spans are names and forms (`ctest --test-dir build -R <name>`), not commands to type.
 
 A line that starts the system (it runs ./run.sh, other than for its help) is started on a terminal and
 must reach "press Ctrl-C to stop"; the lines after it run while it runs (a screen grab), until the next
 line that starts the system or the end, where Ctrl-C stops it and it must end with 0. Every other line
-must end with 0."""
+must end with 0. Afterwards the copy holds no new file that git would list: what the commands make lies
+in ignored folders (build/, var/)."""
 
 import os
-import re
 import shutil
 import subprocess
 import tempfile
 import unittest
 
 import runsh
+from test_readme_markdown import code_blocks, readmes
 
 SOURCE = os.environ["ORVANTA_SOURCE"]
 BUILD = os.environ["ORVANTA_BUILD"]
@@ -24,21 +25,13 @@ GUARD = 300.0
 STOP_GUARD = 180.0
 
 
-def readmes(source):
-    """The READMEs and docs in the order a newcomer meets them: the top README, docs/, then the folder
-    READMEs by path."""
-    listed = subprocess.run(["git", "-C", source, "ls-files", "--cached", "--others", "--exclude-standard"],
-                            capture_output=True, text=True, check=True, timeout=GUARD).stdout.split("\n")
-    docs = sorted(p for p in listed if p.startswith("docs/") and p.endswith(".md"))
-    folders = sorted(p for p in listed if p.endswith("/README.md") and "/" in p)
-    return ["README.md"] + docs + folders
-
-
 def commands(text):
     """The lines of the text's ```sh blocks, in order (empty lines and comments left out)."""
     found = []
-    for block in re.finditer(r"^[ \t]*```sh[ \t]*\n(.*?)^[ \t]*```", text, re.S | re.M):
-        for line in block.group(1).splitlines():
+    for info, content, _, _, _ in code_blocks(text):
+        if info.split()[:1] != ["sh"]:
+            continue
+        for line in content.splitlines():
             line = line.strip()
             if line and not line.startswith("#"):
                 found.append(line)
@@ -68,6 +61,11 @@ class RunAsWritten(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.folder, True)
         self.checkout = os.path.join(self.folder, "checkout")
         copy_checkout(SOURCE, self.checkout)
+        # The copy as git sees it (its own .gitignore files), to tell what the commands leave behind.
+        git = ["git", "-C", self.checkout, "-c", "core.hooksPath=/dev/null"]
+        subprocess.run(git + ["init", "-q"], check=True, timeout=GUARD)
+        subprocess.run(git + ["add", "-A"], check=True, timeout=GUARD)
+        self.git = git
         os.makedirs(os.path.join(self.folder, "run"))
         self.system = runsh.RunSh(self.checkout, BUILD, os.path.join(self.folder, "run"))
         self.addCleanup(self.system.stop)
@@ -115,6 +113,13 @@ class RunAsWritten(unittest.TestCase):
                 ran.append((readme, line))
         self.stop_running()
         self.assertTrue(any(starts_the_system(line) for _, line in ran), "no README line starts the system")
+        # Every file of the copy is staged ("A "): what the commands made, changed or removed is not. The
+        # harness's own stand-ins (install-deps.sh) are mounted over the copy's files for as long as it runs.
+        status = subprocess.run(self.git + ["status", "--porcelain", "--untracked-files=all"], capture_output=True,
+                                text=True, check=True, timeout=GUARD).stdout.splitlines()
+        mounted = {os.path.relpath(m, self.checkout) for m in self.system.mounts}
+        left = [line for line in status if not line.startswith("A  ") and line[3:] not in mounted]
+        self.assertEqual(left, [], "files the READMEs' commands left in the checkout, outside its ignored folders")
 
 
 if __name__ == "__main__":

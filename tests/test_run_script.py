@@ -3,8 +3,10 @@ with install-deps.sh and cmake answering at once):
 
 - Ctrl-C typed on its terminal at any moment of its start stops everything it started: a first run
   counts the lines its start writes (the build's among them); then one run for each of those lines is
-  interrupted as soon as that line appears. Each ends with 0 within the stop's bound and leaves no
-  process of its system root and no pid file.
+  interrupted as soon as that line appears, and one while each step that writes nothing on the terminal
+  runs (the dependencies' check, the configure step, a build with nothing to do). Each says "run:
+  stopping" on the terminal, ends with 0 within the stop's bound and leaves no process of its system
+  root, of the step it stopped, and no pid file.
 - --stick takes an exFAT or a FAT image, a whole-disk file system or one in the first partition of a
   DOS partition table: the run attaches it on a loop device (blkid reads the file system there) and
   detaches it at the stop. Any other image is refused with status 2 and a message naming it and what it
@@ -146,7 +148,7 @@ class StopsAtEveryLineOfItsStart(unittest.TestCase):
         return run
 
     def interrupted(self, run, what):
-        """Ctrl-C on the run's terminal: it ends with 0, nothing of it is left."""
+        """Ctrl-C on the run's terminal: it says so, ends with 0, and nothing of it is left."""
         run.interrupt()
         try:
             status = run.wait_end(STOP_GUARD)
@@ -155,6 +157,8 @@ class StopsAtEveryLineOfItsStart(unittest.TestCase):
                       (what, STOP_GUARD, "\n".join(run.lines[-30:])))
         self.assertEqual(status, 0, "%s: the run's status; it said:\n%s\nits last steps:\n%s" %
                          (what, "\n".join(run.lines[-30:]), run.last_steps()))
+        # The terminal echoes the Ctrl-C ("^C") where the line begins.
+        run.wait_line(r"^(\^C)?run: stopping$")
         left = wait_gone(run.root)
         self.assertEqual(left, [], "%s: processes of the run left after its end" % what)
         self.assertFalse(os.path.exists(os.path.join(run.var, "run.pid")), "%s: a stale pid file" % what)
@@ -174,6 +178,25 @@ class StopsAtEveryLineOfItsStart(unittest.TestCase):
                 run.launch(terminal=True)
                 run.wait_count(index + 1, guard=120)
                 self.interrupted(run, "Ctrl-C after %r" % line)
+                run.stop()
+
+    def test_ctrl_c_while_each_silent_step_runs(self):
+        for step in ("install-deps.sh", "cmake -S", "cmake --build"):
+            with self.subTest(step=step):
+                run = self.new_run()
+                held = os.path.join(run.folder, "held")
+                run.launch(terminal=True, RUNSH_HOLD=step, RUNSH_HOLD_FILE=held)
+
+                def pid():
+                    try:
+                        with open(held) as f:
+                            return int(f.read())
+                    except (OSError, ValueError):
+                        return None
+
+                step_pid = runsh.wait_until(pid, "the run at %r" % step, guard=120, seen=run.last_steps)
+                self.interrupted(run, "Ctrl-C while %r runs" % step)
+                self.assertFalse(os.path.exists("/proc/%d" % step_pid), "%r left running" % step)
                 run.stop()
 
     def test_a_program_the_ctrl_c_killed_as_it_started(self):

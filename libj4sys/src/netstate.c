@@ -1,7 +1,9 @@
 /* Network state: addresses from the kernel, modes from the configuration files, DNS, default
  * gateways and host name; the immediate host-name change; and the restart of the network service
  * with the wait for its result. Live kernel state is read through j4sys_livepath, the files this
- * system writes through j4sys_syspath. */
+ * system writes through j4sys_syspath. The name servers and the host name are the box's own settings,
+ * not kernel state of the namespace it runs in: under a system root (the emulated run, a test's root)
+ * they come from the root, never from the host it runs on. */
 #define _GNU_SOURCE
 #include "cmdlines.h"
 #include "j4sys.h"
@@ -32,6 +34,19 @@ static const char resolv_conf[] = "/etc/resolv.conf";
 static void nap_seconds(int s) {
     struct timespec ts = {s, 0};
     j4sys_nap(&ts);
+}
+
+/* Tests that redirect live state (J4SYS_LIVE_ROOT) keep the running host name and the name servers in
+ * that tree too. */
+static int live_redirected(void) {
+    const char* live = getenv("J4SYS_LIVE_ROOT");
+    return live && *live;
+}
+
+/* The name servers' file: the redirected live one, else the system root's (the host's own only when the
+ * root is the host's, as on the box). */
+static ssize_t resolv_path(char* buf, size_t len) {
+    return live_redirected() ? j4sys_livepath(buf, len, resolv_conf) : j4sys_syspath(buf, len, resolv_conf);
 }
 
 /* Splits "KEY=value\n" in place; a value in double quotes is unquoted. NULL when there is no key. */
@@ -267,7 +282,7 @@ int j4sys_get_dns_settings(j4sys_dns* dns) {
     if (!dns)
         return EFAULT;
     memset(dns, 0, sizeof *dns);
-    if (j4sys_livepath(path, sizeof path, resolv_conf) < 0)
+    if (resolv_path(path, sizeof path) < 0)
         return ENAMETOOLONG;
     f = fopen(path, "re");
     if (!f) {
@@ -405,14 +420,43 @@ int j4sys_get_ipv6_default_gateway(char* str) {
     return r;
 }
 
-/* The running host name. Tests that redirect live state read and write it as the kernel's
- * hostname file under J4SYS_LIVE_ROOT; a process under a test root without that redirection never
- * changes the host's name. */
-static int live_redirected(void) {
-    const char* live = getenv("J4SYS_LIVE_ROOT");
-    return live && *live;
+/* First HOSTNAME of the persistent network file: 0, -4 when there is none, or the errno (a missing
+ * file logged only when log_missing is set). */
+static int read_persistent_hostname(char* name, size_t len, int log_missing) {
+    char path[4096], line[1035];
+    FILE* f;
+
+    if (j4sys_syspath(path, sizeof path, sc_nw) < 0)
+        return ENAMETOOLONG;
+    f = fopen(path, "re");
+    if (!f) {
+        int e = errno;
+        if (log_missing || e != ENOENT)
+            j4sys_syslog(LOG_ERR, "fopen(%s): %m", path);
+        return e;
+    }
+    while (fgets(line, sizeof line, f)) {
+        char *key, *value;
+        if (line[0] == '\n' || line[0] == '#')
+            continue;
+        key = split_kv(line, &value);
+        if (!key)
+            break;
+        if (strcmp(key, "HOSTNAME") == 0) {
+            strlcpy(name, value, len);
+            fclose(f);
+            return 0;
+        }
+    }
+    fclose(f);
+    return -4;
 }
 
+/* The running host name. Tests that redirect live state read and write it as the kernel's hostname file
+ * under J4SYS_LIVE_ROOT. Under a system root without that redirection the host's name is never changed,
+ * and it is not the box's either: the running name is the one the box starts with, its persistent name,
+ * which every change of the running name writes first ("localhost", as the box's start-up gives it,
+ * while the root has none). */
 static int running_hostname_get(char* str, size_t len) {
     if (live_redirected()) {
         char path[4096];
@@ -423,6 +467,16 @@ static int running_hostname_get(char* str, size_t len) {
             str[0] = '\0';
         fclose(f);
         str[strcspn(str, "\n")] = '\0';
+        return 0;
+    }
+    if (j4sys_no_fallback()) {
+        int r = read_persistent_hostname(str, len, 0);
+        if (r == ENOENT || r == -4 || (r == 0 && !*str))
+            strlcpy(str, "localhost", len);
+        else if (r != 0) {
+            errno = r > 0 ? r : EIO;
+            return -1;
+        }
         return 0;
     }
     return gethostname(str, len);
@@ -552,36 +606,6 @@ static void print_network_info(const j4sys_netif* nif, const char* gw4, const ch
     }
 }
 
-/* First HOSTNAME of the persistent network file: 0, -4 when there is none, or the errno. */
-static int read_persistent_hostname(char* name, size_t len) {
-    char path[4096], line[1035];
-    FILE* f;
-
-    if (j4sys_syspath(path, sizeof path, sc_nw) < 0)
-        return ENAMETOOLONG;
-    f = fopen(path, "re");
-    if (!f) {
-        int e = errno;
-        j4sys_syslog(LOG_ERR, "fopen(%s): %m", path);
-        return e;
-    }
-    while (fgets(line, sizeof line, f)) {
-        char *key, *value;
-        if (line[0] == '\n' || line[0] == '#')
-            continue;
-        key = split_kv(line, &value);
-        if (!key)
-            break;
-        if (strcmp(key, "HOSTNAME") == 0) {
-            strlcpy(name, value, len);
-            fclose(f);
-            return 0;
-        }
-    }
-    fclose(f);
-    return -4;
-}
-
 int j4sys_network_restart(void) {
     static const char fn[] = "j4sys_network_restart";
     static const char command[] = "service network restart";
@@ -591,7 +615,7 @@ int j4sys_network_restart(void) {
     j4sys_dns dns;
     int r, status, code;
 
-    r = read_persistent_hostname(hostname, sizeof hostname);
+    r = read_persistent_hostname(hostname, sizeof hostname, 1);
     if (r != 0)
         return r;
     if (running_hostname_set(hostname) != 0) {
@@ -603,9 +627,11 @@ int j4sys_network_restart(void) {
     if (r != 0)
         return r;
 
-    /* The restarted scripts write resolv.conf anew from the configuration (not at all with DNS off). */
+    /* The restarted scripts write resolv.conf anew from the configuration (not at all with DNS off). The
+     * platform double that answers the restart under a system root writes none, so there the root's file
+     * stays. */
     if (live_redirected() || !j4sys_no_fallback()) {
-        if (j4sys_livepath(resolv, sizeof resolv, resolv_conf) >= 0 && unlink(resolv) != 0 && errno != ENOENT)
+        if (resolv_path(resolv, sizeof resolv) >= 0 && unlink(resolv) != 0 && errno != ENOENT)
             j4sys_syslog(LOG_WARNING, "%s: unlink(/etc/resolv.conf): %m", fn);
     }
 

@@ -1,5 +1,6 @@
 // Readers of the network state: the live readers against iproute2 on this machine (read only), the
-// parsers against fixture files under J4SYS_LIVE_ROOT, and the host-name change in a redirected root.
+// parsers against fixture files under J4SYS_LIVE_ROOT, the box's own settings (name servers, host name)
+// from a system root and not from the host, and the host-name change in a redirected root.
 #include "ShellRead.h"
 #include "j4sys.h"
 #include "j4sys_nap.h"
@@ -13,6 +14,9 @@
 #include <filesystem>
 #include <regex>
 #include <sstream>
+
+#include <sched.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using shellread::bashVar;
@@ -117,22 +121,72 @@ TEST_F(NetState, DefaultGatewaysAgreeWithIproute2) {
     }
 }
 
-TEST_F(NetState, DnsSettingsAgreeWithResolvConf) {
+// Under a system root the name servers are the root's, never the host's: awk reads the root's file as
+// the independent reader, and a root without one has none, whatever the host's file says.
+TEST_F(NetState, UnderASystemRootTheNameServersAreTheRoots) {
     ifcfg("eth0", "DEVICE=eth0\n");
+    const fs::path resolv = tempRoot.sys("/etc/resolv.conf");
+    TempRootGuard::writeFile(resolv, "search studio.example\nnameserver 192.0.2.53\nnameserver 192.0.2.54\n");
     j4sys_dns dns;
     ASSERT_EQ(0, j4sys_get_dns_settings(&dns));
-    // awk as the independent reader of the same file
-    std::string servers =
-        run({"awk", "/^nameserver/ && n < 2 { printf \"%s \", $2; n++ }", "/etc/resolv.conf"});
-    EXPECT_EQ(servers, std::string(dns.server[0]) + (dns.server[0][0] ? " " : "") + dns.server[1] +
-                           (dns.server[1][0] ? " " : ""));
+    std::string servers = run({"awk", "/^nameserver/ && n < 2 { printf \"%s \", $2; n++ }", resolv.string()});
+    EXPECT_EQ("192.0.2.53 192.0.2.54 ", servers);
+    EXPECT_EQ(servers, std::string(dns.server[0]) + " " + dns.server[1] + " ");
+    EXPECT_STREQ("studio.example", dns.domain);
     EXPECT_EQ(J4SYS_NET_DHCP, dns.mode);
+
+    fs::remove(resolv);
+    ASSERT_EQ(0, j4sys_get_dns_settings(&dns));
+    EXPECT_EQ(J4SYS_NET_OFF, dns.mode);
+    EXPECT_STREQ("", dns.server[0]);
 }
 
-TEST_F(NetState, HostNameAgreesWithHostnameCommand) {
+// Under a system root the running host name is the box's persistent one (the one it starts with, which
+// every change writes first), never the host's: the host is given a name of its own where the test may
+// (a UTS namespace of this process), and keeps it through a change of the box's name.
+TEST_F(NetState, UnderASystemRootTheHostNameIsTheBoxsNotTheHosts) {
+    if (geteuid() == 0) {
+        ASSERT_EQ(0, unshare(CLONE_NEWUTS)) << strerror(errno);
+        ASSERT_EQ(0, sethostname("host-of-the-test", strlen("host-of-the-test")));
+    }
+    const auto hostName = [] {
+        const std::string out = run({"hostname"});
+        return out.substr(0, out.find('\n'));
+    };
+    const std::string host = hostName();
     char name[1025];
     ASSERT_EQ(0, j4sys_get_hostname(name));
-    std::string out = run({"hostname"});
+    EXPECT_STREQ("localhost", name) << "a root without a persistent name";
+
+    const fs::path network = tempRoot.sys("/etc/sysconfig/network");
+    TempRootGuard::writeFile(network, "NETWORKING=yes\nHOSTNAME=\"studio-a\"\n");
+    ASSERT_EQ(0, j4sys_get_hostname(name));
+    EXPECT_STREQ("studio-a", name);
+    EXPECT_NE(host, name);
+
+    EXPECT_EQ(0, j4sys_set_hostname_immediately("studio-b"));
+    EXPECT_EQ("studio-b", bashVar(network, "HOSTNAME"));
+    ASSERT_EQ(0, j4sys_get_hostname(name));
+    EXPECT_STREQ("studio-b", name);
+    EXPECT_EQ(host, hostName()) << "the host's name changed";
+    EXPECT_EQ(0, j4sys_set_hostname_immediately("studio-b"));
+    EXPECT_TRUE(log.contains("do not set up for the same hostname: studio-b"));
+}
+
+// On the box (no system root) the running host name is the machine's own, as hostname(1) gives it.
+TEST_F(NetState, OnTheBoxTheHostNameIsTheMachines) {
+    setenv("QV_ROOT", "", 1);
+    setenv("J4SYS_NO_FALLBACK", "0", 1);
+    j4sys_exit();
+    ASSERT_EQ(0, j4sys_init());
+    char name[1025];
+    const int r = j4sys_get_hostname(name);
+    const std::string out = run({"hostname"});
+    setenv("QV_ROOT", tempRoot.root().c_str(), 1);
+    setenv("J4SYS_NO_FALLBACK", "1", 1);
+    j4sys_exit();
+    ASSERT_EQ(0, j4sys_init());
+    ASSERT_EQ(0, r);
     EXPECT_EQ(out.substr(0, out.find('\n')), name);
 }
 

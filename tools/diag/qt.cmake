@@ -35,8 +35,8 @@ add_custom_command(OUTPUT ${_pictures}/qrc_bootsplash.cpp
                    DEPENDS ${_pictures}/bootsplash.qrc ${_pictures}/logo.png ${_pictures}/Progress_29.png
                    COMMENT "Splash resources" VERBATIM)
 set(_splash_rcc ${_pictures}/qrc_bootsplash.cpp)
-add_library(bootsplash_window STATIC bootsplash/MainWindow.cpp bootsplash/MainWindow.h)
-target_include_directories(bootsplash_window PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/bootsplash)
+add_library(bootsplash_window STATIC bootsplash/MainWindow.cpp bootsplash/include/bootsplash/MainWindow.h)
+target_include_directories(bootsplash_window PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/bootsplash/include)
 target_link_libraries(bootsplash_window PUBLIC Qt5::Widgets)
 add_executable(bootsplash bootsplash/main.cpp ${_splash_rcc})
 target_link_libraries(bootsplash PRIVATE bootsplash_window libj4sys)

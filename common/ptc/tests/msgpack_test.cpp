@@ -369,8 +369,9 @@ TEST(PayloadReader, TextEndsAtItsFirstNul) {
         PTC::PayloadReader r(c.raw.data(), static_cast<long>(c.raw.size()));
         std::wstring text = L"left over";
         EXPECT_EQ(r.readWString(text), c.ok) << c.name;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(text, c.text) << c.name;
+        }
     }
 }
 

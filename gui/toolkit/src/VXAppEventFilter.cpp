@@ -2,7 +2,7 @@
 #include <vxtoolkit/VXKeyForwarding.h>
 #include <vxtoolkit/VXLockObjects.h>
 
-#include "VXLog.h"
+#include <vxtoolkit/VXLog.h>
 
 #include <QKeyEvent>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include <vxtoolkit/VXButtons.h>
 
 #include <vxtoolkit/VXCompat.h>
-#include "VXLog.h"
+#include <vxtoolkit/VXLog.h>
 
 #include <QApplication>
 #include <QFile>

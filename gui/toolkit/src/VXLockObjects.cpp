@@ -1,7 +1,7 @@
 #include <vxtoolkit/VXAppEventFilter.h>
 #include <vxtoolkit/VXLockObjects.h>
 
-#include "VXLog.h"
+#include <vxtoolkit/VXLog.h>
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 #include <vxtoolkit/VXWidgets.h>
 
 #include <vxtoolkit/VXCompat.h>
-#include "VXLog.h"
+#include <vxtoolkit/VXLog.h>
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include <vxtoolkit/VXTreeView.h>
 #include <vxtoolkit/VXViewStyle.h>
 
-#include "VXLog.h"
 #include <vxtoolkit/VXCompat.h>
+#include <vxtoolkit/VXLog.h>
 
 #include <vxtoolkit/VXToolTip.h>
 

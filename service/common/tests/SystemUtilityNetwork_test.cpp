@@ -1,5 +1,6 @@
 #include "SvcRoot.h"
 
+#include <fixtures/PrivateEth0.h>
 #include <j4sys_nap.h>
 #include <j4sys_net.h>
 
@@ -28,10 +29,13 @@ std::string bashVar(const fs::path& file, const std::string& name) {
     return out;
 }
 
+// The interface the settings are checked against and written for is an eth0 of the test's own.
 class SvcNet : public SvcRoot {
 protected:
     void SetUp() override {
         SvcRoot::SetUp();
+        if (!eth0.ready())
+            GTEST_SKIP() << eth0.why();
         j4sys_set_nap_hook(noNap, nullptr);
         write(live / "proc/net/route",
               "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n");
@@ -55,6 +59,8 @@ protected:
         return r;
     }
     fs::path ifcfg() const { return sys("/etc/sysconfig/network-scripts/ifcfg-eth0"); }
+
+    testing_support::PrivateEth0 eth0;
 };
 
 } // namespace

@@ -1,6 +1,8 @@
 // The network and clock operations through the real system utilities under a temporary root, with
 // the system-daemon double standing in for the command service ("service snmpd ...", "service
-// network restart") and a scripted interface state for the link refinement.
+// network restart") and a scripted interface state for the link refinement. The settings that are
+// checked against the interface are applied to an eth0 of the test's own.
+#include <fixtures/PrivateEth0.h>
 #include <fixtures/system/SystemSetupFixture.h>
 
 #include <j4sys_time.h>
@@ -108,6 +110,9 @@ TEST_F(SystemSetupNetwork, AStoppedAgentIsStartedWhenEnabled) {
 }
 
 TEST_F(SystemSetupNetwork, StoredServiceCodeBecomesTheDefaultHostNameOnRead) {
+    testing_support::PrivateEth0 eth0;
+    if (!eth0.ready())
+        GTEST_SKIP() << eth0.why();
     testing_support::SysDaemons daemons;
     setup->setHostName(L"*#248pomelo");
     setup->setSysName(L"*#248pomelo");
@@ -125,6 +130,9 @@ TEST_F(SystemSetupNetwork, StoredServiceCodeBecomesTheDefaultHostNameOnRead) {
 }
 
 TEST_F(SystemSetupNetwork, TheServiceCodeIsASetting) {
+    testing_support::PrivateEth0 eth0;
+    if (!eth0.ready())
+        GTEST_SKIP() << eth0.why();
     testing_support::SysDaemons daemons;
     tempRoot.writeFile(tempRoot.sys("/etc/orvanta/system.conf"), "networkServiceCode=*#123abcdefg\n");
     chmod(tempRoot.sys("/etc/orvanta/system.conf").c_str(), 0600);
@@ -141,6 +149,9 @@ TEST_F(SystemSetupNetwork, TheServiceCodeIsASetting) {
 }
 
 TEST_F(SystemSetupNetwork, EmptyHostNameFallsBackToTheDefault) {
+    testing_support::PrivateEth0 eth0;
+    if (!eth0.ready())
+        GTEST_SKIP() << eth0.why();
     testing_support::SysDaemons daemons;
     make();
     Panel& p = addPanel();
@@ -163,7 +174,15 @@ struct LinkCase {
     int expected;
 };
 
-class NetworkResults : public SystemSetupNetwork, public ::testing::WithParamInterface<LinkCase> {};
+class NetworkResults : public SystemSetupNetwork, public ::testing::WithParamInterface<LinkCase> {
+protected:
+    void SetUp() override {
+        SystemSetupNetwork::SetUp();
+        if (!eth0.ready())
+            GTEST_SKIP() << eth0.why();
+    }
+    testing_support::PrivateEth0 eth0;
+};
 
 TEST_P(NetworkResults, ResultRefinedByTheInterfaceState) {
     const LinkCase& c = GetParam();
@@ -210,12 +229,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LinkCase>& i) { return std::string(i.param.name); });
 
 TEST_F(SystemSetupNetwork, Ipv6DnsIsWhatTheIpv4PageShows) {
+    testing_support::PrivateEth0 eth0;
+    if (!eth0.ready())
+        GTEST_SKIP() << eth0.why();
     testing_support::SysDaemons daemons;
     make();
     Panel& p = addPanel();
-    // The box has its IPv4 settings and host name first.
+    // The box has its IPv4 settings and host name first, and its interface the applied address.
     manager->setNetworkIPV4(ipv4(p.id, L"192.168.10.20"));
     ASSERT_EQ(std::vector<int>{1}, p.callback->args<int>("setNetworkIPV4CallBack"));
+    ASSERT_TRUE(eth0.addAddress("192.168.10.20/24"));
     tagSystemNetworkIPV6 r;
     r.iClientID = p.id;
     r.emMode = IPV6MANUAL;
@@ -378,6 +401,9 @@ INSTANTIATE_TEST_SUITE_P(Fields, DateOutOfRange,
 // apply) answers the live values and changes nothing: the stored settings file is not rewritten and
 // no agent command is run, whatever the stored switch says.
 TEST_F(SystemSetupNetwork, LiveReadsStoreNothingAndRunNothing) {
+    testing_support::PrivateEth0 eth0;
+    if (!eth0.ready())
+        GTEST_SKIP() << eth0.why();
     for (bool enabled : {false, true}) {
         SCOPED_TRACE(enabled ? "agent enabled" : "agent disabled");
         testing_support::SysDaemons daemons;

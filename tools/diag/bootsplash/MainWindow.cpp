@@ -1,4 +1,4 @@
-#include "MainWindow.h"
+#include <bootsplash/MainWindow.h>
 
 #include <QCursor>
 #include <QFont>

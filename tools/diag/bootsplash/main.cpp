@@ -1,5 +1,5 @@
 // bootsplash: covers both screens with the splash while the unit starts or shuts down.
-#include "MainWindow.h"
+#include <bootsplash/MainWindow.h>
 
 #include <QApplication>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 // bootsplash on the test's X server: the logos on both screens, the progress picture only at
 // start-up, the pointer parked at the main screen's corner, the end on a double-click; and the
 // messages for pictures that cannot be read.
-#include "MainWindow.h"
 #include "QtDiagTest.h"
+#include <bootsplash/MainWindow.h>
 
 #include <fixtures/TempRoot.h>
 

@@ -1,9 +1,12 @@
 """./run.sh itself, started on this build as an operator starts it, in namespaces of this test process's
 own: a private network namespace (the identities 1000-1008, the player worker's and the streaming
-remote-control ports are the run's alone; its interfaces are lo and a virtual eth0 at ETH0_ADDRESS) and a
-private mount namespace in which the checkout's var/ is a folder of the test, scripts/install-deps.sh
-and cmake answer at once (the test's build is made by CTest's dependencies), build/ is the build under
-test and /tmp is a tmpfs of the run (its X screen's socket and lock). Nothing of it reaches the host.
+remote-control ports are the run's alone; its interfaces are lo and a virtual eth0 at ETH0_ADDRESS), a
+host name of its own (HOST_NAME, in a UTS namespace) and a private mount namespace in which the host's
+name servers are HOST_DNS (its /etc/resolv.conf), the checkout's var/ is a folder of the test,
+scripts/install-deps.sh and cmake answer at once (the test's build is made by CTest's dependencies),
+build/ is the build under test and /tmp is a tmpfs of the run (its X screen's socket and lock). Nothing
+of it reaches the host, and nothing of the host's own settings is the box's: a page that shows HOST_NAME
+or HOST_DNS shows the machine it runs on.
 
 enter() first, before any thread of the process starts (a process with threads cannot leave its
 namespaces); then RunSh(source, build, folder).start(), the run's lines through wait_line(), the screen
@@ -18,6 +21,7 @@ import pty
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import tempfile
 import threading
@@ -26,6 +30,7 @@ import unittest
 
 GUARD = 60.0
 _CLONE_NEWNS = 0x00020000
+_CLONE_NEWUTS = 0x04000000
 _CLONE_NEWNET = 0x40000000
 _MS_BIND = 0x1000
 _MS_REC = 0x4000
@@ -35,6 +40,9 @@ _MNT_DETACH = 2
 _entered = False
 # The hardware address of the namespace's eth0.
 ETH0_ADDRESS = "02:00:00:17:70:01"
+# The name and the name server the machine the run is on has, as the run's namespaces show them.
+HOST_NAME = "host-of-the-run"
+HOST_DNS = "192.0.2.199"
 
 
 def wait_until(cond, what, guard=GUARD, seen=None):
@@ -73,9 +81,10 @@ def enter():
             raise unittest.SkipTest("requires %s" % tool)
     if threading.active_count() > 1:
         raise AssertionError("the run's namespaces are made before any thread starts")
-    if _libc().unshare(_CLONE_NEWNS | _CLONE_NEWNET) != 0:
+    if _libc().unshare(_CLONE_NEWNS | _CLONE_NEWNET | _CLONE_NEWUTS) != 0:
         raise unittest.SkipTest("requires root: unshare: %s" % os.strerror(ctypes.get_errno()))
     _mount(None, "/", None, _MS_REC | _MS_PRIVATE)
+    socket.sethostname(HOST_NAME)
     subprocess.run(["ip", "link", "set", "lo", "up"], check=True, timeout=GUARD)
     # The box's network interface, as every box has it: one end of a virtual cable whose other end is in
     # the same namespace (nothing leaves it), with a fixed address, which the network page shows.
@@ -84,11 +93,17 @@ def enter():
     for end in ("eth0", "eth0peer"):
         subprocess.run(["ip", "link", "set", end, "up"], check=True, timeout=GUARD)
     _mount("runtmp", "/tmp", "tmpfs", 0, "mode=1777")
+    resolv = "/tmp/.host-resolv.conf"
+    with open(resolv, "w") as f:
+        f.write("# the name servers of the machine the run is on\nnameserver %s\n" % HOST_DNS)
+    _mount(resolv, "/etc/resolv.conf", None, _MS_BIND)
     _entered = True
 
 
 # The test's build is made before the test runs: nothing to install or build here. Each stub notes that
-# it ran (the run's checks come before both), and the build says what ninja says of a built tree.
+# it ran (the run's checks come before both), and the build says what ninja says of a built tree. A step
+# the test names in RUNSH_HOLD (the stub's name and the first words of its arguments: "install-deps.sh",
+# "cmake -S", "cmake --build") writes its process id into RUNSH_HOLD_FILE and waits there to be stopped.
 def started(case, source, build, prefix, prepare=None, **extra):
     """A RunSh of case's own (namespaces entered, a temporary folder), started with extra in its
     environment, stopped and removed when case ends; prepare, if given, is called with it first (its
@@ -106,6 +121,9 @@ def started(case, source, build, prefix, prepare=None, **extra):
 
 STUB = """#!/bin/sh
 echo "$(basename "$0") $*" >>"%s"
+if [ -n "${RUNSH_HOLD:-}" ]; then
+  case "$(basename "$0") $*" in "$RUNSH_HOLD"*) echo $$ >"$RUNSH_HOLD_FILE"; exec sleep 600 ;; esac
+fi
 case "$1" in --build) echo "ninja: no work to do." ;; esac
 exit 0
 """

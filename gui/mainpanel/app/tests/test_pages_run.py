@@ -11,7 +11,9 @@ order:
   licence, the open-source notices) and a finger drawn up the text scrolls it;
 - the Date/Time page shows Asia/Tokyo, GMT +0900 and Tokyo's clock, and so does the main panel's clock;
 - the network page's MAC row reads the address of the run's eth0 (the namespace's virtual interface),
-  and the section's first opening shows its message on the main panel, which its OK closes;
+  its host name is the box's (as the run's root keeps it) and neither the name nor the name server of
+  the machine the run is on shows, and the section's first opening shows its message on the main panel,
+  which its OK closes;
 - the video output page shows every row's value, and its Auto entries the formats the emulated outputs
   carry (RGB a computer monitor's 1080p at 59.94, HDMI the system's 1080i);
 - every setup page opened here (and the video output and MIC/LINE pages) shows every enabled text at 4.5:1
@@ -123,6 +125,27 @@ NOT_MISSING = re.compile(r"No media player input")
 # its resources are made from the factory set, each told in its own line): a fresh start's, never a
 # second start's.
 FIRST_START = re.compile(r"DataListManager::initializeDefaultFile (DefaultUser|PathInfo|resource) is not found\.$")
+
+
+def row_value(texts, label):
+    """The text shown right of a row's label (the label dump's texts), or None."""
+    row = next((t["textRect"] for t in texts if t["text"] == label), None)
+    if row is None:
+        return None
+    beside = sorted((t["textRect"][0], t["text"]) for t in texts
+                    if abs(t["textRect"][1] - row[1]) < row[3] and t["textRect"][0] > row[0] + row[2])
+    return beside[0][1] if beside else None
+
+
+def box_host_name(root):
+    """The box's host name as its root keeps it (HOSTNAME of etc/sysconfig/network, read by bash as the
+    box's start-up does; "localhost" while there is none)."""
+    network = os.path.join(root, "etc/sysconfig/network")
+    if not os.path.exists(network):
+        return "localhost"
+    name = subprocess.run(["bash", "-c", '. "$1" && printf %s "${HOSTNAME:-localhost}"', "bash", network],
+                          capture_output=True, text=True, timeout=GUARD).stdout
+    return name
 
 
 def xdotool(*args):
@@ -392,6 +415,13 @@ class FreshRun(unittest.TestCase):
         page = self.setup_page("network")
         self.shot(grab(), "network")
         self.assertEqual(read(page, MAC), runsh.ETH0_ADDRESS.upper().replace(":", "-"))
+        # The MAC address comes with the live settings' answer, and so do the host name and the name
+        # servers: the box's own, from the run's root, never those of the machine the run is on (runsh
+        # gives it a name and a name server of its own).
+        texts = labelcheck.request(self.labels, "VX2SubPanel")
+        self.assertEqual(row_value(texts, "Host Name"), box_host_name(self.system.root), texts)
+        hosts = [t["text"] for t in texts if runsh.HOST_NAME in t["text"] or runsh.HOST_DNS in t["text"]]
+        self.assertEqual(hosts, [], "the host's own name or name server on the page")
         self.leave(page)
         # The network section's first opening tells on the main panel that the network is set up; the
         # message closes with its OK, as an operator closes it.

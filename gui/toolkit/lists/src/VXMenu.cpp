@@ -1,6 +1,6 @@
 #include <vxtoolkit/VXMenu.h>
 
-#include "VXLog.h"
+#include <vxtoolkit/VXLog.h>
 
 #include <vxtoolkit/VXAppEventFilter.h>
 

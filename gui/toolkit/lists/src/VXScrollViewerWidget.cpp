@@ -1,6 +1,6 @@
 #include <vxtoolkit/VXScrollViewerWidget.h>
 
-#include "VXLog.h"
+#include <vxtoolkit/VXLog.h>
 
 #include <vxtoolkit/VXCompat.h>
 

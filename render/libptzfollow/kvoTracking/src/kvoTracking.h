@@ -5,7 +5,7 @@
 // (width, height), in processing pixels.
 #pragma once
 
-#include <kvoFixedPoint.h>
+#include <kvoFixedpoint/kvoFixedPoint.h>
 #include <ptzfollow/spotTracking.h>
 
 #include <cstdarg>
