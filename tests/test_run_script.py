@@ -411,10 +411,10 @@ class ReadmeStickOnThePages(unittest.TestCase):
         commands = readme_stick_example()
         run_words = commands[-1].split()
         self.assertEqual(run_words[:2], ["./run.sh", "--stick"], commands)
+        # The commands run where a person types them, at the checkout's top (the test's folder stands for it).
         image = os.path.join(self.folder, run_words[2])
-        os.makedirs(os.path.dirname(image), exist_ok=True)
         for command in commands[:-1]:
-            subprocess.run(command, shell=True, cwd=os.path.dirname(image), check=True, timeout=GUARD,
+            subprocess.run(command, shell=True, cwd=self.folder, check=True, timeout=GUARD,
                            stdout=subprocess.DEVNULL)
         self.labels = os.path.join(self.folder, "labels")
         os.makedirs(self.labels)
