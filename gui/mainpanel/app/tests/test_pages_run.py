@@ -119,8 +119,9 @@ REMAIN = (295, 688, 190, 34)
 MISSING = re.compile(r"Could not create pixmap|No such file or directory|[Cc]an'?t open|[Cc]annot open|"
                      r"failed to (stat|open)|[Nn]ot found|does not exist|doesn't exist|[Uu]nable to open|"
                      r"[Cc]ould not (load|open|find|be read)|QFSFileEngine|[Mm]issing")
-# Lines of that form that name no missing file of the system: a page's own sentences.
-NOT_MISSING = re.compile(r"No media player input")
+# Lines of that form that name no missing file of the system: a page's own sentences, and the card
+# emulation's one note that no outside audio control service is configured (none is, on the emulated box).
+NOT_MISSING = re.compile(r"No media player input|IMC: no control service configured")
 # The back-end's notices of a data root it fills for the first time (the user folder, its path map and
 # its resources are made from the factory set, each told in its own line): a fresh start's, never a
 # second start's.
