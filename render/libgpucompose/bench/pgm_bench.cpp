@@ -41,12 +41,13 @@
 namespace {
 
 const int W = 1920, H = 1080;
-// Slices of one frame and rounds of twelve turns: beside a test suite the frame time of both sides
-// swings from one frame to the next with the other programs' load, and a round of a few frames a side
-// (three turns of two) caught that load on one side more than the other (round ratios 0.81-1.16);
-// twelve one-frame turns spread it over both.
+// Slices of one frame and rounds of 36 turns: beside a test suite the frame time of both sides swings
+// from one frame to the next with the other programs' load, and a round of a few frames a side (three
+// turns of two) caught that load on one side more than the other (round ratios 0.81-1.16). Twelve
+// one-frame turns spread it over both but still left rounds at 0.92-0.93 at a load of 20 around a median
+// of 1.00; three times as many frames a round narrow the rounds' spread by about the root of three.
 const int ROUNDS = 15;
-const int TURNS_PER_ROUND = 12;
+const int TURNS_PER_ROUND = 36;
 const int FRAMES_PER_SLICE = 1;
 
 std::vector<Texture::Ptr> gTextures;
