@@ -96,6 +96,7 @@ void SceneViewWidget::setController(ISceneController* c) {
         pair(&C::signalCreateSceneFinish, &L::slotCreateSceneFinish);
         pair(&C::signalSetCurrentStatus, &L::slotSetCurrentStatus);
         pair(&C::signalShowWarningInfo, &L::slotShowWarningInfo);
+        pair(&C::signalSceneListChanged, &L::slotSceneListChanged);
     }
     initItemList();
 }
@@ -356,6 +357,28 @@ void SceneViewWidget::slotVisibleItemsChange() {
     saveTopSceneItemID();
 }
 
+void SceneViewWidget::slotSceneListChanged() {
+    const int selected = mSelected ? mSelected->getSceneID() : -1;
+    const int focus = mFocus ? mFocus->getSceneID() : -1;
+    int top = -1;
+    const QList<SceneItemWidget*> shown = rowsOnScreen();
+    if (!shown.isEmpty())
+        top = shown.first()->getSceneID();
+    initItemList();
+    SceneItemWidget* topRow = nullptr;
+    for (SceneItemWidget* r : mRows) {
+        if (r->getSceneID() == selected)
+            setSelectItemState(r);
+        if (r->getSceneID() == focus)
+            mFocus = r;
+        if (r->getSceneID() == top)
+            topRow = r;
+    }
+    if (topRow)
+        moveToWidgetItem(topRow);
+    updateSceneVideoView();
+}
+
 void SceneViewWidget::saveSceneItemList() {
     if (!mController)
         return;
@@ -375,8 +398,10 @@ void SceneViewWidget::saveTopSceneItemID() {
             mController->setTopSceneID(first->getSceneID());
 }
 
+// The order was stored at every change the operator made; at the close the rows may stand in an order
+// another client has changed meanwhile (its notice not handled yet), which must not be written back.
 void SceneViewWidget::slotCloseEvent() {
-    saveSceneItemList();
+    saveTopSceneItemID();
 }
 
 void SceneViewWidget::slotSetCurrentStatus() {

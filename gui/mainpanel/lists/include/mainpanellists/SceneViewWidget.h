@@ -64,6 +64,9 @@ public slots:
     void slotCreateSceneFinish(bool isSucess);
     void slotVisibleItemsChange();
     void slotSetCurrentStatus();
+    // Another client changed the scenes or their order: the rows are built again from the
+    // controller's list, the selected row, the focus and the top row kept where their scenes remain.
+    void slotSceneListChanged();
     void slotDragOneItem(VXBaseItemWidget* item, int index, VXScrollViewerWidget* scrollArea);
     void slotCloseMessage(MessageDefine::tagCloseParam closeParam);
     void saveSceneThumbnail(std::wstring thumbnailPath);
