@@ -27,7 +27,7 @@ import glob
 import os
 import re
 import shutil
-import struct
+import socket
 import threading
 import time
 
@@ -129,6 +129,12 @@ class Peer:
         return self.wait(ADAPTERS[interface][0], self.side(interface, "callback"), name, after, guard)
 
     def close(self):
+        # A listener closed while its thread waits in accept() goes on listening until a connection
+        # comes: shut down first, so that the identity is free for the next panel.
+        try:
+            self.panel.listener.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
         self.panel.close()
 
 
