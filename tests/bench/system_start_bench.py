@@ -84,20 +84,39 @@ def probe(filledroot, catalogue, got):
     try:
         while time.monotonic() < end:
             try:
-                client = peer.clients.get(cs) or peer.register(cs)
+                client = peer.clients.get(cs) or peer.register(cs, guard=1.0)
                 after = peer.count()
                 peer.call(cs, "getTransition", client)
                 peer.reply(cs, "getTransitionCallBack", after, guard=1.0)
                 got["reply"] = time.clock_gettime(time.CLOCK_MONOTONIC)
                 return
-            except AssertionError:
-                continue  # not registered yet, or asked before the service was there: asked again
+            except (AssertionError, OSError):
+                # Not registered yet, asked before the service was there, or the connection gone: from
+                # the registration on again.
+                peer.clients.pop(cs, None)
+                if peer.panel.sender:
+                    peer.panel.sender.close()
+                    peer.panel.sender = None
     finally:
         peer.close()
 
 
+def quiet(base):
+    """Until nothing answers at the back-end's identity any more: a run's stop may end before the last
+    of its back-end (it writes its backup as it goes), and a probe must meet the next run's."""
+    end = time.monotonic() + GUARD
+    while time.monotonic() < end:
+        try:
+            socket.create_connection(("127.0.0.1", base), timeout=1).close()
+        except OSError:
+            return
+        time.sleep(0.05)
+    raise AssertionError("the last run's back-end still answers")
+
+
 def one_start(runsh, filledroot, catalogue, folder):
     """One start of the run on the folder's root: the three times in seconds."""
+    quiet(filledroot.ptcpeer.identity_base())
     system = runsh.RunSh(SOURCE, BUILD, folder)
     got = {}
     try:
@@ -119,7 +138,10 @@ def one_start(runsh, filledroot, catalogue, folder):
         if len(marks) < len(MARKS) or "reply" not in got:
             raise AssertionError("the start gave no %s" % ", ".join(
                 sorted(set(list(MARKS) + ["reply"]) - set(marks) - set(got))))
-        return {"backend": got["reply"] - execs["UnitControlService"], "main": marks["main"], "sub": marks["sub"]}
+        times = {"backend": got["reply"] - execs["UnitControlService"], "main": marks["main"], "sub": marks["sub"]}
+        if min(times.values()) <= 0:
+            raise AssertionError("a mark before its program's exec: %s" % times)
+        return times
     finally:
         system.stop()
 

@@ -27,7 +27,6 @@ import glob
 import os
 import re
 import shutil
-import socket
 import threading
 import time
 
@@ -108,14 +107,14 @@ class Peer:
         offset = 1 if role == "callback" else 2
         return next(n for n, e in self.cat.items() if e["role"] == role and e["id"] == self.cat[interface]["id"] + offset)
 
-    def register(self, interface):
+    def register(self, interface, guard=ANSWER):
         cb, notify = ADAPTERS[interface]
         service = self.cat[interface]
         callback = self.side(interface, "callback")
         after = self.count()
         self.call(interface, next(n for n, m in service["methods"].items() if m["kind"] == "register_callback"),
                   cb, self.port)
-        cid = self.wait(cb, callback, self.cat[callback]["client_id_method"], after).items()[0][2]
+        cid = self.wait(cb, callback, self.cat[callback]["client_id_method"], after, guard).items()[0][2]
         notifies = [n for n, m in service["methods"].items() if m["kind"] == "register_notify"]
         if notifies:
             self.call(interface, notifies[0], notify, self.port, cid)
@@ -129,12 +128,6 @@ class Peer:
         return self.wait(ADAPTERS[interface][0], self.side(interface, "callback"), name, after, guard)
 
     def close(self):
-        # A listener closed while its thread waits in accept() goes on listening until a connection
-        # comes: shut down first, so that the identity is free for the next panel.
-        try:
-            self.panel.listener.shutdown(socket.SHUT_RDWR)
-        except OSError:
-            pass
         self.panel.close()
 
 
@@ -285,6 +278,24 @@ def save_projects(peer, count):
 
 
 # ---- the whole fill ---------------------------------------------------------------------------------
+
+def fill_running(base, root, sizes, catalogue, log=print):
+    """What a running back-end at the identity block base (on root) takes without a recording service:
+    the titles, scenes and projects of sizes, from a panel at the main panel's identity, which must be
+    free. The clips need the recording service of a run (fill)."""
+    peer = Peer(catalogue, base + PANEL, base)
+    try:
+        t0 = time.monotonic()
+        if sizes.title_folders and sizes.titles_per_folder:
+            write_titles(root, sizes.title_folders, sizes.titles_per_folder)
+        if sizes.scenes:
+            create_scenes(peer, root, sizes.scenes)
+        if sizes.projects:
+            save_projects(peer, sizes.projects)
+        log("filledroot: %d titles, %d scenes, %d projects (%.1f s)" % (
+            sizes.title_folders * sizes.titles_per_folder, sizes.scenes, sizes.projects, time.monotonic() - t0))
+    finally:
+        peer.close()
 
 def fill(system, sizes, catalogue, log=print):
     """Fills the RunSh's root to sizes on a run of its own (started and stopped here)."""
