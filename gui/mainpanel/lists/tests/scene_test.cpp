@@ -1,9 +1,9 @@
 // The scene list, its rows and its menu against a fake scene controller, and the scene and input pane:
 // taps, looks read back from the X screen, the live views handed to the renderer, the stored order,
 // warnings, the editing commands with their thumbnails, and the pane's tabs, keys and Move mode.
-#include <mainpaneltest/FakeServices.h>
 #include "SceneFakes.h"
 #include <fixtures/qt/ToolkitTestSupport.h>
+#include <mainpaneltest/FakeServices.h>
 
 #include <mainpanellists/SceneInputWidget.h>
 #include <mainpanellists/SceneThumbnail.h>
@@ -663,6 +663,7 @@ TEST_F(PaneTest, PagingBySevenRows) {
         makePane(c.rows, 0);
         pane->slotShowSceneWidget();
         SceneViewWidget* l = pane->sceneList();
+        l->rows(); // every row built, as the events after a start build them
         l->moveToWidgetItem(c.first);
         QApplication::processEvents();
         const int before = l->getIndexOfWidgetItem(l->getWidgetItems(QRect(0, 0, 559, 1069)).first());
