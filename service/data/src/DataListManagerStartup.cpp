@@ -47,6 +47,7 @@
 #include <svcdata/DataListStartReport.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/time.h>
@@ -511,6 +512,8 @@ void DataListManager::startOtherProjectLoad() {
     mOtherLoad = std::thread([this, saved, hook = gOtherLoadHook] {
         if (hook)
             hook();
+        // Behind the start's own work on a busy machine: the first screen waits for that, not for this.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
         IXMLLoader::setThreadInstance(mOtherLoadLoader.get());
         struct timespec began;
         clock_gettime(CLOCK_MONOTONIC, &began);
@@ -625,8 +628,8 @@ bool DataListManager::initializeBackupData() {
         // The operator's data may have gone back to the last power-off's or to the factory's: said in
         // the operation log (the panels are told through the last error below).
         const std::string unreadable = bsxml_detail::takeUnreadable();
-        const std::string what =
-            unreadable.empty() ? std::string("the stored data could not be loaded") : unreadable + " could not be read";
+        const std::string what = unreadable.empty() ? std::string("the stored data could not be loaded")
+                                                    : unreadable + " could not be read";
         const char* from = fromBackup ? "the backup of the last power-off" : "the factory data";
         LOG_USER_OPERATE("DataList", 300, "%s: the stored data were restored from %s", what.c_str(), from);
         LOG_EVENT(3, "DataList", 300, "%s: the stored data were restored from %s", what.c_str(), from);
