@@ -25,9 +25,11 @@ run.sh brings it.
 usage: system_start_bench.py SOURCE BUILD FOLDER     (SYSTEM_START_ROUNDS rounds, 6 by default;
 SYSTEM_START_SIZE another size of filledroot.SIZES, "maximum" by default)"""
 
+import fcntl
 import os
 import re
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -101,22 +103,67 @@ def probe(filledroot, catalogue, got):
         peer.close()
 
 
-def quiet(base):
-    """Until nothing answers at the back-end's identity any more: a run's stop may end before the last
-    of its back-end (it writes its backup as it goes), and a probe must meet the next run's."""
+def quiet(base, folder):
+    """Until nothing answers at the back-end's identity any more and nothing holds the root's run lock:
+    a run's stop may end before the last of its back-end (it writes its backup as it goes) or of its X
+    screen and logger, and a probe must meet the next run's back-end, which must start."""
     end = time.monotonic() + GUARD
     while time.monotonic() < end:
         try:
             socket.create_connection(("127.0.0.1", base), timeout=1).close()
         except OSError:
-            return
+            break
         time.sleep(0.05)
-    raise AssertionError("the last run's back-end still answers")
+    else:
+        raise AssertionError("the last run's back-end still answers")
+    lock = os.path.join(folder, "var", "run.lock")
+    if not os.path.exists(lock):
+        return
+    # run.sh's own stop gives its programs 30 s, then 10 s more.
+    end = time.monotonic() + 45
+    with open(lock, "a") as f:
+        while True:
+            try:
+                fcntl.flock(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                fcntl.flock(f, fcntl.LOCK_UN)
+                return
+            except OSError:
+                if time.monotonic() > end:
+                    # A stop the harness gave up on (on a machine at a load of 100 and more) leaves the
+                    # X screen and the logger of this benchmark's own run: they go now.
+                    held = holders(lock)
+                    print("the last run's %s still hold its lock: stopped" % held, flush=True)
+                    for pid in held:
+                        try:
+                            os.kill(pid, signal.SIGKILL)
+                        except OSError:
+                            pass
+                    end = time.monotonic() + GUARD
+                time.sleep(0.1)
+
+
+def holders(path):
+    """The processes that hold the file open."""
+    st = os.stat(path)
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            for fd in os.listdir("/proc/%s/fd" % pid):
+                try:
+                    there = os.stat("/proc/%s/fd/%s" % (pid, fd))
+                    if (there.st_dev, there.st_ino) == (st.st_dev, st.st_ino):
+                        found.append(int(pid))
+                        break
+                except OSError:
+                    continue
+        except OSError:
+            continue
+    return found
 
 
 def one_start(runsh, filledroot, catalogue, folder):
     """One start of the run on the folder's root: the three times in seconds."""
-    quiet(filledroot.ptcpeer.identity_base())
+    quiet(filledroot.ptcpeer.identity_base(), folder)
     system = runsh.RunSh(SOURCE, BUILD, folder)
     got = {}
     try:
