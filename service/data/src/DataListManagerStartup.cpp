@@ -601,7 +601,9 @@ bool DataListManager::initializePgmNext() {
 bool DataListManager::initializeBackupData() {
     if (mIsRestoreDone)
         return true;
-    // Nothing may read the resources folder while it is replaced.
+    // What the start could not read is taken before the saved projects' read is waited for, which may
+    // note a file of its own. Nothing may read the resources folder while it is replaced.
+    const std::string unreadable = bsxml_detail::takeUnreadable();
     awaitOtherProjects();
     traceRestore("enter");
     std::string data;
@@ -627,7 +629,6 @@ bool DataListManager::initializeBackupData() {
             return false;
         // The operator's data may have gone back to the last power-off's or to the factory's: said in
         // the operation log (the panels are told through the last error below).
-        const std::string unreadable = bsxml_detail::takeUnreadable();
         const std::string what = unreadable.empty() ? std::string("the stored data could not be loaded")
                                                     : unreadable + " could not be read";
         const char* from = fromBackup ? "the backup of the last power-off" : "the factory data";
