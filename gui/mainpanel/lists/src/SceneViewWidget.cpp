@@ -181,13 +181,15 @@ void SceneViewWidget::buildRowsUpTo(int sceneID) {
     for (SceneItemWidget* r : mRows)
         if (r->getSceneID() == sceneID)
             return;
+    // A scene that is no row of the list (none selected: -1) builds nothing.
     int count = 0;
     for (const ISceneController::Scene& s : mPending) {
         ++count;
-        if (s->iSceneID == sceneID)
-            break;
+        if (s->iSceneID == sceneID) {
+            buildRows(count);
+            return;
+        }
     }
-    buildRows(count);
 }
 
 void SceneViewWidget::removeAllItem() {

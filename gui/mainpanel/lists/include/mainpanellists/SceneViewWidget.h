@@ -93,7 +93,7 @@ private:
     // Rows of the controller's list not built yet: built, appended to the list.
     void buildRows(int count);
     void buildAllRows();
-    // Until the row of the scene is built (every row when it is not in the list).
+    // Until the row of the scene is built (none when it is not in the list).
     void buildRowsUpTo(int sceneID);
     void removeAllItem();
     void updateSceneVideoView();
