@@ -4,8 +4,8 @@ test's own), with a second panel played by the Python frame peer at the input-me
 scenes over IPC as the main panel does (filledroot.py):
 
 - six scenes created and then ordered 6,5,4,3,2,1 by that client: the main panel's scene list shows them
-  in that order (its rows' names read by tesseract), the first, stored from NEXT without an input, with
-  its picture and no warning mark; after the run's stop SceneListB.xml holds the order (ElementTree);
+  in that order (its rows' names read by tesseract), each with its picture, and the warning mark only over
+  the first, stored from NEXT without an input; after the run's stop SceneListB.xml holds the order (ElementTree);
 - that file given the order "1,2,3,#" over its six scenes, as a panel's stale write left it: the next
   start mends it as it reads it (its log line), the main panel lists all six, its list read whole (no
   batch waited for in vain), and the file then holds 1,2,3,4,5,6,#.
@@ -144,9 +144,11 @@ class ScenesRun(unittest.TestCase):
         filledroot.create_scenes(peer, system.root, 6)
         filledroot.set_scene_order(peer, [6, 5, 4, 3, 2, 1])
         screen = self.shows(["Scene_%02d" % n for n in (6, 5, 4, 3, 2, 1)], "the order of the other client")
-        # Scene 1, stored from NEXT without an input, shows its picture and no mark; scene 2 beside it.
-        for row, scene in ((5, 1), (4, 2)):
-            self.assertEqual(yellow(screen, part(screen, row, MARK_BOX)), 0, "scene %d is marked" % scene)
+        # Every row shows its picture, which is there; the mark only over scene 1, stored from NEXT
+        # without an input (scene 2 beside it has one).
+        for row, scene, marked in ((5, 1, True), (4, 2, False)):
+            self.assertEqual(yellow(screen, part(screen, row, MARK_BOX)) > 40, marked,
+                             "scene %d: the warning mark" % scene)
             x, y, w, h = part(screen, row, PICTURE_BOX)
             self.assertGreater(screen[y:y + h, x:x + w].std(), 20, "scene %d shows no picture" % scene)
         peer.close()

@@ -179,10 +179,10 @@ bool SceneController::inputMissing(const tagSceneItem& s) {
             return true;
         return mNext && mNext->getEffectTypeByEffectId(s.iEffect) == 2 && gone(s.iFGInput2);
     }
-    // A scene stored from a NEXT without an input (-1, "none") misses no source: the mark tells of a
-    // source that is gone or does not respond, as the titles', logos' and AUX's marks do. Marked, every
-    // such scene of a full list showed the mark over a picture that was there.
-    return s.iInput != -1 && gone(s.iInput);
+    // Unlike a title's, logo's or AUX's "none", a scene without an input (-1) is marked too: taken to
+    // NEXT it has no picture to show. The mark says nothing of the scene's own thumbnail, which the row
+    // shows whenever its file is there.
+    return gone(s.iInput);
 }
 
 bool SceneController::title1Missing(const tagSceneItem& s) {

@@ -113,15 +113,16 @@ TEST_F(SceneControllerTest, TheListComesInBatchesAndEveryReceivedSceneIsCheckedO
     EXPECT_TRUE(ctl->getSceneData().empty());
 }
 
-// The mark over a row tells of a source that is gone or does not answer: a scene stored from a NEXT
-// without an input has none to miss.
-TEST_F(SceneControllerTest, OnlyAGoneOrMissingInputMarksAScene) {
+// The mark over a row tells of a scene's input: none (-1), gone (-2), its file missing (the negative
+// id) or not in the input list; only a scene on an input that is there goes unmarked.
+TEST_F(SceneControllerTest, AnInputNoneGoneOrMissingMarksAScene) {
     ctl->getClientID(6);
     next.missingInputs = {1003};
     serve({scene(1, -1), scene(2, -2), scene(3, 1003), scene(4, 1001), scene(5, -1003)});
     EXPECT_EQ(warnings(), (std::vector<std::pair<char, std::vector<int>>>{
-                              {'-', {1}}, {'+', {2}}, {'+', {3}}, {'-', {4}}, {'+', {5}}}));
-    EXPECT_FALSE(ctl->getSceneDataItem(1)->bIsFileWarningExist);
+                              {'+', {1}}, {'+', {2}}, {'+', {3}}, {'-', {4}}, {'+', {5}}}));
+    EXPECT_TRUE(ctl->getSceneDataItem(1)->bIsFileWarningExist);
+    EXPECT_FALSE(ctl->getSceneDataItem(4)->bIsFileWarningExist);
 }
 
 // The back-end sends the stored order when another client changed the scenes or their order: a list
