@@ -205,6 +205,12 @@ static int sweep(int dfd, const char *shown, const char *prefix, int recurse, st
 
         if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0)
             continue;
+        /* Only a name a temporary could have is looked at closer, and a folder where the sweep goes
+         * down (by the entry's type, or by a look where the file system gives none): a folder of
+         * thousands of files costs no call for each (the data folder at the lists' maxima held some
+         * 20,000, looked at once each at every start before the first reply). */
+        if (!swept(e->d_name, prefix) && !(recurse && (e->d_type == DT_DIR || e->d_type == DT_UNKNOWN)))
+            continue;
         if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (S_ISREG(st.st_mode) && swept(e->d_name, prefix)) {

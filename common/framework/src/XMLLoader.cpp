@@ -13,6 +13,7 @@ std::string XMLLoader::strDefaultPath;
 
 namespace {
 LazySingleton<IXMLLoader> gSharedLoader;
+thread_local IXMLLoader* tThreadLoader = nullptr;
 
 // True when element lies in the subtree of ancestor (ancestor itself included).
 bool inSubtree(const TiXmlNode* element, const TiXmlNode* ancestor) {
@@ -24,7 +25,13 @@ bool inSubtree(const TiXmlNode* element, const TiXmlNode* ancestor) {
 } // namespace
 
 IXMLLoader* IXMLLoader::getInstance() {
+    if (tThreadLoader)
+        return tThreadLoader;
     return gSharedLoader.get([] { return new XMLLoader(); });
+}
+
+void IXMLLoader::setThreadInstance(IXMLLoader* loader) {
+    tThreadLoader = loader;
 }
 
 void IXMLLoader::cleanUp() {

@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -466,10 +469,48 @@ int VideoTestImage::getWidthHeightFromFile(std::string fname, uint32_t* width, u
     return -1; // no reader for this name: the caller falls back to a colour mat
 }
 
+namespace {
+
+// A fill's picture: what was asked and the form of the buffer it was written into.
+using FillKey =
+    std::tuple<std::string, uint32_t, uint32_t, bool, uint32_t, uint32_t, uint32_t, uint32_t, bool>;
+using Decoded = std::map<FillKey, std::vector<uint8_t>>;
+thread_local Decoded* tDecoded = nullptr;
+thread_local int tDecodeScopes = 0;
+
+} // namespace
+
+VideoTestImage::DecodeOnce::DecodeOnce() {
+    if (tDecodeScopes++ == 0)
+        tDecoded = new Decoded();
+}
+
+VideoTestImage::DecodeOnce::~DecodeOnce() {
+    if (--tDecodeScopes == 0) {
+        delete tDecoded;
+        tDecoded = nullptr;
+    }
+}
+
 void VideoTestImage::fillTextureFile(std::string filename, Texture* tex, uint32_t texBufIndex, uint32_t fid,
                                      uint32_t shift, bool isFp16) {
-    if (hasSuffix(filename, ".png"))
-        fillTextureFromPngFile(filename, tex, texBufIndex, fid, shift, isFp16);
-    else if (hasSuffix(filename, ".ppm"))
-        fillTextureFromPpmFile(filename, tex, texBufIndex, fid, shift, isFp16);
+    const bool png = hasSuffix(filename, ".png");
+    if (!png && !hasSuffix(filename, ".ppm"))
+        return;
+    uint8_t* buffer = tex ? tex->getAddress(texBufIndex) : nullptr;
+    const size_t bytes = tex ? static_cast<size_t>(tex->getHeight()) * tex->getPitch() : 0;
+    FillKey key;
+    if (tDecoded && buffer) {
+        key = FillKey(filename, fid, shift, isFp16, tex->getWidth(), tex->getHeight(), tex->getPitch(),
+                      tex->getBytesPerColour(), tex->getIsInterlaced());
+        auto found = tDecoded->find(key);
+        if (found != tDecoded->end()) {
+            std::memcpy(buffer, found->second.data(), std::min(bytes, found->second.size()));
+            return;
+        }
+    }
+    const int result = png ? fillTextureFromPngFile(filename, tex, texBufIndex, fid, shift, isFp16)
+                           : fillTextureFromPpmFile(filename, tex, texBufIndex, fid, shift, isFp16);
+    if (tDecoded && buffer && result == 0)
+        tDecoded->emplace(key, std::vector<uint8_t>(buffer, buffer + bytes));
 }

@@ -125,6 +125,36 @@ TEST_F(ReadersGl, PpmFieldsTakeEverySecondRow) {
     }
 }
 
+// Within a decode-once scope each file is read once for every buffer of the same form: a second ring of
+// the file copies the first one's picture (the file, changed on disk meanwhile, is not read again),
+// the fields of an interlaced ring are still each their own, and once the scope is over the file is
+// read as it is now.
+TEST_F(ReadersGl, WithinADecodeOnceScopeAFileIsReadOncePerForm) {
+    const auto first = positionPixels(4, 6, 3);
+    std::vector<uint8_t> second(first.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        second[i] = static_cast<uint8_t>(first[i] ^ 0x5A);
+    const std::string f = writePpm("ring.ppm", ppmBytes(4, 6, first));
+    auto ring = args(1, 1);
+    ring.numBuffers = 2;
+    auto fields = ring;
+    fields.isInterlaced = true;
+    {
+        VideoTestImage::DecodeOnce once;
+        Texture a(f, ring);
+        writePpm("ring.ppm", ppmBytes(4, 6, second));
+        Texture b(f, ring);
+        EXPECT_EQ(hostCopy(b, 0), hostCopy(a, 0));
+        EXPECT_EQ(hostCopy(b, 1), hostCopy(a, 1));
+        EXPECT_EQ(b.getAddress(0)[1], first[1]);
+        Texture c(f, fields); // another form: the file as it is now, a field in each buffer
+        EXPECT_EQ(c.getAddress(0)[1], second[1]);
+        EXPECT_EQ(c.getAddress(1)[1], second[4 * 3 + 1]);
+    }
+    Texture d(f, ring);
+    EXPECT_EQ(d.getAddress(0)[1], second[1]);
+}
+
 TEST_F(ReadersGl, PpmIntoHalfFloats) {
     const auto rgb = positionPixels(2, 2, 3);
     const std::string f = writePpm("half.ppm", ppmBytes(2, 2, rgb));

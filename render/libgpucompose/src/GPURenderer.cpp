@@ -1,5 +1,7 @@
 #include <gpucompose/GPURenderer.h>
 
+#include <fwqor/VideoTestImage.h>
+
 #include "../J4IO/CmdIf.h"
 
 #include <j4sys.h>
@@ -67,6 +69,8 @@ void GPURenderer::init() {
 }
 
 void GPURenderer::initPictures() {
+    // Many rings show the same few test pictures: each file is decoded once for them all.
+    VideoTestImage::DecodeOnce decodeOnce;
     const GLubyte* vendor = glGetString(GL_VENDOR);
     mIsUsePBO = (vendor && std::strstr(reinterpret_cast<const char*>(vendor), "NVIDIA")) || gForcePBO.load();
 

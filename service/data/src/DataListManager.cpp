@@ -68,6 +68,7 @@ void DataListManager::cleanUp() {
 DataListManager::DataListManager() : mLinks(new Links(*this)) {}
 
 DataListManager::~DataListManager() {
+    awaitOtherProjects();
     saveBackupdata();
     uninitialize();
     // Nothing may reach the freed objects through the process-wide hooks any more.
@@ -195,6 +196,7 @@ template <class T> static void destroy(T*& p) {
 }
 
 void DataListManager::uninitialize() {
+    awaitOtherProjects();
     destroy(mDataLogoManager);
     destroy(mVODDataManager);
     destroy(mRecordingDataManager);
@@ -376,31 +378,40 @@ DataListManager::getOtherProjectTitleList(KeyDefine::TITLE_NO_t no) {
     return no == 0 ? getOtherProjectTitle1List() : getOtherProjectTitle2List();
 }
 std::map<int, IProjectTitleListManager*>* DataListManager::getOtherProjectTitle1List() {
+    awaitOtherProjects();
     return mOtherProjectResourceManager ? mOtherProjectResourceManager->getOtherProjectTitle1List() : nullptr;
 }
 std::map<int, IProjectTitleListManager*>* DataListManager::getOtherProjectTitle2List() {
+    awaitOtherProjects();
     return mOtherProjectResourceManager ? mOtherProjectResourceManager->getOtherProjectTitle2List() : nullptr;
 }
 std::map<int, IProjectAuxListManager*>* DataListManager::getOtherProjectAuxList() {
+    awaitOtherProjects();
     return mOtherProjectResourceManager ? mOtherProjectResourceManager->getOtherProjectAuxList() : nullptr;
 }
 std::map<int, IProjectInputListManager*>* DataListManager::getOtherProjectInputList() {
+    awaitOtherProjects();
     return mOtherProjectResourceManager ? mOtherProjectResourceManager->getOtherProjectInputList() : nullptr;
 }
 std::map<int, IProjectLogoListManager*>* DataListManager::getOtherProjectLogo1List() {
+    awaitOtherProjects();
     return mOtherProjectResourceManager ? mOtherProjectResourceManager->getOtherProjectLogo1List() : nullptr;
 }
 std::map<int, IProjectLogoListManager*>* DataListManager::getOtherProjectLogo2List() {
+    awaitOtherProjects();
     return mOtherProjectResourceManager ? mOtherProjectResourceManager->getOtherProjectLogo2List() : nullptr;
 }
 std::map<int, IProjectSceneListManager*>* DataListManager::getOtherProjectSceneList() {
+    awaitOtherProjects();
     return mOtherProjectResourceManager ? mOtherProjectResourceManager->getOtherProjectSceneList() : nullptr;
 }
 std::map<int, IMediaPlayerManager*>* DataListManager::getOtherProjectMediaPlayerList() {
+    awaitOtherProjects();
     return mOtherProjectResourceManager ? mOtherProjectResourceManager->getOtherProjectMediaPlayerList()
                                         : nullptr;
 }
 std::map<int, ISystemSetup*>* DataListManager::getOtherProjectSystemSetupInfo() {
+    awaitOtherProjects();
     return mOtherProjectResourceManager ? mOtherProjectResourceManager->getOtherProjectSystemSetupInfo()
                                         : nullptr;
 }

@@ -13,9 +13,11 @@
 #include <payload/SceneCommonDefineLists.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 class AUXSetting;
 class AudioSettingListManager;
@@ -25,6 +27,7 @@ class DataLogoManager;
 class EncodePresetDataManager;
 class FontDataManager;
 class IPathManagerEx;
+class IXMLLoader;
 class MPMovieDataManager;
 class MediaPlayerManager;
 class NextSceneManager;
@@ -143,6 +146,13 @@ public:
     bool initializeBackupData();
     // False when the backup could not be completed (the earlier backup is then kept).
     bool saveBackupdata();
+    // Until the saved projects' lists that the start-up reads after itself are in: every getter of
+    // them, their reload and the restore wait here.
+    void awaitOtherProjects();
+    // Tests: run first on the thread that reads the saved projects' lists after the start.
+    static void setOtherProjectLoadHookForTest(std::function<void()> hook);
+    // The process's registry when one exists, without making one.
+    static DataListManager* existingInstance() { return mInstance.load(std::memory_order_acquire); }
 
     // The factory data set chosen by the destination code: <prefix>/share/orvanta/root/DefaultData_XX.
     static std::string factoryDataSet(const std::string& prefix);
@@ -181,6 +191,9 @@ private:
     // copy could not be made (the user folder is then untouched).
     bool replaceResources(const std::string& source, const std::string& userFolder);
     void pruneFailedFolders(const std::string& tmpFolder);
+    // The saved projects' lists read on a thread of their own: they are no part of the first screen,
+    // and at the lists' maxima they took most of the start (99 projects of 99 scenes each).
+    void startOtherProjectLoad();
 
     // The links of the live scene states to the registry's objects.
     class Links : public INextSceneLinks {
@@ -244,6 +257,13 @@ private:
     // A restore that found no source or could not copy it: every later initialize reports it.
     bool mStartFailed = false;
     std::unique_ptr<Links> mLinks;
+
+    // The load of the saved projects' lists after the start; its thread reads the older-layout files
+    // through a loader of its own, kept as long as the lists it made.
+    std::mutex mOtherLoadMutex;
+    std::thread mOtherLoad;
+    std::atomic<bool> mOtherLoading{false};
+    std::unique_ptr<IXMLLoader> mOtherLoadLoader;
 
     static std::atomic<DataListManager*> mInstance;
     static std::mutex mInstanceMutex;

@@ -41,11 +41,13 @@
 #include <cmnfw/PathGuard.h>
 #include <cmnfw/RenameNoReplace.h>
 #include <cmnfw/Utf8.h>
+#include <cmnfw/XMLLoader.h>
 #include <j4sys.h>
 #include <svccommon/SystemUtility.h>
 #include <svcdata/DataListStartReport.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/time.h>
@@ -64,6 +66,7 @@ namespace {
 
 std::mutex gReportMutex;
 DataListStartReport gReport;
+std::function<void()> gOtherLoadHook;
 
 DataListStartPass& currentPass() {
     if (gReport.passes.empty())
@@ -261,6 +264,9 @@ void fillProjectFiles(const fs::path& folder, const std::string& projectFolder, 
 } // namespace
 
 DataListStartReport getDataListStartReport() {
+    // The saved projects' part of the report comes from the load after the start.
+    if (DataListManager* registry = DataListManager::existingInstance())
+        registry->awaitOtherProjects();
     std::lock_guard<std::mutex> lock(gReportMutex);
     return gReport;
 }
@@ -293,10 +299,8 @@ bool DataListManager::initialize() {
         ok = initializeProject(false);
         record(&DataListStartPass::currentProject, ok);
     }
-    if (ok) {
-        ok = initializeOtherProject();
-        record(&DataListStartPass::otherProjects, ok);
-    }
+    if (ok)
+        startOtherProjectLoad();
     if (ok) {
         ok = initializeCurrentStatus();
         record(&DataListStartPass::currentStatus, ok);
@@ -487,7 +491,66 @@ bool DataListManager::initializeProject(bool isDefaultProject) {
     return mMediaPlayerManager->initialize(resource + L"/MediaPlayer.xml");
 }
 
+void DataListManager::setOtherProjectLoadHookForTest(std::function<void()> hook) {
+    gOtherLoadHook = std::move(hook);
+}
+
+void DataListManager::startOtherProjectLoad() {
+    awaitOtherProjects();
+    if (!mOtherProjectResourceManager || !mProjectDataListManager || !mPathManager)
+        return;
+    const std::wstring projects = mPathManager->getProjectsPath();
+    if (projects.empty())
+        return;
+    // The list of saved projects is taken here: the thread reads only its own copy of it.
+    std::vector<OtherProjectResourceManager::Saved> saved =
+        OtherProjectResourceManager::savedProjects(*mProjectDataListManager, projects);
+    if (!mOtherLoadLoader)
+        mOtherLoadLoader.reset(new XMLLoader());
+    mOtherProjectResourceManager->cleanUpAll();
+    std::lock_guard<std::mutex> lock(mOtherLoadMutex);
+    mOtherLoad = std::thread([this, saved, hook = gOtherLoadHook] {
+        if (hook)
+            hook();
+        // Behind the start's own work on a busy machine: the first screen waits for that, not for this.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+        IXMLLoader::setThreadInstance(mOtherLoadLoader.get());
+        struct timespec began;
+        clock_gettime(CLOCK_MONOTONIC, &began);
+        // Every project is tried, so that one broken project does not hide the others' lists; a broken
+        // one is told (with its folder) and has no lists here.
+        size_t broken = saved.size();
+        try {
+            broken = mOtherProjectResourceManager->initializeAll(saved).size();
+        } catch (const std::exception& e) {
+            LOG_EVENT(3, "DataList", 300, " DataListManager: reading the saved projects' lists failed: %s",
+                      e.what());
+        }
+        record(&DataListStartPass::otherProjects, broken == 0);
+        struct timespec ended;
+        clock_gettime(CLOCK_MONOTONIC, &ended);
+        LOG_EVENT(
+            6, "DataList", 300,
+            " DataListManager: the lists of %zu saved projects are read after the start (%zu could not be), "
+            "%.3f s",
+            saved.size(), broken,
+            double(ended.tv_sec - began.tv_sec) + double(ended.tv_nsec - began.tv_nsec) / 1e9);
+        IXMLLoader::setThreadInstance(nullptr);
+    });
+    mOtherLoading.store(true, std::memory_order_release);
+}
+
+void DataListManager::awaitOtherProjects() {
+    if (!mOtherLoading.load(std::memory_order_acquire))
+        return;
+    std::lock_guard<std::mutex> lock(mOtherLoadMutex);
+    if (mOtherLoad.joinable())
+        mOtherLoad.join();
+    mOtherLoading.store(false, std::memory_order_release);
+}
+
 bool DataListManager::initializeOtherProject() {
+    awaitOtherProjects();
     if (!mOtherProjectResourceManager)
         return false;
     mOtherProjectResourceManager->cleanUpAll();
@@ -538,6 +601,10 @@ bool DataListManager::initializePgmNext() {
 bool DataListManager::initializeBackupData() {
     if (mIsRestoreDone)
         return true;
+    // What the start could not read is taken before the saved projects' read is waited for, which may
+    // note a file of its own. Nothing may read the resources folder while it is replaced.
+    const std::string unreadable = bsxml_detail::takeUnreadable();
+    awaitOtherProjects();
     traceRestore("enter");
     std::string data;
     if (dataRoot(data)) {
@@ -562,9 +629,8 @@ bool DataListManager::initializeBackupData() {
             return false;
         // The operator's data may have gone back to the last power-off's or to the factory's: said in
         // the operation log (the panels are told through the last error below).
-        const std::string unreadable = bsxml_detail::takeUnreadable();
-        const std::string what =
-            unreadable.empty() ? std::string("the stored data could not be loaded") : unreadable + " could not be read";
+        const std::string what = unreadable.empty() ? std::string("the stored data could not be loaded")
+                                                    : unreadable + " could not be read";
         const char* from = fromBackup ? "the backup of the last power-off" : "the factory data";
         LOG_USER_OPERATE("DataList", 300, "%s: the stored data were restored from %s", what.c_str(), from);
         LOG_EVENT(3, "DataList", 300, "%s: the stored data were restored from %s", what.c_str(), from);

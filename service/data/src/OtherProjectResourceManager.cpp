@@ -115,17 +115,30 @@ bool OtherProjectResourceManager::initialize(int id, std::wstring folder) {
     return true;
 }
 
+std::vector<OtherProjectResourceManager::Saved>
+OtherProjectResourceManager::savedProjects(IProjectDataListManager& projects,
+                                           const std::wstring& projectsFolder) {
+    std::vector<Saved> saved;
+    if (std::map<int, ProjectData*>* list = projects.getProjectList())
+        for (auto& kv : *list)
+            if (kv.second)
+                saved.push_back({kv.second->getID(), projectsFolder + L"/" + kv.second->getProjectPath()});
+    return saved;
+}
+
 std::vector<int> OtherProjectResourceManager::initializeAll(IProjectDataListManager& projects,
                                                             const std::wstring& projectsFolder) {
+    return initializeAll(savedProjects(projects, projectsFolder));
+}
+
+std::vector<int> OtherProjectResourceManager::initializeAll(const std::vector<Saved>& projects) {
     std::vector<int> broken;
-    for (auto& kv : *projects.getProjectList()) {
-        const int id = kv.second->getID();
-        const std::wstring folder = projectsFolder + L"/" + kv.second->getProjectPath();
-        if (initialize(id, folder))
+    for (const Saved& p : projects) {
+        if (initialize(p.id, p.folder))
             continue;
-        broken.push_back(id);
+        broken.push_back(p.id);
         LOG_EVENT(std::string("OtherProjectResourceManager::initializeAll"), 102,
-                  "project " + std::to_string(id) + " (" + utf8::ws2sOrReplace(folder) +
+                  "project " + std::to_string(p.id) + " (" + utf8::ws2sOrReplace(p.folder) +
                       ") could not be loaded",
                   3);
     }

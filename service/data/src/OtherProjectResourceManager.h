@@ -49,9 +49,18 @@ public:
     // Loads the lists of project id from folder; false (and nothing kept) when any list fails. An
     // id that is already held keeps its first instances.
     bool initialize(int id, std::wstring folder);
+    // One saved project: its id and its folder.
+    struct Saved {
+        int id;
+        std::wstring folder;
+    };
+    // The saved projects of the list, in id order, each with its folder below projectsFolder.
+    static std::vector<Saved> savedProjects(IProjectDataListManager& projects,
+                                            const std::wstring& projectsFolder);
     // Loads every project of the list, in id order, going on past broken ones; returns the ids of
     // those that could not be loaded (each is logged).
     std::vector<int> initializeAll(IProjectDataListManager& projects, const std::wstring& projectsFolder);
+    std::vector<int> initializeAll(const std::vector<Saved>& projects);
 
     static void setAllOptionPath(std::wstring folder, _tagOptionPath& paths);
     bool initializePartsResources(IProjectAuxListManager* aux, IProjectCameraSsListManager* camera,

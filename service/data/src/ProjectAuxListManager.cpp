@@ -128,9 +128,9 @@ bool ProjectAuxListManager::deleteAux(int id) {
     return projectlist::erase(mAux, mAuxOrder, id);
 }
 
-void ProjectAuxListManager::filterFileNotFound() {
+bool ProjectAuxListManager::filterFileNotFound() {
     // Media-player sources stay, as empty movie sources.
-    projectlist::dropFileNotFound(mAux, mAuxOrder, [](ProjectAux& p) {
+    return projectlist::dropFileNotFound(mAux, mAuxOrder, [](ProjectAux& p) {
         if (!isMediaPlayer(p.getType()))
             return false;
         p.setPath(L"");

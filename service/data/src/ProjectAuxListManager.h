@@ -48,7 +48,8 @@ public:
     int getImageIDByPath(std::wstring path) override;
     bool deleteAux(int id) override;
 
-    void filterFileNotFound();
+    // True when a record was changed or dropped.
+    bool filterFileNotFound();
     // Reads the older AuxList.xml; a missing file is replaced by an empty one and gives false.
     bool loadAuxXml(std::string path);
     static bool setAuxAttribute(ProjectAuxInfo_t* info, ProjectAux* aux);

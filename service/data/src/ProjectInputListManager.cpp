@@ -153,9 +153,9 @@ int ProjectInputListManager::getTitleImageID(std::wstring path) {
     return getRemoveTitleID(PathManagerEx::getInstance()->getTitleImagesPath(), path);
 }
 
-void ProjectInputListManager::filterFileNotFound() {
+bool ProjectInputListManager::filterFileNotFound() {
     // Media-player sources stay, as empty movie sources.
-    projectlist::dropFileNotFound(mInput, mInputOrder, [](ProjectInput& p) {
+    return projectlist::dropFileNotFound(mInput, mInputOrder, [](ProjectInput& p) {
         if (!isMediaPlayer(p.getType()))
             return false;
         p.setPath(L"");

@@ -38,7 +38,8 @@ public:
 
     // Drops the sources whose library file was deleted (path ".FileNotFound"); media-player sources
     // stay as empty movie sources.
-    void filterFileNotFound();
+    // True when a record was changed or dropped.
+    bool filterFileNotFound();
     // Reads the older InputList.xml; false only when the document cannot be loaded.
     bool loadOld(std::string path);
     void cleanVector();

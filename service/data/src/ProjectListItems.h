@@ -69,15 +69,21 @@ template <class C> bool erase(C& items, std::string& order, int id) {
 
 // Records whose library file was deleted carry the path ".FileNotFound": keep(record) may turn one
 // into a record that stays (returning true); every other one is deleted with its place in the order.
-template <class C, class Keep> void dropFileNotFound(C& items, std::string& order, Keep keep) {
+// True when any record was changed or deleted.
+template <class C, class Keep> bool dropFileNotFound(C& items, std::string& order, Keep keep) {
     std::vector<int> gone;
+    bool changed = false;
     for (auto& entry : items) {
         auto* p = record(entry);
-        if (p->getPath() == L".FileNotFound" && !keep(*p))
+        if (p->getPath() != L".FileNotFound")
+            continue;
+        changed = true;
+        if (!keep(*p))
             gone.push_back(p->getID());
     }
     for (int id : gone)
         erase(items, order, id);
+    return changed;
 }
 
 // The id of the first record whose path, below the library folder base, is path; -1 when none.
@@ -91,12 +97,14 @@ template <class C> int idByLibraryPath(const C& items, const std::wstring& base,
 }
 
 // Loads a list from its B file (or, once, its older file), then drops the records whose file is
-// gone and stores the result, so the B file never names a deleted file after a load.
+// gone and stores the result, so the B file never names a deleted file after a load. A list that
+// named none is not written again: the file already holds what was read (at the lists' maxima the
+// rewrites of every saved project's lists were a good part of each start).
 template <class L> bool loadFiltered(L& list, const std::string& oldPath) {
     if (BSXMLLoadByOldName(oldPath, list) != 0)
         return false;
-    list.filterFileNotFound();
-    list.save();
+    if (list.filterFileNotFound())
+        list.save();
     return true;
 }
 

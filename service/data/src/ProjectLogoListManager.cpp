@@ -104,8 +104,8 @@ int ProjectLogoListManager::findPos(std::string order, std::string idText) {
     return ProjectListOrder::findPos(order, idText);
 }
 
-void ProjectLogoListManager::filterFileNotFound() {
-    projectlist::dropFileNotFound(mLogo, mOrder, [](ProjectLogo&) { return false; });
+bool ProjectLogoListManager::filterFileNotFound() {
+    return projectlist::dropFileNotFound(mLogo, mOrder, [](ProjectLogo&) { return false; });
 }
 
 void ProjectLogoListManager::readLogoNode(const OldFormElementCursor& node) {

@@ -39,7 +39,8 @@ public:
     int getNewID();
     void cleanMap();
     static int findPos(std::string order, std::string idText);
-    void filterFileNotFound();
+    // True when a record was changed or dropped.
+    bool filterFileNotFound();
     bool loadOld(std::string path);
 
     template <class Ar> void serialize(Ar& ar, unsigned version) {

@@ -3,6 +3,7 @@
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/Utf8.h>
 #include <cmnfw/XMLLoader.h>
+#include <svcdata/SceneListEditing.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,7 +22,27 @@ ProjectSceneListManager::~ProjectSceneListManager() {
 bool ProjectSceneListManager::loadSceneList(std::wstring path) {
     cleanMap();
     mFilePath = utf8::ws2sOrReplace(path);
-    return BSXMLLoadByOldName(mFilePath, *this) == 0;
+    if (BSXMLLoadByOldName(mFilePath, *this) != 0)
+        return false;
+    mendOrder();
+    return true;
+}
+
+// The list is served in its display order, position by position: an order that leaves a scene out,
+// names one twice or names none left the panels waiting for scenes that never came. It is mended as
+// it is read: the listed scenes in their order, each once, then those it left out in id order.
+void ProjectSceneListManager::mendOrder() {
+    const std::string stored = mSceneOrder;
+    if (!SceneListEditing::storeCompleteOrder(this, SceneListEditing::orderIds(stored)))
+        return;
+    LOG_EVENT(std::string("ProjectSceneListManager"), 101,
+              "the scene order of " + BSXMLOldToBName(mFilePath) + " did not list each of its " +
+                  std::to_string(mArrayScene.size()) + " scenes once (\"" + stored + "\"): mended to \"" +
+                  mSceneOrder + "\"",
+              4);
+    if (!saveScene())
+        LOG_EVENT(std::string("ProjectSceneListManager"), 101,
+                  "the mended scene order of " + BSXMLOldToBName(mFilePath) + " could not be stored", 3);
 }
 
 ProjectScene* ProjectSceneListManager::getScene(int id) {
@@ -139,11 +160,16 @@ bool ProjectSceneListManager::setFileWarningFlag(int* ids, int count, bool flag)
         return false;
     std::vector<std::pair<ProjectScene*, bool>> before;
     for (int i = 0; i < count; ++i) {
-        if (ProjectScene* s = getScene(ids[i])) {
-            before.emplace_back(s, s->getIsFileWarningExist());
+        ProjectScene* s = getScene(ids[i]);
+        if (s && s->getIsFileWarningExist() != flag) {
+            before.emplace_back(s, !flag);
             s->setIsFileWarningExist(flag);
         }
     }
+    // The panel reports every scene it receives: a mark that stands as it was leaves the file as it
+    // is (at 99 scenes a start wrote the whole list 99 times before its first status reply).
+    if (before.empty())
+        return true;
     if (saveScene())
         return true;
     // Memory and file stay in step: a mark that could not be stored is taken back.

@@ -73,6 +73,7 @@ public:
     }
 
 private:
+    void mendOrder();
     bool setFileWarningFlag(int* ids, int count, bool flag);
 
     std::map<int, ProjectScene*> mArrayScene;

@@ -148,8 +148,8 @@ std::map<int, ProjectTitle*>* ProjectTitleListManager::getProjectTitleList() {
     return &mMapTitle;
 }
 
-void ProjectTitleListManager::filterFileNotFound() {
-    projectlist::dropFileNotFound(mMapTitle, mstrOrder, [](ProjectTitle&) { return false; });
+bool ProjectTitleListManager::filterFileNotFound() {
+    return projectlist::dropFileNotFound(mMapTitle, mstrOrder, [](ProjectTitle&) { return false; });
 }
 
 emTitleType ProjectTitleListManager::stringIntoEnTitleType(const std::string& text) {

@@ -50,7 +50,8 @@ public:
     void setTitleOrder(int id, int anchorId);
     static int findPos(std::string order, std::string idText);
     int getRemoveTitleID(bool isImage, std::wstring base, std::wstring path);
-    void filterFileNotFound();
+    // True when a record was changed or dropped.
+    bool filterFileNotFound();
 
     template <class Ar> void serialize(Ar& ar, unsigned version) {
         BSXMLCheckVersion<ProjectTitleListManager>(version);

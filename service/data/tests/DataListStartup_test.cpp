@@ -6,7 +6,10 @@
 #include <svcdata/IProjectAuxListManager.h>
 #include <svcdata/ISystemSetup.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <future>
 
 namespace fs = std::filesystem;
 
@@ -172,8 +175,9 @@ TEST_F(Startup, BrokenProjectListRestoresTheFactoryDataAndKeepsTheOldFolder) {
     LogCapture log;
     ASSERT_TRUE(registry()->initialize());
     // Said which file it was and what stands in its place now.
-    EXPECT_TRUE(log.contains(resources() + "/Projects/ProjectList.xml could not be read: the stored data were "
-                                           "restored from the factory data"));
+    EXPECT_TRUE(log.contains(resources() +
+                             "/Projects/ProjectList.xml could not be read: the stored data were "
+                             "restored from the factory data"));
     const DataListStartReport report = getDataListStartReport();
     ASSERT_EQ(2u, report.passes.size());
     EXPECT_EQ(DataListStartPass::Failed, report.passes[0].currentProject);
@@ -190,20 +194,30 @@ TEST_F(Startup, BrokenProjectListRestoresTheFactoryDataAndKeepsTheOldFolder) {
     EXPECT_TRUE(registry()->initialize());
 }
 
-TEST_F(Startup, OneBrokenSavedProjectRestoresTheBackup) {
+// The saved projects are read after the start: one that cannot be read is told and left out, and the
+// other stored data stay as they are (no restore of the whole resources folder over the current
+// project for a project nobody has open).
+TEST_F(Startup, OneBrokenSavedProjectIsToldAndLeftOut) {
     firstStart();
     ASSERT_TRUE(fs::exists(backup() + "/.complete"));
     writeProjectFiles(resources() + "/Projects/Saved", "saved");
-    datatest::writeFile(resources() + "/Projects/Saved/ProjectResource/AuxList.xml", "<root><aux ID=");
+    writeProjectFiles(resources() + "/Projects/Good", "good");
+    const std::string broken = resources() + "/Projects/Saved/ProjectResource/AuxList.xml";
+    datatest::writeFile(broken, "<root><aux ID=");
     fs::remove(resources() + "/Projects/ProjectListB.xml");
     datatest::writeFile(resources() + "/Projects/ProjectList.xml",
-                        "<r><project ID=\"4\" path=\"Saved\"/></r>");
+                        "<r><project ID=\"4\" path=\"Saved\"/><project ID=\"6\" path=\"Good\"/></r>");
+    LogCapture log;
     ASSERT_TRUE(registry()->initialize());
     const DataListStartReport report = getDataListStartReport();
-    ASSERT_EQ(2u, report.passes.size());
+    ASSERT_EQ(1u, report.passes.size());
     EXPECT_EQ(DataListStartPass::Failed, report.passes[0].otherProjects);
-    EXPECT_EQ(backup(), report.restoreSource);
-    EXPECT_TRUE(registry()->getOtherProjectAuxList()->empty());
+    EXPECT_EQ(DataListStartPass::Loaded, report.passes[0].currentStatus);
+    EXPECT_EQ("", report.restoreSource);
+    EXPECT_TRUE(log.contains("project 4 (" + resources() + "/Projects/Saved) could not be loaded"));
+    EXPECT_EQ(1u, registry()->getOtherProjectAuxList()->size());
+    EXPECT_EQ(1u, registry()->getOtherProjectAuxList()->count(6));
+    EXPECT_EQ("<root><aux ID=", datatest::readFile(broken)) << "the broken file is left for a person to see";
 }
 
 TEST_F(Startup, BrokenFileWithAUsableBackup) {
@@ -215,8 +229,9 @@ TEST_F(Startup, BrokenFileWithAUsableBackup) {
 
     LogCapture log;
     ASSERT_TRUE(registry()->initialize());
-    EXPECT_TRUE(log.contains(resources() + "/SystemSetting/Version.xml could not be read: the stored data were "
-                                           "restored from the backup of the last power-off"));
+    EXPECT_TRUE(log.contains(resources() +
+                             "/SystemSetting/Version.xml could not be read: the stored data were "
+                             "restored from the backup of the last power-off"));
     EXPECT_EQ(backup(), getDataListStartReport().restoreSource);
     EXPECT_EQ(SystemSetupDef::LAST_ERROR_RESTORED_FROM_BACKUP, LastError::getInstance()->getLastError());
     EXPECT_EQ("", diffR(before, failedFolder(user() + "/tmp")));
@@ -266,6 +281,31 @@ TEST_F(Startup, CardOfTheCNEditionChoosesTheCNSet) {
                       "string(/boost_serialization/SystemSetup/mSystemLanguage)"));
     EXPECT_EQ(SystemSetupDef::SYSTEM_CHINESE, registry()->getSystemSetupInstance()->getSystemLanguage());
     EXPECT_EQ("", diffR(factory("CN") + "/resources/Templates", resources() + "/Templates"));
+}
+
+// The saved projects are no part of the first screen: the start-up returns while their lists are still
+// being read, and whoever asks for them waits until they are in.
+TEST_F(Startup, SavedProjectsAreReadAfterTheStartAndWaitedFor) {
+    ASSERT_TRUE(defaultFiles());
+    for (const char* p : {"Alpha", "Beta"})
+        writeProjectFiles(resources() + "/Projects/" + p, p);
+    datatest::writeFile(resources() + "/Projects/ProjectList.xml",
+                        "<r><project ID=\"3\" path=\"Alpha\"/><project ID=\"5\" path=\"Beta\"/></r>");
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    std::atomic<bool> heldTooLong{false};
+    DataListManager::setOtherProjectLoadHookForTest([opened, &heldTooLong] {
+        heldTooLong = opened.wait_for(std::chrono::seconds(30)) != std::future_status::ready;
+    });
+    const bool started = registry()->initialize();
+    gate.set_value();
+    std::future<size_t> lists =
+        std::async(std::launch::async, [] { return registry()->getOtherProjectAuxList()->size(); });
+    EXPECT_TRUE(started);
+    EXPECT_EQ(2u, lists.get());
+    EXPECT_FALSE(heldTooLong) << "the start waited for the saved projects' lists";
+    DataListManager::setOtherProjectLoadHookForTest(nullptr);
+    EXPECT_EQ(DataListStartPass::Loaded, getDataListStartReport().passes.at(0).otherProjects);
 }
 
 TEST_F(Startup, OtherProjectMapsByProjectId) {

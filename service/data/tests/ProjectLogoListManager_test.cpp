@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace datatest;
 
 namespace {
@@ -95,11 +97,23 @@ TEST_F(LogoListTest, OlderFileMigrates) {
     EXPECT_EQ(xp(bPath(), "string(//ProjectLogoListManager/mOrder)"), "5,2,#");
     EXPECT_EQ(xp(bPath(), "string(//mLogo/item[2]/first)"), "5");
 
+    // Read again, a list that names no deleted file is not written again (every saved project's lists
+    // are read at each start); one that names one is stored without it.
+    struct stat before {};
+    ASSERT_EQ(stat(bPath().c_str(), &before), 0);
     ProjectLogoListManager back;
     ASSERT_TRUE(back.initialize(wide(oldPath())));
     EXPECT_EQ(back.getCount(), 2);
     EXPECT_FLOAT_EQ(back.getLogo(2)->getPosX(), 10.5f);
     EXPECT_EQ(back.getOrder(), "5,2,#");
+    struct stat after {};
+    ASSERT_EQ(stat(bPath().c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino) << "the list was written again";
+    back.getLogo(5)->setPath(L".FileNotFound");
+    ASSERT_TRUE(back.save());
+    ProjectLogoListManager filtered;
+    ASSERT_TRUE(filtered.initialize(wide(oldPath())));
+    EXPECT_EQ(xp(bPath(), "string(//ProjectLogoListManager/mOrder)"), "2,#");
 }
 
 TEST_F(LogoListTest, OlderFileWithoutSortAndMissingFiles) {

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 using namespace datatest;
 using namespace KeyDefine;
 using namespace SceneCommonDefine;
@@ -368,6 +370,71 @@ TEST_F(SceneListTest, FileWarningsAreSavedOrTakenBack) {
     fs::remove_all(scenes());
     EXPECT_FALSE(l.setFileWarning(ids, 1));
     EXPECT_FALSE(l.getScene(2)->getIsFileWarningExist());
+}
+
+// A mark that stands as it was is not written again: the panel reports every scene it receives, and
+// at 99 scenes each report rewrote the whole list.
+TEST_F(SceneListTest, AFileWarningThatStandsLeavesTheFileAlone) {
+    ProjectSceneListManager l;
+    bind(l);
+    addIds(l, {1, 2});
+    int ids[] = {2};
+    ASSERT_TRUE(l.setFileWarning(ids, 1));
+    const auto written = fs::status(bPath()).type() == fs::file_type::regular ? fs::last_write_time(bPath())
+                                                                              : fs::file_time_type();
+    struct stat before {};
+    ASSERT_EQ(stat(bPath().c_str(), &before), 0);
+    EXPECT_TRUE(l.setFileWarning(ids, 1));
+    int other[] = {1};
+    EXPECT_TRUE(l.resetFileWarning(other, 1)); // already clear
+    struct stat after {};
+    ASSERT_EQ(stat(bPath().c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino) << "the list was written again";
+    EXPECT_EQ(written, fs::last_write_time(bPath()));
+    EXPECT_TRUE(l.resetFileWarning(ids, 1));
+    EXPECT_EQ(xpath(bPath(), "string(//item[first=2]/second/mFileWarning)"), "0");
+}
+
+// The list is served position by position in its display order: an order that leaves scenes out,
+// repeats one or names none is mended as the list is read, told in the log and stored.
+TEST_F(SceneListTest, AnOrderThatMissesOrRepeatsScenesIsMendedAtLoad) {
+    const struct {
+        const char* stored;
+        std::initializer_list<int> scenes;
+        const char* read;
+    } cases[] = {
+        {"1,2,3,#", {1, 2, 3, 4, 5, 6}, "1,2,3,4,5,6,#"},
+        {"6,5,4,3,2,1,#", {1, 2, 3, 4, 5, 6}, nullptr}, // as it stands
+        {"2,2,9,1,#", {1, 2, 3}, "2,1,3,#"},
+        {"", {4, 7}, "4,7,#"},
+        {"#", {1}, "1,#"},
+        {"x,3,#", {1, 3}, "3,1,#"},
+        {"5,1,#", {}, "#"},
+        {"", {}, nullptr},
+    };
+    for (const auto& c : cases) {
+        fs::remove(bPath());
+        {
+            ProjectSceneListManager first;
+            bind(first);
+            addIds(first, c.scenes);
+            first.setSceneOrder(c.stored);
+            ASSERT_TRUE(first.saveScene());
+        }
+        struct stat before {};
+        ASSERT_EQ(stat(bPath().c_str(), &before), 0);
+        LogCapture log;
+        ProjectSceneListManager l;
+        ASSERT_TRUE(l.loadSceneList(widen(oldPath()))) << c.stored;
+        const std::string want = c.read ? c.read : c.stored;
+        EXPECT_EQ(l.getSceneOrder(), want) << c.stored;
+        EXPECT_EQ(xpath(bPath(), "string(//mSceneOrder)"), want) << c.stored;
+        EXPECT_EQ(log.contains("scene order of " + bPath()), c.read != nullptr) << c.stored;
+        struct stat after {};
+        ASSERT_EQ(stat(bPath().c_str(), &after), 0);
+        EXPECT_EQ(before.st_ino == after.st_ino, c.read == nullptr) << c.stored;
+        EXPECT_EQ(l.getSceneCount(), static_cast<int>(c.scenes.size())) << "no scene is dropped";
+    }
 }
 
 TEST_F(SceneListTest, TranslationTypeTexts) {

@@ -52,14 +52,20 @@ public:
         if (!mPending)
             return false;
         out = SceneListEditing::itemOf(*mPending);
+        mPendingId = out.iSceneID;
         return true;
     }
     bool finishCreate(const SceneListEditing::Derived& derived) override {
         if (!mPending)
             return false;
         SceneListEditing::apply(*mPending, derived);
+        const int id = mPendingId;
         if (!SceneListEditing::add(scenes(), std::move(mPending)))
             return false;
+        // The new scene stands last in the order until its panel places it.
+        std::vector<int> order = SceneListEditing::orderIds(scenes()->getSceneOrder());
+        order.push_back(id);
+        SceneListEditing::storeCompleteOrder(scenes(), order);
         return scenes()->saveScene();
     }
     bool overwriteFromPreview(int id, tagSceneItem& out) override {
@@ -92,9 +98,9 @@ public:
         if (SceneListEditing::rename(scenes(), id, name))
             scenes()->saveScene();
     }
-    void setOrder(const std::string& text) override {
+    void setOrder(const std::vector<int>& ids) override {
         if (auto* s = scenes()) {
-            s->setSceneOrder(text);
+            SceneListEditing::storeCompleteOrder(s, ids);
             s->saveScene();
         }
     }
@@ -115,6 +121,7 @@ private:
     static INextSceneManager* next() { return registry() ? registry()->getNextSceneInstance() : nullptr; }
 
     SceneListEditing::OwnedScene mPending;
+    int mPendingId = -1;
 };
 
 const svcmanagers::ItemPacker<tagSceneItem> kPack = &ptc_pack_SceneCommonDefine_tagSceneItem_list;
@@ -201,8 +208,10 @@ void SceneManager::getSceneList(int clientID) {
 }
 
 void SceneManager::removeScene(SceneCommonDefine::tagRemoveScene request) {
-    if (mClients.isRegistered(request.clientID) && mSource->loaded())
+    if (mClients.isRegistered(request.clientID) && mSource->loaded()) {
         mSource->remove(request.sceneID);
+        tellOthers(request.clientID);
+    }
 }
 
 void SceneManager::createScene(int clientID) {
@@ -238,6 +247,7 @@ void SceneManager::createScene(int clientID) {
         return;
     if ((callback = mClients.callbackOf(clientID)))
         callback->CreateSceneCallBack(reply);
+    tellOthers(clientID);
 }
 
 // Any panel may store the preview into a scene: the request is not tied to a client.
@@ -260,19 +270,42 @@ void SceneManager::setTopSceneID(SceneCommonDefine::tagsceneIDandClientID) {}
 
 void SceneManager::getTopSceneIDPCI(int) {}
 
+// An order from any client is the one kept, whatever the client knew of the list: completed with the
+// scenes it did not name, it never drops one from the list's order.
 void SceneManager::setSceneOrder(SceneCommonDefine::tagSceneSortList order) {
-    if (mSource->loaded())
-        mSource->setOrder(svcmanagers::orderText(order.sceneIDs));
+    if (!mSource->loaded())
+        return;
+    const std::vector<int> wanted(order.sceneIDs.begin(), order.sceneIDs.end());
+    mSource->setOrder(wanted);
+    tellOthers(order.clientID);
+    // The client itself learns the order too when it is not the one it sent.
+    SceneCommonDefine::tagSceneSortList stored = storedOrder(order.clientID);
+    if (std::vector<int>(stored.sceneIDs.begin(), stored.sceneIDs.end()) != wanted)
+        if (auto* callback = mClients.callbackOf(order.clientID))
+            callback->getSceneSortListCallBack(stored);
 }
 
-void SceneManager::getSceneOrder(int clientID) {
-    if (!mClients.isRegistered(clientID) || !mSource->loaded())
-        return;
+SceneCommonDefine::tagSceneSortList SceneManager::storedOrder(int clientID) {
     std::vector<int32_t> ids(kLastScene, 0);
     int n = CommonFunction::stringArrayIntoIntArray(mSource->order(), ids.data(), ids.size());
     SceneCommonDefine::tagSceneSortList reply;
     reply.clientID = clientID;
     reply.sceneIDs.assign(ids.begin(), ids.begin() + std::max(n, 0));
+    reply.dataSize = 4 * static_cast<int>(reply.sceneIDs.size());
+    return reply;
+}
+
+void SceneManager::tellOthers(int changer) {
+    mClients.eachCallBack([&](int id, ISceneManagerCallBack* callback) {
+        if (id != changer && callback)
+            callback->getSceneSortListCallBack(storedOrder(id));
+    });
+}
+
+void SceneManager::getSceneOrder(int clientID) {
+    if (!mClients.isRegistered(clientID) || !mSource->loaded())
+        return;
+    SceneCommonDefine::tagSceneSortList reply = storedOrder(clientID);
     if (auto* callback = mClients.callbackOf(clientID))
         callback->getSceneSortListCallBack(reply);
 }

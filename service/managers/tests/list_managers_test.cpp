@@ -485,7 +485,10 @@ public:
     void rename(int id, const std::wstring& name) override {
         mState.calls.push_back("rename " + std::to_string(id) + " " + std::string(name.begin(), name.end()));
     }
-    void setOrder(const std::string& text) override { mState.calls.push_back("order " + text); }
+    void setOrder(const std::vector<int>& ids) override {
+        mState.order = SceneListEditing::orderText(ids);
+        mState.calls.push_back("order " + mState.order);
+    }
     void setFileWarning(const std::vector<int>& ids, bool on) override {
         std::string line = on ? "warn" : "clear";
         for (int id : ids)
@@ -849,6 +852,7 @@ public:
     }
     void getSceneSortListCallBack(SceneCommonDefine::tagSceneSortList r) override {
         orders.push_back(r.sceneIDs);
+        orderClients.push_back(r.clientID);
     }
     void getSceneCountCallBack(int n) override { other.push_back("count " + std::to_string(n)); }
     void getTopSceneIDPCICallBack(int) override { other.push_back("top"); }
@@ -865,6 +869,7 @@ public:
     std::vector<std::string> other;
     std::vector<SceneCommonDefine::tagCreateSceneParam> created;
     std::vector<std::vector<int>> orders;
+    std::vector<int> orderClients; // whom each order was sent to
     std::vector<std::vector<tagSceneItem>> items_;
 };
 
@@ -1957,6 +1962,9 @@ TEST(SceneManager, OrderRenameRemovalAndFileMarks) {
     h.manager.setSceneFileWarning(warning);
     EXPECT_EQ(h.state.calls, (std::vector<std::string>{"order 2,1,#", "order #", "rename 2 Two", "remove 1",
                                                        "warn 1 2", "clear 1 2"}));
+    // The registered panel learnt each order the other client set.
+    EXPECT_EQ(h.orders, (std::vector<std::vector<int>>{{2, 1}, {}}));
+    h.orders.clear();
     for (const char* text : {"2,1,#", "#"}) {
         h.state.order = text;
         h.manager.getSceneOrder(id);
@@ -1969,6 +1977,30 @@ TEST(SceneManager, OrderRenameRemovalAndFileMarks) {
     h.manager.save(id);
     h.manager.initialize(id);
     EXPECT_EQ(h.other, (std::vector<std::string>{"initialize 1"}));
+}
+
+// A panel learns of the scenes and their order what another client changed; the client that made the
+// change is not told its own order back.
+TEST(SceneManager, EveryOtherPanelLearnsTheStoredOrderOfAChange) {
+    SceneHarness h;
+    h.items.ids = {1, 2};
+    h.state.order = "1,2,#";
+    h.state.nextId = 3;
+    h.state.inputTypes[-1] = 3;
+    const int a = h.registerClient(), b = h.registerClient();
+    SceneCommonDefine::tagSceneSortList order;
+    order.clientID = a, order.sceneIDs = {2, 1};
+    h.manager.setSceneOrder(order);
+    EXPECT_EQ(h.orderClients, (std::vector<int>{b}));
+    EXPECT_EQ(h.orders, (std::vector<std::vector<int>>{{2, 1}}));
+    h.state.order = "2,1,3,#"; // the new scene, as the list stores it
+    h.manager.createScene(b);
+    h.manager.removeScene({a, 1});
+    EXPECT_EQ(h.orderClients, (std::vector<int>{b, a, b}));
+    EXPECT_EQ(h.orders.at(1), (std::vector<int>{2, 1, 3}));
+    h.manager.unregisterCallBack(b);
+    h.manager.setSceneOrder(order);
+    EXPECT_EQ(h.orderClients.size(), 3u) << "a panel that went learns nothing";
 }
 
 // --- The title lists' own rules.

@@ -57,3 +57,42 @@ class RatioRounds:
     def print(self, what, decimals, out=sys.stdout):
         out.write(self.line(what, decimals) + "\n")
         out.flush()
+
+
+class DifferenceRounds:
+    """A time of ours against the same time on a peer's side (the same program on an empty root beside
+    one at the lists' maxima), each round giving the difference ours - peer; the figure is the median
+    difference with its quartiles, met when the median and the upper quartile are at most the goal (a
+    bound in the figure's unit)."""
+
+    def __init__(self, at_most):
+        self.goal = at_most
+        self.ours, self.peer, self.differences = [], [], []
+
+    def add(self, ours, peer):
+        self.ours.append(ours)
+        self.peer.append(peer)
+        self.differences.append(ours - peer)
+
+    def met(self):
+        if not self.differences:
+            return False
+        _, median, upper = spread(self.differences)
+        # what the table shows is what is judged
+        return round(median, 2) <= self.goal and round(upper, 2) <= self.goal
+
+    def goal_text(self):
+        return "diff <= %+.2f" % self.goal
+
+    def difference_text(self):
+        lower, median, upper = spread(self.differences)
+        return "%+.2f [%+.2f-%+.2f]" % (median, lower, upper)
+
+    def line(self, what, decimals):
+        return "figure\t%s\t%.*f\t%.*f\t%s\t%s\t%s" % (
+            what, decimals, spread(self.ours)[1], decimals, spread(self.peer)[1], self.difference_text(),
+            self.goal_text(), "met" if self.met() else "MISSED")
+
+    def print(self, what, decimals, out=sys.stdout):
+        out.write(self.line(what, decimals) + "\n")
+        out.flush()

@@ -198,10 +198,11 @@ def listen(port):
     return s
 
 
-def serve_frames(listener, on_frame):
+def serve_frames(listener, on_frame, connections=None):
     """Takes every connection the listener accepts on a thread of its own, acknowledges every read as
     an endpoint does and hands each whole frame to on_frame (on the connection's thread). Returns at
-    once; the threads end with the listener and their connections."""
+    once; the threads end with the listener and their connections. Each accepted connection is also
+    appended to connections when a list is given (for a peer that ends while its process goes on)."""
     import threading
 
     def read(conn):
@@ -226,6 +227,8 @@ def serve_frames(listener, on_frame):
                 conn, _ = listener.accept()
             except OSError:
                 return
+            if connections is not None:
+                connections.append(conn)
             threading.Thread(target=read, args=(conn,), daemon=True).start()
 
     threading.Thread(target=accept, daemon=True).start()

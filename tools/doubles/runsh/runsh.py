@@ -152,10 +152,11 @@ class RunSh:
         self.cond = threading.Condition()
         os.makedirs(self.var, exist_ok=True)
         own_var = os.path.join(folder, "var")
-        os.makedirs(own_var)
+        # A folder of an earlier run keeps its var/: a later run starts on the root that one left.
+        os.makedirs(own_var, exist_ok=True)
         self._bind(own_var, self.var)
         stubs = os.path.join(folder, "stubs")
-        os.makedirs(stubs)
+        os.makedirs(stubs, exist_ok=True)
         self.stub_log = os.path.join(folder, "stubs.log")
         for name in ("cmake", "install-deps.sh"):
             with open(os.path.join(stubs, name), "w") as f:

@@ -120,7 +120,8 @@ class Panel:
         self.listener = ptcpeer.listen(port)
         self.frames = queue.Queue()
         self.sender = None
-        ptcpeer.serve_frames(self.listener, self.frames.put)
+        self.connections = []
+        ptcpeer.serve_frames(self.listener, self.frames.put, self.connections)
 
     def next(self, object_id=None):
         """The next frame (for object_id: the next one for that adapter, others skipped)."""
@@ -158,7 +159,15 @@ class Panel:
                   self.ptcpeer.pack("int32", client_id))
 
     def close(self):
-        self.listener.close()
+        """Ends the panel while its process goes on: its identity is free for the next one, and the
+        back-end's connections to it end (the back-end connects to that identity afresh)."""
+        import socket
+        for s in [self.listener] + list(self.connections):
+            try:
+                s.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+            s.close()
         if self.sender:
             self.sender.close()
 
@@ -253,10 +262,22 @@ class RealBackEnd:
         return False
 
 
+def fill(ucs, size):
+    """The root filled to a size of filledroot.SIZES through the running back-end (titles, scenes and
+    projects; this fixture runs no recording service for clips)."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "filledroot"))
+    import filledroot
+    import ptcpeer
+    catalogue = ptcpeer.load_python_file(os.environ["PTC_CATALOGUE"]).INTERFACES
+    filledroot.fill_running(ucs.base, ucs.root, filledroot.SIZES[size], catalogue,
+                            log=lambda line: sys.stderr.write(line + "\n"))
+
+
 def serve():
     """For tests in other languages: starts the back-end, prints "ready <base> <root> <log>" (or
     "failed <why>"; log: the file the back-end's output goes to as it comes) and stops everything once
-    standard input closes."""
+    standard input closes. With UCSFIXTURE_FILL=<size> the root is first filled to that size of
+    filledroot.SIZES (fill)."""
     try:
         ucs = RealBackEnd()
     except Exception as e:  # noqa: BLE001 - told to the waiting test, which fails on it
@@ -265,6 +286,8 @@ def serve():
     try:
         ucs.start()
         ucs.wait_ready()
+        if os.environ.get("UCSFIXTURE_FILL"):
+            fill(ucs, os.environ["UCSFIXTURE_FILL"])
         print("ready %d %s %s" % (ucs.base, ucs.root, ucs.log_path), flush=True)
         sys.stdin.read()
     except AssertionError as e:

@@ -27,7 +27,11 @@ public:
     virtual void setDefaultDataPath(std::string path) = 0;
 
     // The shared loader: built on first use, destroyed by cleanUp. One caller's sequence of
-    // operations on it must not interleave with another's.
+    // operations on it must not interleave with another's. A thread that reads beside the others
+    // (the saved projects' load after the start) puts a loader of its own in its place for itself
+    // (null gives the shared one back); the caller keeps it alive as long as any object that took
+    // it from getInstance on that thread.
     static IXMLLoader* getInstance();
     static void cleanUp();
+    static void setThreadInstance(IXMLLoader* loader);
 };

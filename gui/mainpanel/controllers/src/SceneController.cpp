@@ -29,11 +29,7 @@ public:
     explicit Load(SceneController* c)
         : BatchedListLoad(
               "SceneController", [c](int start, int count) { c->requestBatch(start, count); },
-              [c] {
-                  c->mInitialisePending = true;
-                  emit c->signalsInitializeSceneCtrl();
-                  c->mInitialisePending = false;
-              }),
+              [c] { c->loadEnded(); }),
           mController(c) {}
     void onTotal(int total) {
         if (takeTotal(total))
@@ -109,6 +105,8 @@ void SceneController::getClientID(int clientID) {
 }
 
 void SceneController::reloadSceneDataFromCommon() {
+    // A project's load reads the whole list and ends as a first load does.
+    mRefreshing = mRefreshPending = false;
     if (mSceneManager)
         mSceneManager->getTotalOfSceneList(mClientID);
 }
@@ -121,6 +119,45 @@ void SceneController::requestBatch(int start, int count) {
     request.start = start;
     request.count = count;
     mSceneManager->getSceneListBatch(request);
+}
+
+void SceneController::loadEnded() {
+    if (mRefreshing) {
+        mRefreshing = false;
+        emit signalSceneListChanged();
+    } else {
+        mInitialisePending = true;
+        emit signalsInitializeSceneCtrl();
+        mInitialisePending = false;
+    }
+    if (mRefreshPending) {
+        mRefreshPending = false;
+        refresh();
+    }
+}
+
+// The back-end sends the stored order when another client changed the scenes or their order (and to
+// this panel when the order it sent was completed): a list that no longer stands in that order is
+// read again, so that the rows, and every order stored from them, follow the back-end's.
+void SceneController::getSceneSortListCallBack(SceneCommonDefine::tagSceneSortList order) {
+    if (mClientID == -1)
+        return;
+    if (mLoad->loading()) {
+        mRefreshPending = true;
+        return;
+    }
+    std::vector<int> held;
+    for (const Scene& s : mList)
+        held.push_back(s->iSceneID);
+    if (std::vector<int>(order.sceneIDs.begin(), order.sceneIDs.end()) != held)
+        refresh();
+}
+
+void SceneController::refresh() {
+    if (!mSceneManager)
+        return;
+    mRefreshing = true;
+    mSceneManager->getTotalOfSceneList(mClientID);
 }
 
 void SceneController::getTotalOfSceneListCallBack(int count) {
@@ -142,6 +179,9 @@ bool SceneController::inputMissing(const tagSceneItem& s) {
             return true;
         return mNext && mNext->getEffectTypeByEffectId(s.iEffect) == 2 && gone(s.iFGInput2);
     }
+    // Unlike a title's, logo's or AUX's "none", a scene without an input (-1) is marked too: taken to
+    // NEXT it has no picture to show. The mark says nothing of the scene's own thumbnail, which the row
+    // shows whenever its file is there.
     return gone(s.iInput);
 }
 

@@ -77,9 +77,10 @@ TEST_F(BackEndScenes, CreateRenameAndRemoveChangeTheStoredListAndTheControllersF
             out.push_back(s->iSceneID);
         return out;
     };
-    // No order stored yet: the scenes stand in the file by id, as the controller lists them.
+    // No order set by the pane yet: each new scene stands last in the stored order, as the controller
+    // lists them.
     ASSERT_TRUE(waitFor([&] { return storedScenes(file) == ids(); }));
-    EXPECT_TRUE(order(file, "mSceneOrder").empty());
+    EXPECT_EQ(order(file, "mSceneOrder"), ids());
 
     // The list pane stores a new order; the file takes it and a reload brings it back.
     const std::vector<int> stored = ids();

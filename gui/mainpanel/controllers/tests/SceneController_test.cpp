@@ -113,6 +113,56 @@ TEST_F(SceneControllerTest, TheListComesInBatchesAndEveryReceivedSceneIsCheckedO
     EXPECT_TRUE(ctl->getSceneData().empty());
 }
 
+// The mark over a row tells of a scene's input: none (-1), gone (-2), its file missing (the negative
+// id) or not in the input list; only a scene on an input that is there goes unmarked.
+TEST_F(SceneControllerTest, AnInputNoneGoneOrMissingMarksAScene) {
+    ctl->getClientID(6);
+    next.missingInputs = {1003};
+    serve({scene(1, -1), scene(2, -2), scene(3, 1003), scene(4, 1001), scene(5, -1003)});
+    EXPECT_EQ(warnings(), (std::vector<std::pair<char, std::vector<int>>>{
+                              {'+', {1}}, {'+', {2}}, {'+', {3}}, {'-', {4}}, {'+', {5}}}));
+    EXPECT_TRUE(ctl->getSceneDataItem(1)->bIsFileWarningExist);
+    EXPECT_FALSE(ctl->getSceneDataItem(4)->bIsFileWarningExist);
+}
+
+// The back-end sends the stored order when another client changed the scenes or their order: a list
+// that does not stand in it is read again and the panes rebuild their rows, without the start-up's
+// or a project load's cascade; an order the list already stands in asks for nothing.
+TEST_F(SceneControllerTest, AnotherClientsOrderReadsTheListAgain) {
+    auto order = [](std::vector<int> ids) {
+        SceneCommonDefine::tagSceneSortList o;
+        o.sceneIDs = ids;
+        return o;
+    };
+    ctl->getClientID(6);
+    QSignalSpy loaded(ctl, SIGNAL(signalsInitializeSceneCtrl()));
+    QSignalSpy changed(ctl, SIGNAL(signalSceneListChanged()));
+    serve({scene(1, 1001), scene(2, 1002), scene(3, 1003)});
+    ASSERT_EQ(loaded.count(), 1);
+    backEnd.clear();
+    ctl->getSceneSortListCallBack(order({1, 2, 3}));
+    EXPECT_EQ(backEnd.count(90, PtcCatalogue::ISceneManager_getTotalOfSceneList), 0);
+    ctl->getSceneSortListCallBack(order({3, 1, 2, 4}));
+    EXPECT_EQ(backEnd.count(90, PtcCatalogue::ISceneManager_getTotalOfSceneList), 1);
+    serve({scene(3, 1003), scene(1, 1001), scene(2, 1002), scene(4, 1004)});
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_EQ(changed.count(), 1);
+    ASSERT_EQ(ctl->getSceneData().size(), 4u);
+    EXPECT_EQ(ctl->getSceneData()[0]->iSceneID, 3);
+
+    // A notice during a read is taken once that read is in.
+    backEnd.clear();
+    ctl->getSceneSortListCallBack(order({4}));
+    ctl->getTotalOfSceneListCallBack(1);
+    ctl->getSceneSortListCallBack(order({2}));
+    SceneCommonDefine::tagGetSceneList batch;
+    batch.items = {scene(4, 1004)};
+    batch.itemCount = 1;
+    ctl->getSceneListBatchCallBack(batch);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(backEnd.count(90, PtcCatalogue::ISceneManager_getTotalOfSceneList), 2);
+}
+
 TEST_F(SceneControllerTest, APanesSceneSurvivesARefresh) {
     ctl->getClientID(6);
     serve({scene(1, 1001), scene(2, 1002)});

@@ -96,6 +96,7 @@ void SceneViewWidget::setController(ISceneController* c) {
         pair(&C::signalCreateSceneFinish, &L::slotCreateSceneFinish);
         pair(&C::signalSetCurrentStatus, &L::slotSetCurrentStatus);
         pair(&C::signalShowWarningInfo, &L::slotShowWarningInfo);
+        pair(&C::signalSceneListChanged, &L::slotSceneListChanged);
     }
     initItemList();
 }
@@ -109,39 +110,90 @@ int SceneViewWidget::portOf(int inputID) const {
     return mController ? mController->getPortNumByInputID(inputID) : -1;
 }
 
+// The rows a start builds before anything else: those the list shows at once. The others (up to 99)
+// are built a few at a time after the window has been drawn; whatever needs every row builds the rest
+// first. At 99 scenes the whole list took a good part of the start before the first frame.
 void SceneViewWidget::initItemList() {
     setUpdatesEnabled(false);
     removeAllItem();
+    mPending.clear();
     if (!mController) {
         setUpdatesEnabled(true);
         return;
     }
+    for (const ISceneController::Scene& s : mController->getSceneData())
+        if (s)
+            mPending.push_back(s);
+    buildRows(kVisibleRows + 1);
+    setUpdatesEnabled(true);
+    update();
+    updateVideoViewForInit();
+    if (!mPending.empty())
+        QMetaObject::invokeMethod(this, "buildSomePendingRows", Qt::QueuedConnection);
+}
+
+void SceneViewWidget::buildRows(int count) {
     QList<VXBaseItemWidget*> add;
-    int index = 0;
-    for (const ISceneController::Scene& s : mController->getSceneData()) {
-        if (!s)
-            continue;
+    QList<SceneItemWidget*> made;
+    while (count-- > 0 && !mPending.empty()) {
+        const ISceneController::Scene s = mPending.front();
+        mPending.erase(mPending.begin());
         auto* row = new SceneItemWidget(mShareWidget, s, mFont, nullptr);
+        const int index = mRows.size();
         mRows.append(row);
         add.append(row);
+        made.append(row);
         if (s->bIsAnimate && !SceneThumbnail::exists(s->wstrThumbnail)) {
             row->setVideoID(portOf(s->iInput));
             if (index < kVisibleRows && row->getVideoView())
                 mShownViews.insert(row->getVideoView());
         }
-        ++index;
     }
-    if (!add.isEmpty())
-        addWidgetItems(&add, -1);
+    if (add.isEmpty())
+        return;
+    addWidgetItems(&add, -1);
     // The rows' own sheet leaves the button's bevel; they start in their plain look.
-    for (SceneItemWidget* r : mRows)
+    for (SceneItemWidget* r : made) {
         r->setDefaultState();
-    setUpdatesEnabled(true);
-    update();
-    updateVideoViewForInit();
+        // A row built after a no-response notice for its input shows it as the others did.
+        checkInputConnect(r);
+        if (isVisible())
+            if (GLVideoView* v = r->getVideoView()) {
+                v->setFixedSize(SceneDef::kThumbWidth + 1, SceneDef::kThumbHeight);
+                v->setFixedSize(SceneDef::kThumbWidth, SceneDef::kThumbHeight);
+            }
+    }
+}
+
+void SceneViewWidget::buildSomePendingRows() {
+    if (mPending.empty())
+        return;
+    buildRows(kVisibleRows);
+    if (!mPending.empty())
+        QMetaObject::invokeMethod(this, "buildSomePendingRows", Qt::QueuedConnection);
+}
+
+void SceneViewWidget::buildAllRows() {
+    buildRows(static_cast<int>(mPending.size()));
+}
+
+void SceneViewWidget::buildRowsUpTo(int sceneID) {
+    for (SceneItemWidget* r : mRows)
+        if (r->getSceneID() == sceneID)
+            return;
+    // A scene that is no row of the list (none selected: -1) builds nothing.
+    int count = 0;
+    for (const ISceneController::Scene& s : mPending) {
+        ++count;
+        if (s->iSceneID == sceneID) {
+            buildRows(count);
+            return;
+        }
+    }
 }
 
 void SceneViewWidget::removeAllItem() {
+    mPending.clear();
     mSelected = nullptr;
     mFocus = nullptr;
     mTop = nullptr;
@@ -177,6 +229,7 @@ QList<SceneItemWidget*> SceneViewWidget::rowsOnScreen() {
 }
 
 QList<SceneItemWidget*> SceneViewWidget::displayedRows() {
+    buildAllRows();
     QList<SceneItemWidget*> out;
     for (VXBaseItemWidget* w : getWidgetItems(0, count()))
         if (SceneItemWidget* r = asRow(w))
@@ -356,6 +409,29 @@ void SceneViewWidget::slotVisibleItemsChange() {
     saveTopSceneItemID();
 }
 
+void SceneViewWidget::slotSceneListChanged() {
+    buildAllRows();
+    const int selected = mSelected ? mSelected->getSceneID() : -1;
+    const int focus = mFocus ? mFocus->getSceneID() : -1;
+    int top = -1;
+    const QList<SceneItemWidget*> shown = rowsOnScreen();
+    if (!shown.isEmpty())
+        top = shown.first()->getSceneID();
+    initItemList();
+    SceneItemWidget* topRow = nullptr;
+    for (SceneItemWidget* r : mRows) {
+        if (r->getSceneID() == selected)
+            setSelectItemState(r);
+        if (r->getSceneID() == focus)
+            mFocus = r;
+        if (r->getSceneID() == top)
+            topRow = r;
+    }
+    if (topRow)
+        moveToWidgetItem(topRow);
+    updateSceneVideoView();
+}
+
 void SceneViewWidget::saveSceneItemList() {
     if (!mController)
         return;
@@ -375,8 +451,10 @@ void SceneViewWidget::saveTopSceneItemID() {
             mController->setTopSceneID(first->getSceneID());
 }
 
+// The order was stored at every change the operator made; at the close the rows may stand in an order
+// another client has changed meanwhile (its notice not handled yet), which must not be written back.
 void SceneViewWidget::slotCloseEvent() {
-    saveSceneItemList();
+    saveTopSceneItemID();
 }
 
 void SceneViewWidget::slotSetCurrentStatus() {
@@ -384,6 +462,10 @@ void SceneViewWidget::slotSetCurrentStatus() {
         return;
     const int current = mController->getCurrentSceneID();
     const int top = mController->getTopSceneID();
+    // The rows the status names, and a screen of rows from the top one down, before the others.
+    buildRowsUpTo(current);
+    buildRowsUpTo(top);
+    buildRows(kVisibleRows);
     for (SceneItemWidget* r : mRows) {
         if (r->getSceneID() == current)
             mFocus = r;
@@ -413,6 +495,7 @@ void SceneViewWidget::disableOperation(bool disable) {
 }
 
 void SceneViewWidget::changeSystemLanguage() {
+    buildAllRows();
     if (mMenu) {
         if (mFont) {
             mFont->setPixelSize(28);
@@ -425,6 +508,7 @@ void SceneViewWidget::changeSystemLanguage() {
 }
 
 void SceneViewWidget::ResetALLItemTime() {
+    buildAllRows();
     for (SceneItemWidget* r : mRows)
         r->TimeReset();
     allTimersReset();
@@ -467,6 +551,7 @@ bool SceneViewWidget::getIsOnlyAuxError(SceneItemWidget* row) const {
 }
 
 void SceneViewWidget::slotShowWarningInfo(int32_t sceneID, bool needShow) {
+    buildAllRows();
     for (SceneItemWidget* r : mRows) {
         if (r->getSceneID() != sceneID)
             continue;
@@ -523,6 +608,7 @@ void SceneViewWidget::updateItemStateBeforeShowMenu(VXBaseItemWidget* item) {
 }
 
 void SceneViewWidget::showMenu(VXBaseItemWidget* item, QPoint pos, VXScrollViewerWidget* scrollArea) {
+    buildAllRows();
     createMenu();
     QPoint global;
     if (item) {
@@ -580,6 +666,7 @@ void SceneViewWidget::slotSetFocusState() {
 }
 
 void SceneViewWidget::slotSelectMenuItem(QAction* action) {
+    buildAllRows();
     if (!action)
         return;
     mMenuActionChosen = true;
@@ -655,6 +742,7 @@ void SceneViewWidget::slotCreateSceneFinish(bool isSucess) {
 }
 
 void SceneViewWidget::createSceneItem(ISceneController::Scene record) {
+    buildAllRows();
     if (!record)
         return;
     if (!record->bIsAnimate)
@@ -757,6 +845,7 @@ void SceneViewWidget::slotRenameFinish() {
 }
 
 void SceneViewWidget::takeOut(SceneItemWidget* row) {
+    buildAllRows();
     row->deleteThumbnail();
     if (mController)
         mController->removeScene(row->getSceneID());
@@ -810,6 +899,7 @@ void SceneViewWidget::slotCloseMessage(MessageDefine::tagCloseParam p) {
 }
 
 void SceneViewWidget::deleteAllSceneItem(bool confirmed) {
+    buildAllRows();
     if (!confirmed) {
         if (mFocus) {
             mFocus->setFocusState(true);

@@ -1,10 +1,10 @@
 // The scene and input pane on the real main controller and back-end (tools/doubles/ucsfixture, seeded),
 // with the other panels played by panes_peer.py: a tap on input 1003 makes it NEXT's input
 // in the stored next scene and the sub panel hears the selection; a tap on a scene loads it into NEXT.
-#include <mainpaneltest/BackEndPeer.h>
-#include <mainpaneltest/FakeServices.h>
 #include "SceneFakes.h"
 #include <fixtures/qt/ToolkitTestSupport.h>
+#include <mainpaneltest/BackEndPeer.h>
+#include <mainpaneltest/FakeServices.h>
 
 #include <mainpanellists/SceneInputWidget.h>
 #include <mainpanellists/VXMediaDialog.h>
@@ -316,7 +316,8 @@ TEST_F(PanesOnBackEnd, TheMoveLockAndTheSceneLimitReachTheOtherPanels) {
     }
     pane_->setSceneController(scenes);
     SceneViewWidget* list = pane_->sceneList();
-    ASSERT_EQ(list->count(), 99);
+    // The rows a screen does not show yet come after the first events.
+    ASSERT_TRUE(waitFor([&] { return list->count() == 99; })) << list->count();
     const int made = created;
     list->slotScenetRightPressed(list->displayedRows().at(0), QPoint(100, 70), list);
     list->menu()->hide();

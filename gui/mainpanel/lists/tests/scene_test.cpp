@@ -1,9 +1,9 @@
 // The scene list, its rows and its menu against a fake scene controller, and the scene and input pane:
 // taps, looks read back from the X screen, the live views handed to the renderer, the stored order,
 // warnings, the editing commands with their thumbnails, and the pane's tabs, keys and Move mode.
-#include <mainpaneltest/FakeServices.h>
 #include "SceneFakes.h"
 #include <fixtures/qt/ToolkitTestSupport.h>
+#include <mainpaneltest/FakeServices.h>
 
 #include <mainpanellists/SceneInputWidget.h>
 #include <mainpanellists/SceneThumbnail.h>
@@ -137,6 +137,30 @@ protected:
 };
 
 // ---- rows
+
+// A start builds the rows of one screen, and those the stored status names with a screen below the
+// top one; the others come with the events that follow (at 99 scenes the rows were a good part of
+// the main panel's work before its first frame). A status that names no scene builds nothing more.
+TEST_F(SceneTest, AStartBuildsAScreenOfRowsAndTheRestAfterIt) {
+    for (int id = 1; id <= 40; ++id)
+        controller.scenes.push_back(still(id));
+    window.reset(vxtest::exposedWindow(543, 997));
+    list = new SceneViewWidget(nullptr, &font, window.get());
+    list->show();
+    list->setController(&controller);
+    EXPECT_EQ(list->count(), 8);
+    controller.current = -1;
+    controller.top = 30;
+    list->slotSetCurrentStatus();
+    EXPECT_EQ(list->count(), 37);
+    for (int i = 0; i < 100 && list->count() < 40; ++i)
+        QApplication::processEvents();
+    QList<int> all;
+    for (int id = 1; id <= 40; ++id)
+        all << id;
+    EXPECT_EQ(shownOrder(), all);
+    EXPECT_EQ(list->topRow()->getSceneID(), 30);
+}
 
 TEST_F(SceneTest, VideoIdsFromThePortAndWarningMarksByInput) {
     SceneRef plain = live(1, 1003);
@@ -663,6 +687,7 @@ TEST_F(PaneTest, PagingBySevenRows) {
         makePane(c.rows, 0);
         pane->slotShowSceneWidget();
         SceneViewWidget* l = pane->sceneList();
+        l->rows(); // every row built, as the events after a start build them
         l->moveToWidgetItem(c.first);
         QApplication::processEvents();
         const int before = l->getIndexOfWidgetItem(l->getWidgetItems(QRect(0, 0, 559, 1069)).first());

@@ -41,10 +41,25 @@
 #include <j4sys.h>
 
 #include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <syslog.h>
 
 namespace {
+
+// The start-up benchmark's mark: when the shown window first painted itself, once per process, in
+// the monotonic clock every process of the machine shares.
+void markFirstFrame() {
+    static bool marked = false;
+    if (marked)
+        return;
+    marked = true;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    LOG_EVENT(LOG_INFO, "[MainWindow]", 200,
+              "the main window painted its first frame at monotonic %lld.%09ld",
+              static_cast<long long>(now.tv_sec), now.tv_nsec);
+}
 
 // The system format the back-end reported last, kept by the panel for its next start: the renderer's
 // start (two seconds of its own pause first) then runs while the window is built instead of after it.
@@ -843,6 +858,8 @@ bool MainWindow::eventFilter(QObject* obj, QEvent* event) {
     if (obj == centralWidget() && t == QEvent::Paint) {
         QPainter p(centralWidget());
         p.drawPixmap(0, 0, mBackground);
+        if (isVisible())
+            markFirstFrame();
     } else if (obj == mRecPanel || obj == mStreamPanel) {
         if (t == QEvent::Paint) {
             if (obj == mRecPanel)

@@ -34,6 +34,8 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
+#include <ctime>
+
 using pagecall::call;
 using pagecall::connectIf;
 using pagecall::Pointer;
@@ -164,6 +166,11 @@ void SubMainWindow::slotcloseStartDialog() {
         return;
     mStartDialog->close();
     SUB_SHELL_LOG("[SubMainWindow]", " close StartDialog(Splash) ");
+    // The start-up benchmark's mark, in the monotonic clock every process of the machine shares.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    SUB_SHELL_LOG("[SubMainWindow]", "the sub panel is ready (its splash closed) at monotonic %lld.%09ld",
+                  static_cast<long long>(now.tv_sec), now.tv_nsec);
 }
 
 // ---- controllers --------------------------------------------------------------------------------

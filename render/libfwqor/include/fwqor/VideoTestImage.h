@@ -79,4 +79,16 @@ public:
                                       uint32_t* bytePerCol);
     static void fillTextureFile(std::string filename, Texture* tex, uint32_t texBufIndex, uint32_t fid,
                                 uint32_t shift, bool isFp16);
+
+    // While one lives on a thread, a file filled into buffers of the same form again on that thread is
+    // decoded once: its picture is copied from the first fill (the renderer's set-up fills 40 ring
+    // buffers from 11 files, each decoded per buffer, a good part of the panel's start). A file is read
+    // again once the scope has ended.
+    class DecodeOnce {
+    public:
+        DecodeOnce();
+        ~DecodeOnce();
+        DecodeOnce(const DecodeOnce&) = delete;
+        DecodeOnce& operator=(const DecodeOnce&) = delete;
+    };
 };

@@ -11,7 +11,8 @@ public:
     virtual ~IProjectSceneListManager() = default;
 
     // Empties the list and reads it from the B file beside path ("SceneList.xml" -> "SceneListB.xml"),
-    // migrating once from the older file when the B file cannot be read. False when neither can.
+    // migrating once from the older file when the B file cannot be read. False when neither can. A
+    // display order that does not list each scene once is mended (logged and stored).
     virtual bool loadSceneList(std::wstring path) = 0;
     virtual ProjectScene* getScene(int id) = 0;
     // A new scene with the next id, its name and thumbnail, not yet in the list (the caller owns it);

@@ -5,8 +5,10 @@
 
 #include <payload/SceneCommonDefine.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class INextSceneManager;
 class IProjectSceneListManager;
@@ -45,5 +47,16 @@ bool rename(IProjectSceneListManager* list, int id, const std::wstring& name);
 
 // Hands the scene to the list; false (the scene is dropped) when its id is taken already.
 bool add(IProjectSceneListManager* list, OwnedScene scene);
+
+// Display orders. The ids of an order text ("3,1,2,#": each entry before a comma, up to an entry "#";
+// what follows the last comma is not read), and the text of ids.
+std::vector<int> orderIds(const std::string& text);
+std::string orderText(const std::vector<int>& ids);
+// The order in which every scene of the list stands once: the wanted ids that name a scene, each at
+// its first place, then the scenes they leave out in id order.
+std::vector<int> completeOrder(const std::vector<int>& wanted, const std::map<int, ProjectScene*>& scenes);
+// Stores the complete order of the wanted ids in the list (not saved); true when the list's order
+// text changed.
+bool storeCompleteOrder(IProjectSceneListManager* list, const std::vector<int>& wanted);
 
 } // namespace SceneListEditing

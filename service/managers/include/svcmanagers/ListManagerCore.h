@@ -52,6 +52,11 @@ public:
         for (auto& client : mClients.getNotifyClients())
             fn(static_cast<Notify*>(client.second));
     }
+    // Every registered callback in ascending client id, with its id.
+    template <typename Fn> void eachCallBack(Fn fn) {
+        for (auto& client : mClients.getClients())
+            fn(client.first, static_cast<CallBack*>(client.second));
+    }
 
 private:
     ClientNotify mClients;

@@ -44,7 +44,9 @@ public:
         virtual int inputType(int id) = 0;
         virtual void remove(int id) = 0;
         virtual void rename(int id, const std::wstring& name) = 0;
-        virtual void setOrder(const std::string& text) = 0;
+        // Stores and saves the order of these ids, completed so that every scene stands in it once
+        // (the ids that name no scene or come again left out, the scenes they leave out after them).
+        virtual void setOrder(const std::vector<int>& ids) = 0;
         virtual void setFileWarning(const std::vector<int>& ids, bool on) = 0;
     };
 
@@ -74,6 +76,12 @@ public:
 
 private:
     bool fill(int id, SceneCommonDefine::tagSceneItem& slot);
+    // The stored order as a reply record.
+    SceneCommonDefine::tagSceneSortList storedOrder(int clientID);
+    // Every panel that holds the list learns a change another client made to the scenes or their
+    // order: the stored order goes to every registered client but the one that made the change (the
+    // scene service has no notify interface; the order's own reply serves as the notice).
+    void tellOthers(int changer);
     SceneListEditing::Derived derive(const SceneCommonDefine::tagSceneItem& scene);
 
     std::unique_ptr<Source> mSource;

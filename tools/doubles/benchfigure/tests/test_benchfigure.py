@@ -24,6 +24,20 @@ class Verdict(unittest.TestCase):
                 self.assertEqual(rounds.ratio_text(), text)
                 self.assertEqual(rounds.line("a figure", 1).split("\t")[-1], "met" if met else "MISSED")
 
+    def test_a_difference_is_met_when_its_median_and_upper_quartile_are_within_the_bound(self):
+        cases = [("Within", [(1.1, 1.0), (1.25, 1.0), (1.2, 1.0)], True, "+0.20 [+0.15-+0.22]"),
+                 ("UpperQuartileOver", [(1.1, 1.0), (1.2, 1.0), (1.9, 1.0), (2.0, 1.0)], False,
+                  "+0.55 [+0.17-+0.92]"),
+                 ("NoRounds", [], False, "+0.00 [+0.00-+0.00]")]
+        for name, pairs, met, text in cases:
+            with self.subTest(name):
+                rounds = benchfigure.DifferenceRounds(at_most=0.3)
+                for ours, peer in pairs:
+                    rounds.add(ours, peer)
+                self.assertEqual(rounds.met(), met)
+                self.assertEqual(rounds.difference_text(), text)
+                self.assertEqual(rounds.line("a start", 2).split("\t")[-2:], ["diff <= +0.30", "met" if met else "MISSED"])
+
     def test_quartiles_lie_between_the_order_statistics(self):
         self.assertEqual(benchfigure.spread([5, 1, 4, 2, 3]), (2, 3, 4))
         self.assertEqual(benchfigure.spread([4, 1, 3, 2]), (1.75, 2.5, 3.25))

@@ -63,4 +63,7 @@ signals:
     void signalCreateSceneFinish(bool isSucess);
     void signalSetCurrentStatus();
     void signalShowWarningInfo(int sceneID, bool needShow);
+    // The list was read again because another client changed the scenes or their order: the rows
+    // are rebuilt from getSceneData().
+    void signalSceneListChanged();
 };

@@ -51,7 +51,7 @@ public:
     void initializeCallBack(bool) override {}
     void CreateSceneCallBack(SceneCommonDefine::tagCreateSceneParam scene) override;
     void getSceneListCallBack(SceneCommonDefine::tagSceneList) override {}
-    void getSceneSortListCallBack(SceneCommonDefine::tagSceneSortList) override {}
+    void getSceneSortListCallBack(SceneCommonDefine::tagSceneSortList order) override;
     void getSceneCountCallBack(int) override {}
     void getTopSceneIDPCICallBack(int) override {}
     void getClientID(int clientID) override;
@@ -65,6 +65,8 @@ private:
     class Load;
     SceneController();
     void requestBatch(int start, int count);
+    void loadEnded();
+    void refresh();
     bool inputMissing(const SceneCommonDefine::tagSceneItem& s);
     bool title1Missing(const SceneCommonDefine::tagSceneItem& s);
     bool title2Missing(const SceneCommonDefine::tagSceneItem& s);
@@ -93,6 +95,9 @@ private:
     int mClientID = -1;
     SceneCommonDefine::tagSceneCheckInfo mCheckInfo;
     bool mInitialisePending = false;
+    // A read of the list that another client's change asked for, and one asked for while a read ran.
+    bool mRefreshing = false;
+    bool mRefreshPending = false;
     std::wstring mTabName = L"scene";
     QList<int> mWarned;
     QList<int> mCleared;

@@ -32,8 +32,11 @@ public:
     void ResetALLItemTime();
     void selectFnScene(int index);
 
-    // Inspection for the pane and the tests.
-    QList<SceneItemWidget*> rows() const { return mRows; }
+    // Inspection for the pane and the tests (every row, those not built yet built first).
+    QList<SceneItemWidget*> rows() {
+        buildAllRows();
+        return mRows;
+    }
     QList<SceneItemWidget*> displayedRows();
     SceneItemWidget* selectedRow() const { return mSelected; }
     SceneItemWidget* focusRow() const { return mFocus; }
@@ -64,6 +67,9 @@ public slots:
     void slotCreateSceneFinish(bool isSucess);
     void slotVisibleItemsChange();
     void slotSetCurrentStatus();
+    // Another client changed the scenes or their order: the rows are built again from the
+    // controller's list, the selected row, the focus and the top row kept where their scenes remain.
+    void slotSceneListChanged();
     void slotDragOneItem(VXBaseItemWidget* item, int index, VXScrollViewerWidget* scrollArea);
     void slotCloseMessage(MessageDefine::tagCloseParam closeParam);
     void saveSceneThumbnail(std::wstring thumbnailPath);
@@ -76,10 +82,19 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     void onTranslateVidodEndEventToMouse(QObject* obj, QVidodEvent* e, QPoint& p) override;
 
+private slots:
+    // A part of the rows not built with the first ones; the rest comes after the next events.
+    void buildSomePendingRows();
+
 private:
     void connectSignalSlot();
     void disConnectSignalSlot();
     void initItemList();
+    // Rows of the controller's list not built yet: built, appended to the list.
+    void buildRows(int count);
+    void buildAllRows();
+    // Until the row of the scene is built (none when it is not in the list).
+    void buildRowsUpTo(int sceneID);
     void removeAllItem();
     void updateSceneVideoView();
     void updateVideoViewForInit();
@@ -113,6 +128,8 @@ private:
     void takeOut(SceneItemWidget* row);
 
     QList<SceneItemWidget*> mRows;
+    // The scenes whose rows come after the first ones, built once the window has been drawn.
+    ISceneController::SceneList mPending;
     std::set<GLVideoView*> mShownViews;
     QList<int> mNoResponse;
     ISceneController* mController = nullptr;
