@@ -11,7 +11,10 @@ of the same user sends it
 - 200 connections opened at once, then closed.
 
 After each batch the program is alive, a fresh client is answered and a real call too, each within 2 s (scaled
-under ASan), and the back-end's calls to it are answered. The seed is printed (ORVANTA_FUZZ_SEED gives it
+under ASan), and the back-end's calls to it are answered. The main panel's real call travels on to the
+back-end under the panel's own client id; after every batch the back-end's power-off ends with the main
+panel's release, not with the back-end's timer; the main panel made no callback adapter on the peer's calls
+and wrote no kind of log line more than twice a second (its lines read from the run's system log). The seed is printed (ORVANTA_FUZZ_SEED gives it
 back) and a batch that ends a program leaves its last frames, the runs' lines and the programs' output in the
 program's folder under ORVANTA_FUZZ_OUT, for ptcfuzz.py replay.
 
@@ -47,6 +50,19 @@ BASE = 1000
 # Every log line of the programs on their standard output (their .out files in the run's log folder).
 HOST_LOGS = {v: "1" for v in ("UCS_HOST_LOG", "MAINPANEL_HOST_LOG", "SUBPANEL_HOST_LOG", "TITLER_HOST_LOG",
                               "IME_HOST_LOG", "STREAMING_HOST_LOG", "RECSVC_HOST_LOG", "MEDIASERVICE_HOST_LOG")}
+# Programs whose lines are read from the run's system log (its logger stamps each with its second), not
+# from their output: the program's own identity there and the variable that would send its lines to its
+# output instead.
+SYSLOGGED = {"VX2MainPanel": ("VX2MainPanel[", "MAINPANEL_HOST_LOG")}
+# Log lines of a kind: the text with its numbers (but those in names) as N, without a drop log's count.
+NUMBER = re.compile(r"(?<![A-Za-z_])-?\d+")
+DROP_COUNT = re.compile(r" \(\d+ more like it not logged\)$")
+# Two lines of one kind a second at most: one kind's text can stand for two places of a program (its two
+# title lists, its two logo lists); a line written for every bad frame gives a batch's dozen.
+KIND_PER_SECOND = 2
+# Lines written for every rendered frame whatever a peer sends (the renderer's hand-over to a tracker
+# that was not started): no peer's doing, and not counted here.
+NOT_THE_PEERS = re.compile(r"PtzTrackerMain::sendInputDataReadyMessage\(\)\[30\]: thread is not exist")
 ADAPTER_LINE = re.compile(r"PTC 116: callback adapter (\d+) made for interface (\d+)")
 THREW_LINE = re.compile(r"PTC 303: ")
 # A handler may refuse a call by throwing; a throw of the allocator's is a count or size of the peer's
@@ -116,11 +132,13 @@ class Peer:
         with self.cond:
             return self.count
 
-    def wait(self, since, object_id, method, bound, what):
-        """The first frame since mark() for the adapter and method, within bound seconds."""
+    def wait(self, since, object_id, method, bound, what, test=None):
+        """The first frame since mark() for the adapter and method (and that test takes), within bound
+        seconds."""
         def found():
             recent = list(self.frames)[-min(len(self.frames), self.count - since):] if self.count > since else []
-            return next((f for f in recent if f.object_id == object_id and f.method == method), None)
+            return next((f for f in recent if f.object_id == object_id and f.method == method and
+                         (test is None or test(f))), None)
         with self.cond:
             f = self.cond.wait_for(found, bound)
         if not f:
@@ -151,10 +169,18 @@ class Output:
     """A program's output file read as it grows: the adapters it made, the handler throws it logged,
     how often a watched text came and its last lines (a program that logs in a loop fills no memory)."""
 
-    WATCHED = ("Titler 201: registration without a reachable client", "[PowerManager] 700: startPowerOffTimer")
+    TIMER = "[PowerManager] 700: timeoutPowerOff expired"
+    RELEASED = "[PowerManager] 700: tryPowerOff going OK"
+    WATCHED = ("Titler 201: registration without a reachable client", "[PowerManager] 700: startPowerOffTimer",
+               TIMER, RELEASED)
 
-    def __init__(self, path):
+    def __init__(self, path, identity=None):
         self.path = path
+        # In the system log: the program's lines only, each after its stamp and thread.
+        self.identity = identity
+        # The lines of each kind in each second of the log, once counting is set.
+        self.counting = False
+        self.kinds = collections.Counter()
         self.offset = 0
         self.rest = b""
         self.adapters = {}
@@ -174,6 +200,10 @@ class Output:
         self.rest = lines.pop()
         for raw in lines:
             line = raw.decode("utf-8", "replace")
+            if self.identity:
+                if self.identity not in line:
+                    continue
+                self.count_kind(line)
             self.tail.append(line)
             m = ADAPTER_LINE.search(line)
             if m:
@@ -184,6 +214,17 @@ class Output:
                 if text in line:
                     self.seen[text] += 1
         return self
+
+    def count_kind(self, line):
+        """A line of the system log ("Jan  1 05:15:33 host identity[pid]: [thread]: text") counted by its
+        second and kind; the adapters' own lines are bounded by the adapters."""
+        text = line.split("]: ", 2)[-1]
+        if self.counting and not ADAPTER_LINE.search(text) and not NOT_THE_PEERS.search(text):
+            self.kinds[(line[:15], NUMBER.sub("N", DROP_COUNT.sub("", text)))] += 1
+
+    def floods(self):
+        return sorted(((n, second, kind) for (second, kind), n in self.kinds.items() if n > KIND_PER_SECOND),
+                      reverse=True)
 
     def last(self, n=30):
         return "\n".join(list(self.tail)[-n:])
@@ -377,26 +418,60 @@ class SubPanel(Probe):
 
 
 class MainPanel(Probe):
-    """The main panel serves nothing: its real call is a reply of the back-end's camera service, the
-    client id, which it answers by telling the sub panel (the worker double in this run, which journals
-    every frame) that its camera notices are registered."""
+    """The main panel serves nothing: its real call travels on to the back-end. The sub panel's word that
+    its reboot dialog is shown (its notice, which the main panel takes from the sub panel's endpoint) is
+    answered by the main panel posting message 116 at the back-end's message center under its own client
+    id; the back-end relays a message of a registered client to every client of its notices, the test's
+    peer among them. A client id of the main panel's replaced by a peer's makes the back-end refuse it."""
+
+    # The test peer's notice adapter at the back-end's message center, registered once.
+    notices = None
+    REBOOT_MESSAGE = 116
+
+    def watch_messages(self, bound):
+        if MainPanel.notices is None:
+            client = Client(BASE, bound)
+            try:
+                _, cid = self.register(client, 1, "IMessageCenter", bound, "a client of the back-end's messages")
+                adapter = Probe.adapter = Probe.adapter + 1
+                client.call(1, IFACES["IMessageCenter"]["id"], method_id("IMessageCenter", "registerNotify"),
+                            i32(adapter) + i32(self.peer.port) + i32(cid))
+                MainPanel.notices = adapter
+            finally:
+                client.close()
+        return MainPanel.notices
 
     def answer(self, client, bound):
-        adapters = [a for a, i in self.test.output().adapters.items() if i == IFACES["ICameraControllerCallBack"]["id"]]
+        notices = self.watch_messages(bound)
+        adapters = [a for a, i in self.test.output().adapters.items()
+                    if i == IFACES["ISubPanelControllerNotify"]["id"]]
         if not adapters:
-            raise AssertionError("the main panel has no camera callback adapter yet")
-        journal = os.path.join(self.test.system.logs, "workers.jsonl")
-        since = _lines(journal)
-        client.call(2, adapters[-1], method_id("ICameraControllerCallBack", "getClientID"), i32(7), callback=True)
-        want = method_id("ISubPanelController", "setCameraRegisterNotifySuccess")
-        end = time.monotonic() + bound
+            raise AssertionError("the main panel has no adapter for the sub panel's notices yet")
+        since = self.peer.mark()
+        client.call(2, adapters[-1], method_id("ISubPanelControllerNotify", "sendRebootDialogShowNotify"),
+                    ptcpeer.pack("int", 1), callback=True)
+        self.peer.wait(since, notices, method_id("IMessageCenterNotify", "postMessageNotify"), bound,
+                       "the main panel's message %d through the back-end" % self.REBOOT_MESSAGE,
+                       lambda f: f.items()[-1][2] == self.REBOOT_MESSAGE)
+
+    def power_off(self, guard):
+        """The last step: the back-end's power-off, which the main panel's release (its close under its own
+        client id) ends before the back-end's timer does."""
+        client = Client(BASE, guard)
+        try:
+            client.call(1, IFACES["IPowerManager"]["id"], method_id("IPowerManager", "powerOff"), ptcpeer.NO_ARGUMENTS)
+        finally:
+            client.close()
+        end = time.monotonic() + guard
         while time.monotonic() < end:
-            for e in _journal(journal, since):
-                if e.get("event") == "frame" and e.get("identity") == BASE + 2 and e.get("object") == 110 and \
-                        e.get("method") == want:
-                    return
-            time.sleep(0.02)
-        raise AssertionError("the main panel told the sub panel nothing within %.0f s" % bound)
+            seen = self.test.backend.update().seen
+            if seen[Output.TIMER]:
+                raise AssertionError("the back-end's power-off timer ended the power-off: the main panel's "
+                                     "release did not reach it")
+            if seen[Output.RELEASED]:
+                return
+            time.sleep(0.05)
+        raise AssertionError("the back-end's power-off did not end within %.0f s" % guard)
 
 
 class Titler(Probe):
@@ -468,30 +543,6 @@ class Daemons(Probe):
             client.close()
 
 
-def _lines(path):
-    try:
-        with open(path) as f:
-            return sum(1 for _ in f)
-    except OSError:
-        return 0
-
-
-def _journal(path, since):
-    import json
-    out = []
-    try:
-        with open(path) as f:
-            for n, line in enumerate(f):
-                if n >= since and line.strip():
-                    try:
-                        out.append(json.loads(line))
-                    except ValueError:
-                        pass
-    except OSError:
-        pass
-    return out
-
-
 PROGRAMS = {
     # name: (port less the back-end's identity, catalogue name of what it serves, programs run beside it, probe)
     "UnitControlService": (0, "UnitControlService",
@@ -530,9 +581,12 @@ class FuzzCase(unittest.TestCase):
         peer_offset = 4 if cls.program == "VX2MainPanel" else 1
         cls.peer = Peer(BASE + peer_offset)
         try:
-            cls.system.start(RUN_ONLY="sysdaemons %s %s" % (cls.program, beside), LC_ALL="C.UTF-8", **HOST_LOGS)
+            identity, host_log = SYSLOGGED.get(cls.program, (None, None))
+            cls.system.start(RUN_ONLY="sysdaemons %s %s" % (cls.program, beside), LC_ALL="C.UTF-8",
+                             **{k: v for k, v in HOST_LOGS.items() if k != host_log})
             cls.pid = cls.system.pid(cls.program)
-            cls.watch = Output(os.path.join(cls.system.logs, cls.program + ".out"))
+            cls.watch = Output(os.path.join(cls.system.logs, "syslog" if identity else cls.program + ".out"),
+                               identity)
             cls.backend = Output(os.path.join(cls.system.logs, "UnitControlService.out"))
             cls.wait_listening(cls.port)
             if "UnitControlService" in (cls.program, *beside.split()):
@@ -810,6 +864,8 @@ class FuzzCase(unittest.TestCase):
             self.other_protocol()
             return
         threw_before = len(self.output().thrown)
+        self.output().counting = True
+        made_before = collections.Counter(self.output().adapters.values())
         batches = 0
         total = 0
         adapters = 0
@@ -854,6 +910,27 @@ class FuzzCase(unittest.TestCase):
         if sized:
             self.fail("a count or size of the peer's sized a container unchecked (seed %d):\n%s" %
                       (self.seed, "\n".join(sized[:10])))
+        # A peer's calls grow no table of the main panel's: the registrations they lead to go through the
+        # adapters made before (one per interface and target). (Other programs make some of theirs on
+        # first use, which a batch may be.)
+        made = collections.Counter(self.output().adapters.values()) - made_before
+        if made and self.program == "VX2MainPanel":
+            self.fail("callback adapters made on the peer's calls (interface: count): %s (seed %d)" %
+                      (", ".join("%d: %d" % (i, n) for i, n in sorted(made.items())), self.seed))
+        floods = self.output().floods()
+        if floods:
+            path = self.keep("log", [], "lines of one kind more than %d a second" % KIND_PER_SECOND)
+            self.fail("lines of one kind more than %d a second (seed %d; the log beside %s):\n%s" %
+                      (KIND_PER_SECOND, self.seed, path,
+                       "\n".join("%d at %s: %s" % f for f in floods[:10])))
+        probe = self.probe_class(self)
+        if hasattr(probe, "power_off"):
+            try:
+                probe.power_off(GUARD)
+            except (AssertionError, OSError) as e:
+                path = self.keep("power-off", [], str(e))
+                self.fail("%s, after every batch (seed %d; the run's lines and logs beside %s)\n%s" %
+                          (e, self.seed, path, self.output().last()))
 
     def other_protocol(self):
         """The batches of a program that speaks no event frames, then the cut connections and the

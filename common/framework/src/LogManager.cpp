@@ -9,6 +9,7 @@
 #include <j4sys.h>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdarg>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <list>
 #include <sys/time.h>
 #include <syslog.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -204,28 +206,63 @@ void LogManager::logDebugCamera(const char* module, int code, const char* format
 
 // ---- free functions ----
 
+namespace {
+// The loggers in a call right now. A thread that found the manager holds it as a use for its whole
+// call; the shut-down takes the manager away first and then waits for the uses under way before it
+// destroys it. (Sequentially consistent: a use counts itself before it looks at the pointer, the
+// shut-down clears the pointer before it looks at the count, so one of the two sees the other.)
+std::atomic<int> gUses{0};
+// How long the shut-down waits for a use to end; one that takes longer (a line stuck on a full log
+// socket) keeps the manager, which is then never destroyed.
+constexpr auto kUseWait = std::chrono::seconds(2);
+
+class Use {
+public:
+    Use() {
+        gUses.fetch_add(1);
+        mManager = gLogManager.load();
+    }
+    ~Use() { gUses.fetch_sub(1); }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    ILogManager* operator->() const { return mManager; }
+    explicit operator bool() const { return mManager != nullptr; }
+
+private:
+    ILogManager* mManager;
+};
+} // namespace
+
 void INIT_LOGGING(const std::wstring& name) {
     gProcName = name;
-    gLogManager.store(LogManager::getInstance(), std::memory_order_release);
+    gLogManager.store(LogManager::getInstance());
 }
 
 void UNINIT_LOGGING() {
-    gLogManager.store(nullptr, std::memory_order_release);
+    gLogManager.store(nullptr);
+    // Threads that still log (a back-end's receiver running the panels' last calls at its power-off,
+    // its timers' lines) may be inside the manager: it goes once none is.
+    const auto until = std::chrono::steady_clock::now() + kUseWait;
+    while (gUses.load() > 0) {
+        if (std::chrono::steady_clock::now() > until)
+            return;
+        std::this_thread::yield();
+    }
     LogManager::clearUp();
 }
 
 void LOG_EVENT(const std::wstring& module, int code, const std::wstring& text, int level) {
-    if (ILogManager* m = gLogManager.load(std::memory_order_acquire))
+    if (Use m{})
         m->logEvent(module, code, text, level);
 }
 
 void LOG_EVENT(const std::string& module, int code, const std::string& text, int level) {
-    if (ILogManager* m = gLogManager.load(std::memory_order_acquire))
+    if (Use m{})
         m->logEvent(module, code, text, level);
 }
 
 void LOG_EVENT(int level, const char* module, int code, const char* format, ...) {
-    ILogManager* m = gLogManager.load(std::memory_order_acquire);
+    Use m;
     if (!m)
         return;
     va_list ap;
@@ -235,12 +272,12 @@ void LOG_EVENT(int level, const char* module, int code, const char* format, ...)
 }
 
 void LOG_USER_OPERATE(const std::wstring& module, int code, const std::wstring& text) {
-    if (ILogManager* m = gLogManager.load(std::memory_order_acquire))
+    if (Use m{})
         m->logUserOperate(module, code, text);
 }
 
 void LOG_USER_OPERATE(const char* module, int code, const char* format, ...) {
-    ILogManager* m = gLogManager.load(std::memory_order_acquire);
+    Use m;
     if (!m)
         return;
     va_list ap;
@@ -250,12 +287,12 @@ void LOG_USER_OPERATE(const char* module, int code, const char* format, ...) {
 }
 
 void LOG_DEBUG_OPERATE(const std::wstring& module, int code, const std::wstring& text) {
-    if (ILogManager* m = gLogManager.load(std::memory_order_acquire))
+    if (Use m{})
         m->logDebugOperate(module, code, text);
 }
 
 void LOG_DEBUG_CAMERA(const char* module, int code, const char* format, ...) {
-    ILogManager* m = gLogManager.load(std::memory_order_acquire);
+    Use m;
     if (!m)
         return;
     va_list ap;

@@ -6,10 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <regex>
+#include <sys/wait.h>
+#include <syslog.h>
 #include <thread>
 #include <unistd.h>
 
@@ -253,6 +258,48 @@ TEST_F(LoggingTest, LongLinesAreCutAt4096BytesOnACharacterBoundary) {
         EXPECT_GT(e.text.size(), LogManager::kMaxLine - 4);
         EXPECT_EQ(e.text.size() % 3, 9u % 3); // "Mod 00N: " is 9 bytes, then whole characters
     }
+}
+
+// The shut-down of the log while other threads of the process still log (a back-end at its power-off:
+// its receiver still runs the panels' last calls, its timers write their lines) destroys nothing they
+// use. In a child process of its own, which would end by a signal where it did.
+TEST_F(LoggingTest, TheShutDownWaitsForTheLinesOnTheirWay) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([t, &stop] {
+                while (!stop.load()) {
+                    LOG_EVENT(LOG_INFO, "Thread", t, "a line of thread %d", t);
+                    LOG_USER_OPERATE("Thread", t, "an operation of thread %d", t);
+                }
+            });
+        for (int round = 0; round < 20000; ++round) {
+            INIT_LOGGING(L"Common");
+            UNINIT_LOGGING();
+        }
+        stop = true;
+        for (auto& th : threads)
+            th.join();
+        _exit(0);
+    }
+    // A logger on a destroyed lock may also hang: the wait is bounded.
+    int status = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    pid_t ended = 0;
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the child hung";
+    }
+    ASSERT_EQ(ended, child);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    if (WIFEXITED(status))
+        EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(LoggingTest, LinesOfConcurrentThreadsStayWhole) {

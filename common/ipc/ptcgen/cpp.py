@@ -666,6 +666,11 @@ def gen_receiver(t, role, cls, base, owns, records):
                 announced_total = announced_var(win["announced"]) if "announced" in win else "-1"
                 c += [f"        if (const char* why = PTC::windowFault({rec}.{win['pos']}, {rec}.{win['num']}, {remain}, "
                       f"{announced_total})) {{", "            dropped(event, why);", "            return;", "        }"]
+            if role == "callback" and t.get("client_id") and m["id"] == t["client_id"]["id"] and not local:
+                # A client id is taken only as the answer to a registration of ours (see takeClientId).
+                c += ["        if (!takeClientId()) {",
+                      '            dropped(event, "a client id that no registration awaits");',
+                      "            return;", "        }"]
             if m.get("remote_ignored"):
                 # Would block or destroy the serving process: accepted from outside and not run.
                 c.append(f'        LOG_EVENT(LOG_WARNING, "PTC", 132, "{cls}: remote {m["name"]} accepted and ignored");')
@@ -691,7 +696,9 @@ def gen_receiver(t, role, cls, base, owns, records):
               "    auto ptcRead = [&]() -> bool {"]
         c += ["        " + l for l in gen_unpack(args, "", records, f"{cls}::{m['name']}", label=True)]
         c += ["        return true;", "    };", "    if (!ptcRead()) {",
-              f'        LOG_EVENT(LOG_ERR, "PTC", 131, "{cls}::{m["name"]}: %s: %s; call dropped", ptcItem, reader.error());',
+              f'        static const char ptcSite[] = "{cls}::{m["name"]}";',
+              '        PTC::decodeDrops().log(ptcSite, -1, LOG_ERR, 131, "%s: %s: %s; call dropped", ptcSite, ptcItem,',
+              "                               reader.error());",
               "        return false;", "    }", "    return true;", "}", ""]
     return "\n".join(h), "\n".join(c + names)
 SIDE_CLASSES = {

@@ -32,6 +32,12 @@ std::string format(const char* fmt, va_list args) {
 }
 } // namespace
 
+DropLog& decodeDrops() {
+    // Never destroyed: threads may still log while the process ends.
+    static DropLog* drops = new DropLog;
+    return *drops;
+}
+
 void DropLog::setClock(Now hook) {
     gNow.store(hook, std::memory_order_release);
 }
@@ -50,6 +56,24 @@ DropLog::Key DropLog::roomFor(const Key& key, TimePoint at) {
 }
 
 bool DropLog::log(const void* site, long peer, int level, int code, const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    bool written = vlog("PTC", site, peer, level, code, fmt, args);
+    va_end(args);
+    return written;
+}
+
+bool DropLog::logAs(const char* module, const void* site, long peer, int level, int code, const char* fmt,
+                    ...) {
+    va_list args;
+    va_start(args, fmt);
+    bool written = vlog(module, site, peer, level, code, fmt, args);
+    va_end(args);
+    return written;
+}
+
+bool DropLog::vlog(const char* module, const void* site, long peer, int level, int code, const char* fmt,
+                   va_list args) {
     TimePoint at = now();
     unsigned long suppressed = 0;
     {
@@ -65,14 +89,11 @@ bool DropLog::log(const void* site, long peer, int level, int code, const char* 
         state.suppressed = 0;
         state.last = at;
     }
-    va_list args;
-    va_start(args, fmt);
     std::string text = format(fmt, args);
-    va_end(args);
     if (suppressed)
-        LOG_EVENT(level, "PTC", code, "%s (%lu more like it not logged)", text.c_str(), suppressed);
+        LOG_EVENT(level, module, code, "%s (%lu more like it not logged)", text.c_str(), suppressed);
     else
-        LOG_EVENT(level, "PTC", code, "%s", text.c_str());
+        LOG_EVENT(level, module, code, "%s", text.c_str());
     return true;
 }
 

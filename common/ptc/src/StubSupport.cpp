@@ -1,6 +1,7 @@
 #include <ptc/StubSupport.h>
 
 #include <cmnfw/ILogManager.h>
+#include <ptc/DropLog.h>
 
 #include <syslog.h>
 
@@ -46,16 +47,18 @@ long boundedCount(const char* where, long announced, unsigned long length, unsig
     long present = static_cast<long>(whole);
     long count = announced < 0 ? present : (announced < present ? announced : present);
     if ((announced >= 0 && announced != present) || (elemSize && length % elemSize)) {
-        LOG_EVENT(LOG_WARNING, "PTC", 133,
-                  "%s: %ld elements announced, the block of %lu bytes holds %ld of %lu bytes; %ld read",
-                  where, announced, length, present, elemSize, count);
+        // where is the stub's own text for the item: one kind of drop each.
+        decodeDrops().log(
+            where, -1, LOG_WARNING, 133,
+            "%s: %ld elements announced, the block of %lu bytes holds %ld of %lu bytes; %ld read", where,
+            announced, length, present, elemSize, count);
     }
     return count;
 }
 
 void logListShort(const char* where, long announced, long present, const char* why) {
-    LOG_EVENT(LOG_WARNING, "PTC", 133, "%s: %ld records announced, %ld read (%s)", where, announced, present,
-              why);
+    decodeDrops().log(where, -1, LOG_WARNING, 133, "%s: %ld records announced, %ld read (%s)", where,
+                      announced, present, why);
 }
 
 bool checkBatch(PayloadReader& reader, const char* where, int64_t pos, int64_t num, int64_t total) {

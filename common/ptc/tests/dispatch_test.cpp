@@ -127,7 +127,8 @@ TEST_P(Throwing, AHandlerThatThrowsCostsItsCallAndOneLogLine) {
     auto* adapter = new PtcProbeCallBackAdapter(9);
     adapter->setTarget(static_cast<IPtcProbeCallBack*>(&target));
     r.addCBAdapter(adapter);
-    r.recv(event(9, 4, true));                                                  // pingCallBack
+    adapter->awaitClientId();  // as a registration through it does
+    r.recv(event(9, 4, true)); // pingCallBack
     r.recv(new PTC::Event(9, 1, payloadOf({0xd2, 0, 0, 0, 7}), 5, true, true)); // getClientID(7)
     EXPECT_EQ(target.ids, 1);
     auto lines = logged.matching({"call 9/4 of IPtcProbeCallBack, pingCallBack, refused"});

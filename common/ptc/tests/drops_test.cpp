@@ -123,14 +123,15 @@ TEST_P(Drops, OneLineEachAndABoundedNumberForAFlood) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Drops,
-    ::testing::Values(DropCase{"LengthMinusOne", kModule, kObject, 1, -1, "payload length -1"},
-                      DropCase{"LengthZero", kModule, kObject, 1, 0, "payload length 0"},
-                      DropCase{"Length20425", kModule, kObject, 1, 20425,
-                               "payload length 20425 exceeds the frame"},
-                      DropCase{"UnknownDestination", 9, kObject, 1, 4, "no receiver for destination 9"},
-                      DropCase{"UnknownObject", kModule, 4242, 1, 4, "call 4242/1 dropped: no adapter"},
-                      DropCase{"UnknownMethod", kModule, kProbe, 99, 4,
-                               "PtcProbeAdapter: call 99 dropped: unknown method"}),
+    ::testing::Values(
+        DropCase{"LengthMinusOne", kModule, kObject, 1, -1, "payload length -1"},
+        DropCase{"LengthZero", kModule, kObject, 1, 0, "payload length 0"},
+        DropCase{"Length20425", kModule, kObject, 1, 20425, "payload length 20425 exceeds the frame"},
+        DropCase{"UnknownDestination", 9, kObject, 1, 4, "no receiver for destination 9"},
+        DropCase{"UnknownObject", kModule, 4242, 1, 4, "call 4242/1 dropped: no adapter"},
+        DropCase{"UnknownMethod", kModule, kProbe, 99, 4, "PtcProbeAdapter: call 99 dropped: unknown method"},
+        // Four zero bytes: a client id of 0, then no text where sendText has one.
+        DropCase{"UndecodablePayload", kModule, kProbe, 2, 4, "PtcProbeAdapter::sendText: text:"}),
     [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
 
 // Calls a sender cannot deliver are logged boundedly too: a flood to a peer that is gone.

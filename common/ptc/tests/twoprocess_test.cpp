@@ -4,6 +4,7 @@
 #include "ProbeSamples.h"
 #include "PtcProbeBlocksRemoteProxy.h"
 
+#include <cmnfw/ILogManager.h>
 #include <fixtures/TempRoot.h>
 #include <ptc/MsgPack.h>
 
@@ -114,6 +115,45 @@ TEST_F(TwoProcesses, UnknownObjectAndMethodIdsAreIgnored) {
     sender->send(new PTC::Event(120, 1, truncated, 3, true, false)); // arguments cut short
     good.probe->ping();
     EXPECT_EQ(peer->line(), "CALL ping {}");
+}
+
+// A client id is the service's answer to one registration: each registration gets its own, through the
+// one adapter the client made for that interface and target, and a client id that no registration
+// awaits (a peer's, over a connection of its own) changes nothing.
+TEST_F(TwoProcesses, EachRegistrationTakesOneClientIdThroughOneAdapter) {
+    struct Logging {
+        Logging() { INIT_LOGGING(L"ptc_proc_tests"); }
+        ~Logging() { UNINIT_LOGGING(); }
+    } logging;
+    LogLines logged;
+    Client a(base + 1, base);
+    auto ids = [&] {
+        std::lock_guard<std::mutex> l(a.state.lock);
+        return a.state.clientIds;
+    };
+    a.probe->registerCallBack(&a.callback);
+    ASSERT_TRUE(waitFor([&] { return ids().size() == 1; }));
+    a.probe->registerCallBack(&a.callback);
+    ASSERT_TRUE(waitFor([&] { return ids().size() == 2; }));
+    auto made = logged.matching({"made for interface 121"});
+    ASSERT_EQ(made.size(), 1u) << "one adapter for both registrations";
+    const long adapter = std::stol(made[0].substr(made[0].find("callback adapter ") + 17));
+
+    int s = connectTo(base + 1);
+    ASSERT_GE(s, 0);
+    auto hostile = makeFrame(toModuleId(base + 1), adapter, 1, {0xd2, 0, 0, 0, 99}, true);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(writeAll(s, hostile.data(), hostile.size()));
+    EXPECT_TRUE(
+        waitFor([&] { return !logged.matching({"a client id that no registration awaits"}).empty(); }));
+    close(s);
+    EXPECT_EQ(ids(), (std::vector<int>{1, 2}));
+
+    // The next registration is answered as before.
+    a.probe->registerCallBack(&a.callback);
+    ASSERT_TRUE(waitFor([&] { return ids().size() == 3; }));
+    EXPECT_EQ(ids(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(logged.matching({"made for interface 121"}).size(), 1u);
 }
 
 } // namespace

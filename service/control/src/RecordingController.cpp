@@ -18,7 +18,12 @@
 #include <svchardware/IHardwareControlThread.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 const char kModule[] = "RecordingController";
@@ -451,6 +456,32 @@ void RecordingController::recStopNotify(int code) {
 void RecordingController::createThumbnailNotify(RecordingServiceDefine::tagCreateThumbnailParam_t thumbnail) {
     if (!mDiscoverer)
         return;
+    namespace fs = std::filesystem;
+    // An earlier request that got no answer leaves its temporary: it goes now.
+    if (mThumbnailAsked && mThumbnail.beside)
+        ::unlink(mThumbnail.raw.c_str());
+    PendingThumbnail pending;
+    pending.clip = CommonFunction::wstringToStringType(thumbnail.wstrInputFileFullPath);
+    const fs::path target(CommonFunction::wstringToStringType(thumbnail.wstrOutputFileFullPath));
+    pending.name = target.filename().string();
+    pending.width = thumbnail.width;
+    pending.height = thumbnail.height;
+    pending.raw = target.string();
+    struct stat st {};
+    if (::stat(pending.clip.c_str(), &st) == 0) {
+        pending.device = st.st_dev;
+        pending.inode = st.st_ino;
+        // A write temporary's name (".<name>.XXXXXX"): one a power cut leaves goes at the next start.
+        std::string raw = (target.parent_path().parent_path() / ("." + pending.name + ".XXXXXX")).string();
+        const int fd = ::mkstemp(raw.data());
+        if (fd >= 0) {
+            ::close(fd);
+            pending.raw = raw;
+            pending.beside = true;
+        }
+    }
+    mThumbnail = pending;
+    mThumbnailAsked = true;
     trace("thumbnail.wstrInputFileFullPath = " +
           CommonFunction::wstringToStringType(thumbnail.wstrInputFileFullPath));
     trace("mMediaDiscovererService->openDiscoverer(file);");
@@ -458,25 +489,60 @@ void RecordingController::createThumbnailNotify(RecordingServiceDefine::tagCreat
     file.iClientID = mDiscovererClientID;
     file.fileName = thumbnail.wstrInputFileFullPath;
     mDiscoverer->openDiscoverer(file);
-    mThumbnailPath = thumbnail.wstrOutputFileFullPath;
-    trace("param.dstfile_name = " + CommonFunction::wstringToStringType(mThumbnailPath));
+    trace("param.dstfile_name = " + mThumbnail.raw);
     MediaServiceDefine::_tagImageParam image;
     image.iClientID = mDiscovererClientID;
     image.width = thumbnail.width;
     image.height = thumbnail.height;
     image.position = thumbnail.position;
-    image.dstfile_name = mThumbnailPath;
+    image.dstfile_name = CommonFunction::stringToWstring(mThumbnail.raw);
     mDiscoverer->getImage(image);
     trace("mMediaDiscovererService->closeDiscoverer(mMediadiscClientID);");
     mDiscoverer->closeDiscoverer(mDiscovererClientID);
 }
 
 void RecordingController::getImageCallBack(MediaServiceDefine::_tagMediaImageInfo) {
-    if (mThumbnailPath.empty())
+    if (!mThumbnailAsked)
         return;
-    // The discoverer wrote the picture as a raw 240 x 135 pixel block; it becomes a picture file.
+    mThumbnailAsked = false;
+    const PendingThumbnail thumbnail = mThumbnail;
+    // The discoverer wrote the picture as a raw pixel block; it becomes a picture file in the clip's
+    // folder as it is named now.
+    const std::string folder = thumbnail.beside ? folderOfClip(thumbnail) : std::string();
+    const std::string picture =
+        thumbnail.beside ? (folder.empty() ? std::string() : folder + "/" + thumbnail.name) : thumbnail.raw;
     ImageResizer resizer;
-    if (!resizer.createImage(mThumbnailPath, mThumbnailPath, 240, 135))
-        LOG_EVENT(4, kModule, 300, "the thumbnail %s could not be made",
-                  CommonFunction::wstringToStringType(mThumbnailPath).c_str());
+    if (picture.empty())
+        LOG_EVENT(4, kModule, 300, "the clip %s is gone: its thumbnail is not made", thumbnail.clip.c_str());
+    else if (!resizer.createImage(CommonFunction::stringToWstring(thumbnail.raw),
+                                  CommonFunction::stringToWstring(picture), thumbnail.width,
+                                  thumbnail.height))
+        LOG_EVENT(4, kModule, 300, "the thumbnail %s could not be made", picture.c_str());
+    if (thumbnail.beside)
+        ::unlink(thumbnail.raw.c_str());
+}
+
+std::string RecordingController::folderOfClip(const PendingThumbnail& thumbnail) const {
+    namespace fs = std::filesystem;
+    auto same = [&](const fs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+               static_cast<unsigned long long>(st.st_dev) == thumbnail.device &&
+               static_cast<unsigned long long>(st.st_ino) == thumbnail.inode;
+    };
+    const fs::path clip(thumbnail.clip);
+    if (same(clip))
+        return clip.parent_path().string();
+    // Renamed since: its folder among the clips' folders, the clip file in it.
+    std::error_code ec;
+    for (fs::directory_iterator d(clip.parent_path().parent_path(), ec), end; !ec && d != end;
+         d.increment(ec)) {
+        std::error_code e;
+        if (!d->is_directory(e) || d->is_symlink(e))
+            continue;
+        for (fs::directory_iterator f(d->path(), e), fend; !e && f != fend; f.increment(e))
+            if (same(f->path()))
+                return d->path().string();
+    }
+    return std::string();
 }

@@ -40,6 +40,22 @@ std::string n(const std::wstring& w) {
     return CommonFunction::wstringToStringType(w);
 }
 
+// The width and height ffprobe reads from a picture file ("w,h"), empty when it reads none.
+std::string pictureSize(const std::string& path) {
+    const std::string cmd =
+        "ffprobe -v error -show_entries stream=width,height -of csv=p=0 '" + path + "' 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p)
+        return std::string();
+    char line[64] = "";
+    const bool read = fgets(line, sizeof line, p) != nullptr;
+    pclose(p);
+    std::string size = read ? line : "";
+    while (!size.empty() && (size.back() == '\n' || size.back() == '\r'))
+        size.pop_back();
+    return size;
+}
+
 // One ordered journal for the fakes and the panels; written from the receiver and worker threads.
 struct Journal {
     std::mutex lock;
@@ -582,14 +598,58 @@ TEST_F(WorkerControl, ThumbnailIsMadeThroughTheDiscovererAndReadableAs240x135) {
         raw << block;
     }
     recCtl->getImageCallBack(MediaServiceDefine::_tagMediaImageInfo{});
-    const std::string cmd =
-        "ffprobe -v error -show_entries stream=width,height -of csv=p=0 '" + n(thumb) + "'";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(nullptr, p);
-    char line[64] = "";
-    ASSERT_NE(nullptr, fgets(line, sizeof line, p));
-    pclose(p);
-    EXPECT_EQ("240,135\n", std::string(line));
+    EXPECT_EQ("240,135", pictureSize(n(thumb)));
+}
+
+// The operator may rename or delete a clip before the discoverer's answer comes (on a loaded machine it
+// comes seconds after the recording's end): the picture is made in the folder the clip is in by then,
+// none is made for a clip that is gone, and the raw picture left beside the clips' folders goes.
+TEST_F(WorkerControl, AThumbnailGoesToItsClipAsTheClipIsNamedWhenTheAnswerComes) {
+    makeRecording();
+    addRecPanel();
+    recCtl->setDiscovererClientID(6);
+    const struct {
+        const char* before;
+        const char* after; // the clip's and its folder's name by the answer; "" when deleted
+    } cases[] = {{"KEPT", "KEPT"}, {"CLIP", "SHOT1"}, {"GONE", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        journal.take();
+        const std::string folder = n(mxf) + "/" + c.before;
+        fs::create_directories(folder);
+        std::ofstream(folder + "/" + c.before + ".mxf") << "essence";
+        RecordingServiceDefine::tagCreateThumbnailParam_t t;
+        t.wstrInputFileFullPath = CommonFunction::stringToWstring(folder + "/" + c.before + ".mxf");
+        t.wstrOutputFileFullPath = CommonFunction::stringToWstring(folder + "/thumbnail.bmp");
+        t.position = 33000000;
+        t.width = 240;
+        t.height = 135;
+        recCtl->createThumbnailNotify(t);
+        const auto asked = journal.take();
+        ASSERT_EQ(3u, asked.size());
+        const std::string prefix = "disc.getImage 6 240 135 33000000 ";
+        ASSERT_EQ(0u, asked[1].rfind(prefix, 0)) << asked[1];
+        const std::string raw = asked[1].substr(prefix.size(), asked[1].size() - prefix.size() - 3);
+        {
+            std::ofstream out(raw, std::ios::binary);
+            std::string block(240 * 135 * 4, '\0');
+            for (size_t i = 0; i < block.size(); i += 4)
+                block[i + 1] = '\x40', block[i + 3] = '\xff';
+            out << block;
+        }
+        if (!*c.after) {
+            fs::remove_all(folder);
+        } else if (std::string(c.after) != c.before) {
+            fs::rename(folder + "/" + c.before + ".mxf", folder + "/" + c.after + ".mxf");
+            fs::rename(folder, n(mxf) + "/" + c.after);
+        }
+        recCtl->getImageCallBack(MediaServiceDefine::_tagMediaImageInfo{});
+        if (*c.after)
+            EXPECT_EQ("240,135", pictureSize(n(mxf) + "/" + c.after + "/thumbnail.bmp"));
+        EXPECT_FALSE(fs::exists(folder + "/thumbnail.bmp") && std::string(c.after) != c.before);
+        for (const auto& e : fs::directory_iterator(n(mxf)))
+            EXPECT_TRUE(e.is_directory()) << "left beside the clips: " << e.path();
+    }
 }
 
 // ---- streaming

@@ -1,6 +1,7 @@
 #include <svcipc/UnitControlServiceFactory.h>
 
 #include <cmnfw/ILogManager.h>
+#include <cmnfw/SystemSignalHandler.h>
 #include <ptc/LTReceiver.h>
 #include <ptc/ModuleId.h>
 #include <ptc/SocketRemoteSender.h>
@@ -132,6 +133,14 @@ void UnitControlServiceFactory::awaitWorkers() {
     auto start = std::chrono::steady_clock::now();
     auto report = start;
     for (;;) {
+        // A termination signal is the end of the run (its callback has asked the process to end): the
+        // start goes on without the workers at once, not after the bound.
+        if (systemSignalCount() > 0) {
+            LOG_EVENT(LOG_INFO, kModule, 308,
+                      "a termination signal came; the start does not wait for the worker "
+                      "services");
+            return;
+        }
         std::string missing;
         for (size_t i = 0; i < senders.size(); ++i) {
             if (!senders[i] || !senders[i]->isConnected())

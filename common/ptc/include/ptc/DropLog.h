@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdarg>
 #include <cstddef>
 #include <map>
 #include <mutex>
@@ -27,6 +28,9 @@ public:
     // peer (-1: none known). True when the line was written.
     bool log(const void* site, long peer, int level, int code, const char* format, ...)
         __attribute__((format(printf, 6, 7)));
+    // The same for a line of another module than the framework's own.
+    bool logAs(const char* module, const void* site, long peer, int level, int code, const char* format, ...)
+        __attribute__((format(printf, 7, 8)));
 
     // Test seam: the clock every drop log reads; none restores the steady clock.
     static void setClock(Now now);
@@ -38,9 +42,16 @@ private:
     };
     using Key = std::pair<const void*, long>;
     Key roomFor(const Key& key, TimePoint now);
+    bool vlog(const char* module, const void* site, long peer, int level, int code, const char* format,
+              va_list args);
 
     std::mutex mLock;
     std::map<Key, State> mKeys;
 };
+
+// The log of the calls and records the stubs cannot decode, shared by every stub of the process (the
+// kind is the stub's method or item): a peer that sends bad frames without end costs one line a second
+// per kind, with the count of the others.
+DropLog& decodeDrops();
 
 } // namespace PTC

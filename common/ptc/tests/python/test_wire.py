@@ -294,11 +294,19 @@ class ToCppReceiver(unittest.TestCase):
         self.assertEqual((got["num"], len(got["entries"])), (3, 3))
         self.assertTrue(self.logged("entries: 9 records announced, 3 read"), self.lines)
 
-    def test_wrong_images_windows_and_cut_payloads_are_dropped(self):
+    def test_images_of_another_size_are_dropped(self):
+        for size in (0, 287, 289):
+            with self.subTest(size=size):
+                # A peer of its own each: the log gives one bad call of a method a second.
+                self.tearDown()
+                self.setUp()
+                self.blocks("sendImage", {"clientID": 1, "effect": image(1)[:size] + bytes(max(0, size - 288))})
+                self.sync()
+                self.assertTrue(self.logged("image of %d bytes, 288 expected" % size), self.lines)
+
+    def test_wrong_windows_and_cut_payloads_are_dropped(self):
         m = PROBE["IPtcProbeBlocks"]["methods"]
         good_image = ptcpeer.pack_items(m["sendImage"]["items"], {"clientID": 1, "effect": image(1)})
-        for size in (0, 287, 289):
-            self.blocks("sendImage", {"clientID": 1, "effect": image(1)[:size] + bytes(max(0, size - 288))})
         batch = ptcpeer.pack_items(m["sendBatch"]["items"],
                                    {"batch.clientID": 3, "batch.transPos": 2, "batch.num": 1, "batch.remainNum": -4,
                                     "batch.size": 0, "batch.entries": [entry_values(ENTRIES[0])]}, FORMS)
@@ -312,8 +320,6 @@ class ToCppReceiver(unittest.TestCase):
         name, got = self.next_call()
         self.assertEqual((name, got), ("sendEntries", {"entries": []}))
         self.sync()
-        self.assertTrue(self.logged("image of 287 bytes, 288 expected"), self.lines)
-        self.assertTrue(self.logged("image of 289 bytes, 288 expected"), self.lines)
         self.assertTrue(self.logged("outside the total"), self.lines)
         self.assertTrue(self.logged("sendIds: ids: payload ends before the value; call dropped")
                         or self.logged("call dropped"), self.lines)

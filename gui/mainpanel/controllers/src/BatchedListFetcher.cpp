@@ -22,12 +22,13 @@ BatchedListLoad::~BatchedListLoad() = default;
 
 bool BatchedListLoad::takeTotal(int total) {
     if (total < 0) {
-        LOG_EVENT(LOG_WARNING, kModule, 310, "[%s][total] negative total %d dropped", mName.c_str(), total);
+        static const char kNegative[] = "[%s][total] negative total %d dropped";
+        mDrops.logAs(kModule, kNegative, -1, LOG_WARNING, 310, kNegative, mName.c_str(), total);
         return false;
     }
     if (total > mMaxTotal) {
-        LOG_EVENT(LOG_WARNING, kModule, 310, "[%s][total] total %d above the list's %d dropped",
-                  mName.c_str(), total, mMaxTotal);
+        static const char kAbove[] = "[%s][total] total %d above the list's %d dropped";
+        mDrops.logAs(kModule, kAbove, -1, LOG_WARNING, 310, kAbove, mName.c_str(), total, mMaxTotal);
         return false;
     }
     if (mLoading) {
@@ -61,8 +62,8 @@ void BatchedListLoad::requestFrom(int start) {
 
 BatchedListLoad::Verdict BatchedListLoad::checkBatch(int start, long items, int remaining) {
     if (!mLoading) {
-        LOG_EVENT(LOG_WARNING, kModule, 311, "[%s][batch] batch at %d outside a load dropped", mName.c_str(),
-                  start);
+        static const char kOutside[] = "[%s][batch] batch at %d outside a load dropped";
+        mDrops.logAs(kModule, kOutside, -1, LOG_WARNING, 311, kOutside, mName.c_str(), start);
         return Verdict::Drop;
     }
     if (mNewerTotal >= 0) {
@@ -74,9 +75,10 @@ BatchedListLoad::Verdict BatchedListLoad::checkBatch(int start, long items, int 
     const bool emptyList = mTotal == 0 && start == 0 && items == 0 && remaining == 0;
     if (!emptyList && (start != mExpectedStart || items < 1 || items > kBatchSize || end > mTotal ||
                        remaining != mTotal - end)) {
-        LOG_EVENT(LOG_WARNING, kModule, 312,
-                  "[%s][batch] batch of %ld at %d (remaining %d) does not fit the load at %d of %d; dropped",
-                  mName.c_str(), items, start, remaining, mExpectedStart, mTotal);
+        static const char kMisfit[] =
+            "[%s][batch] batch of %ld at %d (remaining %d) does not fit the load at %d of %d; dropped";
+        mDrops.logAs(kModule, kMisfit, -1, LOG_WARNING, 312, kMisfit, mName.c_str(), items, start, remaining,
+                     mExpectedStart, mTotal);
         return Verdict::Drop;
     }
     return Verdict::Append;

@@ -105,10 +105,10 @@ void MainCameraController::getCameraSnapshotListListCallBack(CameraCtrl::tagSnap
     // A batch that is not the one asked for, or that would run past the announced total, is not
     // this load's.
     if (mNextStart < 0 || list.start != mNextStart || count > kBatchSize || list.start + count > mTotal) {
-        LOG_EVENT(LOG_WARNING, "CameraCtrl", 300,
-                  "[MainCameraController][getCameraSnapshotListListCallBack] batch at %d of %d items "
-                  "outside the list of %d dropped",
-                  list.start, count, mTotal);
+        static const char kOutside[] =
+            "[MainCameraController][getCameraSnapshotListListCallBack] batch at %d of "
+            "%d items outside the list of %d dropped";
+        mDrops.logAs("CameraCtrl", kOutside, -1, LOG_WARNING, 300, kOutside, list.start, count, mTotal);
         return;
     }
     for (const CameraCtrl::tagCameraSsData& item : list.items)

@@ -9,6 +9,7 @@
 #include <ptc_catalogue.h>
 #include <ptc_records_SceneCommonDefine.h>
 
+#include <fixtures/DropClock.h>
 #include <ptc/PTC.h>
 
 namespace {
@@ -208,8 +209,11 @@ TEST_F(BatchedListTest, BatchesThatDoNotFitTheLoadAreDroppedAndLogged) {
         {"other start", 20, 20, 5},       {"past the total", 40, 20, -15}, {"remaining disagrees", 0, 20, 30},
         {"more than a batch", 0, 21, 24}, {"empty batch", 0, 0, 45},
     };
+    // A second apart: a peer's bad batches give one line a second.
+    fixtures::DropClock clock;
     for (const Case& c : bad) {
         SCOPED_TRACE(c.name);
+        clock.nextSecond();
         clearLog();
         SceneCommonDefine::tagGetTransList b;
         b.clientID = 7;

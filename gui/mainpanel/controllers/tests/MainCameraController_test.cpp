@@ -10,6 +10,8 @@
 
 #include <QSignalSpy>
 
+#include <fixtures/DropClock.h>
+
 namespace {
 
 using ctltest::Sent;
@@ -104,12 +106,15 @@ TEST_F(CameraSnapshots, AnEmptyProjectAsksForNothingAndSignalsOnTheEmptyReply) {
 
 TEST_F(CameraSnapshots, BatchesOutsideTheListAreDroppedAndAShortListStillEnds) {
     QSignalSpy done(cam, SIGNAL(signalsInitializeCameraCtrl()));
+    // A second apart: a peer's batches outside the list give one line a second.
+    fixtures::DropClock clock;
     cam->getClientID(7);
     cam->initializeCallBack(25);
     auto first = batchRequests().at(0);
     CameraCtrl::tagCameraSsParam wrong = first;
     wrong.start = 5;
     cam->getCameraSnapshotListListCallBack(answer(wrong, 25)); // not the batch asked for
+    clock.nextSecond();
     CameraCtrl::tagCameraSsParam past = first;
     past.start = 0;
     past.count = 30;

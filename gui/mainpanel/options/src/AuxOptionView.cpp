@@ -12,6 +12,7 @@
 #include <mainpanelvideo/VideoViewManager.h>
 
 #include <cmnfw/ILogManager.h>
+#include <ptc/DropLog.h>
 #include <vxlock/APPEventFilter.h>
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXScrollBar.h>
@@ -31,6 +32,15 @@
 #include <cmath>
 
 namespace {
+// A total of the AUX list comes with every answer of the service's, and a peer may send them without
+// end: one line a second of each kind, with the count of the others.
+PTC::DropLog& totalDrops() {
+    static PTC::DropLog* drops = new PTC::DropLog;
+    return *drops;
+}
+const char kNotLoaded[] = "not Loaded n:%d";
+const char kLoaded[] = "Loaded n:%d";
+
 const QString kReturnSkin = QStringLiteral(
     "MainButtons:Button_38_Rest_Left:Button_38_Rest_Center:Button_38_Rest_Right:Button_38_Pressed_Left:"
     "Button_38_Pressed_Center:Button_38_Pressed_Right:Button_38_Disabled_Left:Button_38_Disabled_Center:"
@@ -575,10 +585,10 @@ void AuxOptionView::slotNotifyNoMediaFile() {
 
 void AuxOptionView::slotAuxListCallbacked(int n) {
     if (loadClock.elapsed() > 1000) {
-        LOG_EVENT(LOG_INFO, "slotAuxListCallbacked", 178, "not Loaded n:%d", n);
+        totalDrops().logAs("slotAuxListCallbacked", kNotLoaded, -1, LOG_INFO, 178, kNotLoaded, n);
         return;
     }
-    LOG_EVENT(LOG_INFO, "slotAuxListCallbacked", 178, "Loaded n:%d", n);
+    totalDrops().logAs("slotAuxListCallbacked", kLoaded, -1, LOG_INFO, 178, kLoaded, n);
     if (n > 0)
         refresh.start(200);
 }

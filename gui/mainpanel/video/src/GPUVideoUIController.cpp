@@ -506,8 +506,9 @@ void GPUVideoUIController::takeWipe(SceneCommonDefine::tagWipeInfo info) {
 bool GPUVideoUIController::checkScene(const SceneCommonDefine::tagSceneDesc& desc, const char* what) const {
     if (desc.length == static_cast<int32_t>(GPURenderer::kSceneDescImageSize))
         return true;
-    LOG_EVENT(LOG_WARNING, kModule, 301, "[GPUVideoUIController][%s] scene of %d bytes dropped", what,
-              static_cast<int>(desc.length));
+    // A peer's scenes of the wrong size, without end, cost one line a second for each kind of scene.
+    mDrops.logAs(kModule, what, -1, LOG_WARNING, 301, "[GPUVideoUIController][%s] scene of %d bytes dropped",
+                 what, static_cast<int>(desc.length));
     return false;
 }
 

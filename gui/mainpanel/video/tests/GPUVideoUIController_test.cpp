@@ -4,6 +4,7 @@
 #include <mainpanelvideo/GPUVideoUIController.h>
 
 #include <cmnfw/ILogManager.h>
+#include <fixtures/DropClock.h>
 #include <fixtures/TempRoot.h>
 #include <j4sys.h>
 #include <xvfb/QtEnvironment.h>
@@ -211,6 +212,9 @@ TEST_F(BindingTest, ScenesWithoutImagesFallBackAndWrongSizesAreDropped) {
     EXPECT_FALSE(d.simpleKeyDesc[1].enabled);
     EXPECT_FALSE(d.logoKeyDesc[0].enabled);
     EXPECT_FALSE(d.logoKeyDesc[1].enabled);
+    // A peer's scenes of the wrong size: one line a second for each kind of scene, the next one with the
+    // count of those left out.
+    fixtures::DropClock clock;
     for (int length : {827, 829, 0, -1}) {
         auto s = stillScene();
         s.length = length;
@@ -220,7 +224,13 @@ TEST_F(BindingTest, ScenesWithoutImagesFallBackAndWrongSizesAreDropped) {
     }
     EXPECT_EQ(rec->scenes.size(), 1u);
     EXPECT_EQ(logLines("scene of 827 bytes dropped"), 3);
-    EXPECT_EQ(logLines("scene of 829 bytes dropped"), 3);
+    EXPECT_EQ(logLines("scene of 829 bytes dropped"), 0);
+    clock.nextSecond();
+    auto s = stillScene();
+    s.length = 829;
+    c->setNextScene(s);
+    EXPECT_EQ(rec->scenes.size(), 1u);
+    EXPECT_EQ(logLines("[setNextScene] scene of 829 bytes dropped (3 more like it not logged)"), 1);
 }
 
 TEST_F(BindingTest, TitlesKeyedByAlphaAndImagesOfAnyFormatReachTheRenderer) {

@@ -60,6 +60,17 @@ class SwitchingClients(unittest.TestCase):
         self.sender.send(ptcpeer.make_frame(2, self.adapters[service], method(callback_iface, name), payload,
                                             callback=True))
 
+    # The client ids given so far, by service, with the line the probe printed for each.
+    given = {}
+
+    def client_id(self, service, callback_iface, value, line):
+        """The answer to the probe's registration at the service: its client id, given once (the stubs take
+        one client id a registration; a second would be no answer of the service's)."""
+        if service not in SwitchingClients.given:
+            self.reply(service, callback_iface, "getClientID", ptcpeer.pack("int32", value))
+            SwitchingClients.given[service] = self.probe.wait_for(line)
+        return SwitchingClients.given[service]
+
     def test_camera_properties_golden_bytes(self):
         cam = self.frames[:4]
         self.assertEqual({(f.object_id, f.method) for f in cam}, {(24, method("ICameraController", "setCamProp"))})
@@ -99,8 +110,7 @@ class SwitchingClients(unittest.TestCase):
                 got.append(line)
 
     def test_batch_windows_bounded_by_the_announced_total(self):
-        self.reply(119, "ITitlerManagerCallBack", "getClientID", ptcpeer.pack("int32", 5))
-        self.probe.wait_for("119 clientid")
+        self.client_id(119, "ITitlerManagerCallBack", 5, "119 clientid")
         batched = "getTitle1ListBatchedCallBack"
         self.assertEqual(self.until_total(3), [])
         cases = [
@@ -127,8 +137,7 @@ class SwitchingClients(unittest.TestCase):
                                      method("ITitlerManagerCallBack", batched))
         # The project's snapshot list: its total comes with the initialisation, its batches carry no
         # remainder.
-        self.reply(27, "ICameraSsManagerCallBack", "getClientID", ptcpeer.pack("int32", 8))
-        self.probe.wait_for("27 clientid 8")
+        self.client_id(27, "ICameraSsManagerCallBack", 8, "27 clientid 8")
         self.reply(27, "ICameraSsManagerCallBack", "initializeCallBack", ptcpeer.pack("int32", 2))
         self.probe.wait_for("28 initialize 2")
         items = [{"iClientID": 8, "iSsID": n, "iSsUUID": 100, "wstrSsName": "", "wstrThumbnailPath": "",
@@ -144,8 +153,7 @@ class SwitchingClients(unittest.TestCase):
         self.assertEqual(self.until_total(77), [])
 
     def test_replies_good_and_bad(self):
-        self.reply(119, "ITitlerManagerCallBack", "getClientID", ptcpeer.pack("int32", 5))
-        self.assertEqual(self.probe.wait_for("119 clientid"), "119 clientid 5 gui")
+        self.assertEqual(self.client_id(119, "ITitlerManagerCallBack", 5, "119 clientid"), "119 clientid 5 gui")
         name = "\u30bf\u30a4\u30c8\u30eb"
         good = title_batch([title(3, name)])
         short = title_batch([title(4, "x")], item_count=5)
@@ -156,37 +164,38 @@ class SwitchingClients(unittest.TestCase):
 
         cases = [
             # A list's flags are read from the bool bytes the back-end packs.
-            ("flags as bools", good, "120 batch 0 10 0 1 %d [3 01 %s]" % (raw_length(good), name.encode().hex()), 0),
+            ("flags as bools", good, "120 batch 0 10 0 1 %d [3 01 %s]" % (raw_length(good), name.encode().hex()),
+             (0, 0)),
             # A count beyond the block: read as far as the block goes, the count set to what was read,
             # the difference logged.
-            ("count beyond the block", short, "120 batch 0 10 0 1 %d [4 01 78]" % raw_length(short), 1),
-            ("record cut short", good[:-12], None, 1),
-            ("unknown type byte", good[:5] + b"\xc1" + good[6:], None, 1),
+            ("count beyond the block", short, "120 batch 0 10 0 1 %d [4 01 78]" % raw_length(short), (1, 1)),
+            ("record cut short", good[:-12], None, (1, 1)),
+            # The same method's second bad reply within the drop log's second: counted, not logged.
+            ("unknown type byte", good[:5] + b"\xc1" + good[6:], None, (0, 1)),
         ]
         for why, payload, want, logs in cases:
             with self.subTest(why):
                 self.reply(119, "ITitlerManagerCallBack", batched, payload)
                 got = self.until_total(77)
                 self.assertEqual([l for l in got if not l.startswith("log ")], [want] if want else [])
-                self.assertEqual(len([l for l in got if l.startswith("log ")]), logs, got)
+                self.assertIn(len([l for l in got if l.startswith("log ")]), range(logs[0], logs[1] + 1), got)
         # A bool where an integer is due is accepted (one class).
         self.reply(119, "ITitlerManagerCallBack", "getTotalOfTitle1ListCallBack", b"\xc3")
         self.assertEqual(self.probe.wait_for("120 total"), "120 total 1")
 
     def test_scene_descriptors_only_of_their_size(self):
-        self.reply(68, "INextVideoControllerCallBack", "getClientID", ptcpeer.pack("int32", 6))
-        self.probe.wait_for("68 clientid 6")
-        for size in (827, 829, 828):
+        self.client_id(68, "INextVideoControllerCallBack", 6, "68 clientid 6")
+        # A descriptor of another size: no call and one log line, the next such within the drop log's
+        # second none (a later line counts it); the next good one arrives, with no line.
+        for size, lines in ((827, (1, 1)), (829, (0, 1)), (828, (0, 0))):
             self.reply(68, "INextVideoControllerCallBack", "setNextSceneCallBack",
                        ptcpeer.pack_raw(bytes(size)) + ptcpeer.pack("int32", size))
             got = self.until_total(77)
-            # Each descriptor of another size: one log line and no call; the next good one arrives.
-            self.assertEqual(len([l for l in got if l.startswith("log ")]), 0 if size == 828 else 1, got)
+            self.assertIn(len([l for l in got if l.startswith("log ")]), range(lines[0], lines[1] + 1), got)
         self.assertEqual([l for l in self.probe.seen if l.startswith("69 ")], ["69 nextScene 828"])
 
     def test_camera_table_read_by_count_and_size(self):
-        self.reply(29, "ICurrentStatusManagerCallBack", "getClientID", ptcpeer.pack("int32", 9))
-        self.probe.wait_for("30 getClientID 9")
+        self.client_id(29, "ICurrentStatusManagerCallBack", 9, "30 getClientID 9")
         table = struct.pack("<12i", *range(12))
         cases = [
             ("six entries", 6, 48, "30 getCameraInformationCallBack 9 6 48 gui", 0),
@@ -205,8 +214,7 @@ class SwitchingClients(unittest.TestCase):
                 self.assertEqual(len([l for l in got if l.startswith("log ")]), logs, got)
 
     def test_empty_snapshot_flag(self):
-        self.reply(27, "ICameraSsManagerCallBack", "getClientID", ptcpeer.pack("int32", 8))
-        self.probe.wait_for("27 clientid 8")
+        self.client_id(27, "ICameraSsManagerCallBack", 8, "27 clientid 8")
         items = [{"iClientID": 8, "iSsID": 1, "iSsUUID": 100, "wstrSsName": "", "wstrThumbnailPath": "",
                   "bIsEmpty": True},
                  {"iClientID": 8, "iSsID": 2, "iSsUUID": 101, "wstrSsName": "a", "wstrThumbnailPath": "/p",

@@ -300,6 +300,16 @@ class RunningSubPanel(unittest.TestCase):
         self.assertEqual(tuple(int(c) for c in image[1200, 100]), (0, 0, 0), "the splash is black")
         self.assertEqual(tuple(int(c) for c in image[1800, 1900]), (0, 0, 0), "the splash is black")
 
+    # The sub panel's lines that say a remote clearInstance was taken (and ignored), counted so far.
+    markers = 0
+
+    def marker(self):
+        """A call whose line shows that everything sent before it has been handled (the sub panel runs its
+        calls in order): a remote clearInstance, which it takes and ignores with a line each time."""
+        self.client.serve("ISubPanelController", "clearInstance")
+        RunningSubPanel.markers += 1
+        self.panel.wait_line("remote clearInstance accepted and ignored", RunningSubPanel.markers)
+
     def test_3_client_id_brings_the_audio_requests_in_order(self):
         self.client.call("IAudioManagerCallBack", self.adapter("IAudioManager"), "getClientID", clientID=5)
         calls = []
@@ -380,13 +390,10 @@ class RunningSubPanel(unittest.TestCase):
         for port in (self.base + 6, 2000):
             self.client.serve("ISubPanelController", "registerNotify", adapterID=1, port=port, clientID=3)
         self.panel.wait_line("refused: not a peer process", 2)
-        self.client.serve("ISubPanelController", "clearInstance")
-        self.panel.wait_line("remote clearInstance accepted and ignored")
+        self.marker()
         # Still serving: the soft keyboard's calls are taken as before.
         self.client.serve("ISoftKeyBoardController", "show")
-        self.client.call("ICurrentStatusManagerCallBack", self.adapter("ICurrentStatusManager"), "getClientID",
-                         clientID=3)
-        self.backend.wait_call("ICurrentStatusManager", "getMessageBoxCanShow", 2)
+        self.marker()
 
     def test_7b_the_main_panels_notify_receiver_gets_the_relayed_tab_states(self):
         main_panel = Listener(self.base + 1)
@@ -417,10 +424,7 @@ class RunningSubPanel(unittest.TestCase):
             subprocess.run(["xdotool", "mousemove", "900", "1400", "click", "1"], check=True, timeout=GUARD)
 
         def marker(n):
-            # A call whose answer shows that everything before it has been handled.
-            self.client.call("ICurrentStatusManagerCallBack", self.adapter("ICurrentStatusManager"), "getClientID",
-                             clientID=3)
-            self.backend.wait_call("ICurrentStatusManager", "getMessageBoxCanShow", n)
+            self.marker()
 
         event(1, 2, True, 1)  # the main panel has a list open
         marker(3)

@@ -186,7 +186,8 @@ class ExplorerSteps(s.Steps):
         if not earlier:
             self.assertEqual(clip, "CLIP")
         # The back-end has the media service make the clip's thumbnail once 30 frames are recorded; on a
-        # loaded machine it lands after the stop, and a rename before it lands loses it.
+        # loaded machine it lands after the stop (it then goes to the clip's folder as named by then): the
+        # renamed folder's files are checked below, the thumbnail among them.
         self.wait_thumbnail(clip)
 
         # Rename: the row selected, then its name tapped opens the editor with the soft keyboard (the two

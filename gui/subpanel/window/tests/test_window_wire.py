@@ -104,11 +104,11 @@ class RunningWindow(unittest.TestCase):
         return self.adapters[iface][0]
 
     def marker(self):
-        """A call whose answer shows that everything sent to the panel before it has been handled."""
-        before = len(self.backend.calls("ICurrentStatusManager"))
-        self.client.call("ICurrentStatusManagerCallBack", self.adapter("ICurrentStatusManager"), "getClientID",
-                         clientID=3)
-        w.wait_until(lambda: len(self.backend.calls("ICurrentStatusManager")) > before, "the marker's answer")
+        """A call whose line shows that everything sent to the panel before it has been handled (the panel
+        runs its calls in order): a remote clearInstance, which it takes and ignores with a line each time."""
+        before = self.panel.count("remote clearInstance accepted and ignored")
+        self.client.serve("ISubPanelController", "clearInstance")
+        self.panel.wait_line("remote clearInstance accepted and ignored", before + 1)
 
     def notifies(self, oid):
         with self.main_panel.cond:

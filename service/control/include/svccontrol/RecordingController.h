@@ -129,7 +129,21 @@ private:
     int mDiscovererClientID = -1;
     WorkerRegistration mServiceRegistration;
     WorkerRegistration mDiscovererRegistration;
-    std::wstring mThumbnailPath;
+    // The thumbnail asked of the discoverer and not answered yet. The discoverer writes its raw picture
+    // into a temporary beside the clips' folders, not into the clip's folder: the operator may rename
+    // (or delete) the clip before the answer comes, and the picture is then made in the folder the clip
+    // file is in by that time, found by its file identity.
+    struct PendingThumbnail {
+        std::string raw;  // the discoverer's raw picture
+        std::string clip; // the clip file as it was named when asked for
+        std::string name; // the picture's name in the clip's folder
+        unsigned long long device = 0, inode = 0;
+        int width = 0, height = 0;
+        bool beside = false; // the raw picture is a temporary of its own (false: written in place)
+    };
+    std::string folderOfClip(const PendingThumbnail& thumbnail) const;
+    PendingThumbnail mThumbnail;
+    bool mThumbnailAsked = false;
     std::function<long(const std::wstring&)> mFreeSpaceKb;
     std::function<bool(cmn::timecode&)> mReadTimeCode;
     std::function<void()> mRetryPause;

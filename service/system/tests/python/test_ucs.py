@@ -516,5 +516,29 @@ class FailedStartUp(UcsCase):
         self.assertEqual(self.child_exit()["status"], 0)
 
 
+class SignalDuringTheWaitForTheWorkers(UcsCase):
+    """No worker service is there: the start waits for them (60 s at most). A termination signal in that
+    wait ends the run at once, with the power on, as it does later."""
+
+    workers = ()
+    # A start without the wait and a shut-down take well under a second; the wait itself is 60 s.
+    BOUND = 20.0
+
+    def test_sigterm_in_the_wait_ends_the_run_without_the_rest_of_the_wait(self):
+        self.start()
+        self.ucs.wait_for(r"waiting for the worker services at identities")
+        signalled = time.monotonic()
+        os.kill(self.child(), signal.SIGTERM)
+        end = signalled + self.BOUND
+        while time.monotonic() < end and not [e for e in self.journal() if e.get("event") == "child-exit"]:
+            time.sleep(0.05)
+        exits = [e for e in self.journal() if e.get("event") == "child-exit"]
+        self.assertTrue(exits, "the back-end still ran %.0f s after the signal; its last lines:\n%s" %
+                        (self.BOUND, "\n".join(self.ucs.seen[-10:])))
+        self.assertEqual(exits[0]["status"], 0)
+        self.assert_in_order(["unInitialize 102: " + t for t in SHUT_DOWN])
+        self.assertFalse([e for e in self.journal() if "poweroff" in json.dumps(e)])
+
+
 if __name__ == "__main__":
     unittest.main()

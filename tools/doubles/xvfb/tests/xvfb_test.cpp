@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dirent.h>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -19,6 +21,41 @@ TEST(XvfbEnvironment, DisplayIsPrivateAndSoftwareRendered) {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     ASSERT_NE(renderer, nullptr);
     EXPECT_NE(std::string(renderer).find("llvmpipe"), std::string::npos) << renderer;
+}
+
+// The threads of this process named as llvmpipe names its rasteriser's workers.
+int llvmpipeThreads() {
+    int n = 0;
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return -1;
+    while (dirent* e = readdir(tasks)) {
+        std::string name;
+        std::getline(std::ifstream(std::string("/proc/self/task/") + e->d_name + "/comm"), name);
+        n += name.rfind("llvmpipe-", 0) == 0;
+    }
+    closedir(tasks);
+    return n;
+}
+
+// Under the thread checker the rasteriser draws on the calling thread: its workers hand work over through
+// Mesa's own futex locks, which the checker cannot see (its deadlock detector once stopped a GL case with
+// a CHECK inside one of them). Elsewhere it draws with as many as the run gives it.
+TEST(XvfbEnvironment, TheRasteriserRunsTheThreadsTheRunGivesIt) {
+    XVFB_REQUIRE_GL();
+    xvfb::GlFbo fbo(8, 4);
+    fbo.clear(0.0f, 1.0f, 0.0f, 1.0f);
+    fbo.read();
+    fbo.unbind();
+#if defined(__SANITIZE_THREAD__)
+    EXPECT_EQ(llvmpipeThreads(), 0);
+#else
+    const char* given = getenv("LP_NUM_THREADS");
+    if (given)
+        EXPECT_EQ(llvmpipeThreads(), atoi(given));
+    else
+        EXPECT_GT(llvmpipeThreads(), 0);
+#endif
 }
 
 TEST(XvfbEnvironment, FboClearsAndReadsBack) {

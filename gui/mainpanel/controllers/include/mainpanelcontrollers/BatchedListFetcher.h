@@ -10,6 +10,7 @@
 #pragma once
 
 #include <payload/SceneCommonDefineManagerLists.h>
+#include <ptc/DropLog.h>
 #include <vxtoolkit/VXTickSource.h>
 
 #include <QObject>
@@ -69,6 +70,8 @@ private:
     int mExpectedStart = 0;
     bool mRetried = false;
     VXTickTimer mTimer;
+    // Totals and batches a peer sends wrong without end cost one line a second of each kind.
+    PTC::DropLog mDrops;
 };
 
 template <class Item> class BatchedListFetcher : public BatchedListLoad {

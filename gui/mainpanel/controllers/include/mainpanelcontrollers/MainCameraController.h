@@ -7,6 +7,8 @@
 #include <ICameraSsManager.h>
 #include <ISnapShotController.h>
 
+#include <ptc/DropLog.h>
+
 #include <map>
 
 class MainCameraController : public IMainCameraController, public ICameraSsManagerCallBack {
@@ -62,4 +64,6 @@ private:
     int mClientID = -1;
     int mTotal = 0;
     int mNextStart = -1; // the start of the batch asked for; -1 while no load runs
+    // Batches a peer sends outside the list, without end, cost one line a second.
+    PTC::DropLog mDrops;
 };

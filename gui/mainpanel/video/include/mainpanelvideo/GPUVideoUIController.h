@@ -11,6 +11,7 @@
 #include <payload/SceneCommonDefineLists.h>
 #include <payload/SceneCommonDefineNext.h>
 #include <payload/SystemSetupDef.h>
+#include <ptc/DropLog.h>
 
 #include <QGLWidget>
 #include <QImage>
@@ -152,6 +153,7 @@ private:
 
     std::shared_ptr<GPURenderer::IGPURenderer> mRenderer;
     std::shared_ptr<GPURenderer::IVideoControllerGPU> mController;
+    mutable PTC::DropLog mDrops;
     // The render thread's and the card thread's contexts, each on a hidden window of its own.
     QGLContext* mGpuContext = nullptr;
     QGLContext* mIoContext = nullptr;
