@@ -202,27 +202,60 @@ TEST(FileData, ASequentialReadOfAChainedFileFollowsEachFatLinkAboutOnce) {
     EXPECT_EQ(m.unmount(), 0);
 }
 
-TEST(FileData, AWriteThatRunsOutOfClustersLeavesSizeAndOffset) {
+// A write larger than the free space writes what fits and returns with the rest of the request
+// left; the write after it gets ENOSPC and changes nothing. A write that cannot even reach its
+// offset (the hole before it takes more than is free) changes nothing either.
+TEST(FileData, AWriteLargerThanTheFreeSpaceWritesWhatFitsAndTheNextGetsEnospc) {
+    struct Case {
+        const char* what;
+        int flags;
+    };
+    const Case cases[] = {
+        {"free clusters counted at the mount", MSDOSFSMNT_COUNTFREE},
+        {"free clusters not counted: counted when the write runs out", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vol v(8);
+        VfsMount m(v.img, vfsArgs(c.flags));
+        ASSERT_EQ(m.err, 0);
+        vnode* vp = nullptr;
+        ASSERT_EQ(m.create(m.root, "full", &vp), 0);
+        std::string some(5000, 's');
+        ASSERT_EQ(rw(vp, 0, &some, true), 0);
+        if (m.pmp()->pm_freeclustercount == 0xFFFFFFFF)
+            ASSERT_EQ(readallocationbitmap(m.pmp()), 0);
+        const uint64_t free0 = m.pmp()->pm_freeclustercount;
+        if (!(c.flags & MSDOSFSMNT_COUNTFREE))
+            m.pmp()->pm_freeclustercount = 0xFFFFFFFF;
+        // The file holds two clusters; the rest of the volume fits (2 + free0) * 4096 bytes of it.
+        const uint64_t fits = (2 + free0) * 4096;
+        std::string big((free0 + 2) * 4096, 'B');
+        uk_uio u;
+        u.buf = reinterpret_cast<uint8_t*>(big.data());
+        u.resid = big.size();
+        u.offset = 100;
+        vn_lock(vp);
+        EXPECT_EQ(exfatfs_write(vp, &u, 0), 0);
+        VOP_UNLOCK(vp);
+        EXPECT_EQ(static_cast<uint64_t>(u.offset), fits);
+        EXPECT_EQ(u.resid, big.size() - (fits - 100));
+        EXPECT_EQ(VTODE(vp)->de_DataLength, fits);
+        EXPECT_EQ(m.pmp()->pm_freeclustercount, 0u);
+        std::string one = "1";
+        EXPECT_EQ(rw(vp, static_cast<int64_t>(fits), &one, true), ENOSPC);
+        EXPECT_EQ(rw(vp, static_cast<int64_t>(fits + 8192), &one, true), ENOSPC); // a hole first
+        EXPECT_EQ(VTODE(vp)->de_DataLength, fits);
+        vrele(vp);
+        EXPECT_EQ(m.unmount(), 0);
+        EXPECT_TRUE(v.cat("/full") == std::string(100, 's') + std::string(fits - 100, 'B'));
+        v.fsckClean();
+    }
     Vol v(8);
     VfsMount m(v.img, vfsArgs(MSDOSFSMNT_COUNTFREE));
     ASSERT_EQ(m.err, 0);
     vnode* vp = nullptr;
     ASSERT_EQ(m.create(m.root, "full", &vp), 0);
-    std::string some(5000, 's');
-    ASSERT_EQ(rw(vp, 0, &some, true), 0);
-    uint64_t free0 = m.pmp()->pm_freeclustercount;
-    std::string big((free0 + 2) * 4096, 'B');
-    uk_uio u;
-    u.buf = reinterpret_cast<uint8_t*>(big.data());
-    u.resid = big.size();
-    u.offset = 100;
-    vn_lock(vp);
-    EXPECT_EQ(exfatfs_write(vp, &u, 0), ENOSPC);
-    VOP_UNLOCK(vp);
-    EXPECT_EQ(u.offset, 100);
-    EXPECT_EQ(u.resid, big.size());
-    EXPECT_EQ(VTODE(vp)->de_DataLength, 5000u);
-    EXPECT_EQ(m.pmp()->pm_freeclustercount, free0);
     // Directories and read-only files refuse writing.
     std::string x = "x";
     EXPECT_EQ(rw(m.root, 0, &x, true), EISDIR);
@@ -280,17 +313,23 @@ std::string pattern(size_t n, unsigned seed) {
     return s;
 }
 
-TEST(FileData, StreamingWritesGoOutInWindowsAndSynchronousOnesAtOnce) {
+// Whole pages of a write go to the medium at once; a part of a page waits in the cache until a write
+// leaves its 64 KiB window (then it is queued) or a sync comes. An asynchronous mount leaves all to
+// the sync; a synchronous write is on the medium when it returns.
+TEST(FileData, StreamingWritesGoOutByPagesAndWindowsAndSynchronousOnesAtOnce) {
+    // Two writes one after the other: 200 KiB and 100 bytes from 0 (the last page a part one), then
+    // 64 KiB on from there, across the 256 KiB boundary (a part page at each end).
+    const size_t first = 200 * 1024 + 100, second = 64 * 1024;
     struct Case {
         const char* what;
         int mntflag;
         int ioflag;
-        size_t onMediumAfterWait; // bytes of the 200 KiB write on the medium once the queue is done
+        size_t onMedium[2]; // bytes of the file on the medium once the queue is done, after each write
     };
     const Case cases[] = {
-        {"windows of 64 KiB queued as the write passes them", 0, 0, 192 * 1024},
-        {"an asynchronous mount leaves them to the sync", MNT_ASYNC, 0, 0},
-        {"a synchronous write is on the medium when it returns", 0, IO_SYNC, 200 * 1024},
+        {"whole pages at once, a part page once its window is left", 0, 0, {200 * 1024, 264 * 1024}},
+        {"an asynchronous mount leaves them to the sync", MNT_ASYNC, 0, {0, 0}},
+        {"a synchronous write is on the medium when it returns", 0, IO_SYNC, {first, first + second}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -299,17 +338,21 @@ TEST(FileData, StreamingWritesGoOutInWindowsAndSynchronousOnesAtOnce) {
         ASSERT_EQ(m.err, 0);
         vnode* vp = nullptr;
         ASSERT_EQ(m.create(m.root, "stream.bin", &vp), 0);
-        std::string data = pattern(200 * 1024, 7);
-        std::string copy = data;
-        ASSERT_EQ(rw(vp, 0, &copy, true, c.ioflag), 0);
-        if (c.ioflag & IO_SYNC) {
-            EXPECT_TRUE(onMedium(v, vp, data.size()) == data); // no wait needed
+        const std::string data = pattern(first + second, 7);
+        const size_t ends[2] = {first, first + second};
+        for (int w = 0; w < 2; ++w) {
+            const size_t from = w ? first : 0;
+            std::string piece = data.substr(from, ends[w] - from);
+            ASSERT_EQ(rw(vp, static_cast<int64_t>(from), &piece, true, c.ioflag), 0);
+            const size_t on = c.onMedium[w];
+            if (c.ioflag & IO_SYNC) {
+                EXPECT_TRUE(onMedium(v, vp, ends[w]) == data.substr(0, ends[w])) << w; // no wait needed
+            }
+            ukern_write_wait();
+            std::string medium = onMedium(v, vp, ends[w]);
+            EXPECT_TRUE(medium.substr(0, on) == data.substr(0, on)) << w;
+            EXPECT_TRUE(medium.substr(on) == std::string(ends[w] - on, '\0')) << w;
         }
-        ukern_write_wait();
-        std::string medium = onMedium(v, vp, data.size());
-        EXPECT_TRUE(medium.substr(0, c.onMediumAfterWait) == data.substr(0, c.onMediumAfterWait));
-        EXPECT_TRUE(medium.substr(c.onMediumAfterWait) ==
-                    std::string(data.size() - c.onMediumAfterWait, '\0'));
         vrele(vp);
         EXPECT_EQ(m.unmount(), 0);
         EXPECT_TRUE(v.cat("/stream.bin") == data);

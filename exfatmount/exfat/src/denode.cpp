@@ -304,8 +304,7 @@ int detrunc(denode* dep, uint64_t length, int ioflags, const ucred* cred) {
         chaintofree = static_cast<uint32_t>(dep->de_StartCluster);
         freecount = oldclusters;
         dep->de_StartCluster = 0;
-        for (auto& fc : dep->de_fc)
-            fc.fc_frcn = FCE_EMPTY;
+        fc_clear(dep);
         dep->de_DataLength = dep->de_ValidDataLength = 0;
         if (!dir)
             dep->de_flag |= DE_UPDATE | DE_MODIFIED;

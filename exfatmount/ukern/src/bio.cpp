@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/ioctl.h>
+#include <sys/uio.h>
 #include <linux/fs.h>
 #include <unistd.h>
 
@@ -25,6 +26,8 @@ namespace {
 constexpr uint64_t kCacheBytes = 64ull << 20;
 // Bytes written to the medium between two syncs of the flusher thread (see ukdev).
 constexpr uint64_t kFlushStep = 32ull << 20;
+// Delayed buffers next to each other on the medium go out as one transfer of at most this many.
+constexpr size_t kRunBuffers = 256;
 
 } // namespace
 
@@ -54,7 +57,12 @@ struct ukdev {
     std::condition_variable cv; // a buffer became free
     std::map<int64_t, buf*> cache;
     uint64_t bytes = 0;
-    uint64_t tick = 0;
+    buf* lru_head = nullptr; // unheld buffers, least recently used first
+    buf* lru_tail = nullptr;
+    buf* dirty_head = nullptr; // delayed buffers
+    buf* dirty_tail = nullptr;
+    size_t ndirty = 0;
+    int nasync = 0; // buffers queued to the I/O thread
     std::atomic<uint64_t> writes{0};
     std::atomic<uint64_t> reads{0};
     int async_error = 0;
@@ -276,6 +284,85 @@ static void note_written(ukdev* dev, uint64_t bytes) {
     dev->fl_cv.notify_one();
 }
 
+// ---- the cache's lists -----------------------------------------------------------------------------
+
+namespace {
+
+// The unheld buffers by last use, the oldest first: eviction takes the head, whatever the cache holds.
+void lru_push(ukdev* dev, buf* bp) {
+    if (bp->b_inlru || !bp->b_cached)
+        return;
+    bp->b_lrunext = nullptr;
+    bp->b_lruprev = dev->lru_tail;
+    if (dev->lru_tail)
+        dev->lru_tail->b_lrunext = bp;
+    else
+        dev->lru_head = bp;
+    dev->lru_tail = bp;
+    bp->b_inlru = true;
+}
+
+void lru_remove(ukdev* dev, buf* bp) {
+    if (!bp->b_inlru)
+        return;
+    (bp->b_lruprev ? bp->b_lruprev->b_lrunext : dev->lru_head) = bp->b_lrunext;
+    (bp->b_lrunext ? bp->b_lrunext->b_lruprev : dev->lru_tail) = bp->b_lruprev;
+    bp->b_lruprev = bp->b_lrunext = nullptr;
+    bp->b_inlru = false;
+}
+
+// The delayed buffers: a sync writes these and looks at nothing else, so that it costs what it writes
+// and not what the cache holds. A buffer is on the list exactly while it has B_DELWRI.
+void mark_dirty(ukdev* dev, buf* bp) {
+    bp->b_flags |= B_DELWRI;
+    if (bp->b_indirty || !bp->b_cached)
+        return;
+    bp->b_dirtynext = nullptr;
+    bp->b_dirtyprev = dev->dirty_tail;
+    if (dev->dirty_tail)
+        dev->dirty_tail->b_dirtynext = bp;
+    else
+        dev->dirty_head = bp;
+    dev->dirty_tail = bp;
+    bp->b_indirty = true;
+    ++dev->ndirty;
+}
+
+void mark_clean(ukdev* dev, buf* bp) {
+    bp->b_flags &= ~B_DELWRI;
+    if (!bp->b_indirty)
+        return;
+    (bp->b_dirtyprev ? bp->b_dirtyprev->b_dirtynext : dev->dirty_head) = bp->b_dirtynext;
+    (bp->b_dirtynext ? bp->b_dirtynext->b_dirtyprev : dev->dirty_tail) = bp->b_dirtyprev;
+    bp->b_dirtyprev = bp->b_dirtynext = nullptr;
+    bp->b_indirty = false;
+    --dev->ndirty;
+}
+
+// A held buffer becomes free again: last in the order of use.
+void unbusy(ukdev* dev, buf* bp) {
+    bp->b_flags &= ~B_BUSY;
+    lru_push(dev, bp);
+}
+
+int64_t endblk(const buf* bp) {
+    return bp->b_blkno + (bp->b_bcount + 511) / 512;
+}
+
+// The first cached buffer that may overlap blocks from blkno on: cached buffers never overlap each
+// other, so only the one just before blkno can reach into them.
+std::map<int64_t, buf*>::iterator first_over(ukdev* dev, int64_t blkno) {
+    auto it = dev->cache.lower_bound(blkno);
+    if (it != dev->cache.begin()) {
+        auto prev = std::prev(it);
+        if (endblk(prev->second) > blkno)
+            return prev;
+    }
+    return it;
+}
+
+} // namespace
+
 static int rawio(ukdev* dev, buf* bp, bool write) {
     off_t off = static_cast<off_t>(bp->b_blkno) * 512;
     size_t done = 0;
@@ -298,6 +385,32 @@ static int rawio(ukdev* dev, buf* bp, bool write) {
         if (dev->dfd >= 0)
             forget_ahead(dev, off, bp->b_bcount);
     }
+    return 0;
+}
+
+// Writes the buffers of iov to the medium from block blkno on, in one transfer where the host takes
+// it so (a short one goes on where it stopped).
+static int rawio_vec(ukdev* dev, int64_t blkno, iovec* iov, int cnt, uint64_t bytes) {
+    const off_t off = static_cast<off_t>(blkno) * 512;
+    uint64_t done = 0;
+    while (cnt > 0) {
+        ssize_t n = pwritev(dev->fd, iov, cnt, off + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return EIO;
+        done += static_cast<uint64_t>(n);
+        for (size_t left = static_cast<size_t>(n); cnt > 0 && left >= iov->iov_len; --cnt, ++iov)
+            left -= iov->iov_len, n = static_cast<ssize_t>(left);
+        if (cnt > 0 && n > 0) {
+            iov->iov_base = static_cast<uint8_t*>(iov->iov_base) + n;
+            iov->iov_len -= static_cast<size_t>(n);
+        }
+    }
+    ++dev->writes;
+    note_written(dev, bytes);
+    if (dev->dfd >= 0)
+        forget_ahead(dev, off, static_cast<size_t>(bytes));
     return 0;
 }
 
@@ -360,9 +473,12 @@ void IoQueue::run() {
             if (err && !dev->async_error)
                 dev->async_error = err;
             bp->b_error = err;
-            bp->b_flags &= ~(B_BUSY | B_ASYNC | B_DELWRI);
+            bp->b_flags &= ~B_ASYNC;
+            mark_clean(dev, bp);
             if (err)
                 bp->b_flags &= ~B_VALID;
+            unbusy(dev, bp);
+            --dev->nasync;
             dev->cv.notify_all();
         }
         // The slot is cleared before its ring entry is freed: a new request may take the entry (and
@@ -462,9 +578,19 @@ uint64_t ukdev_reads(const ukdev* dev) {
 }
 
 static void freebuf(ukdev* dev, buf* bp) {
+    lru_remove(dev, bp);
+    mark_clean(dev, bp);
     dev->bytes -= bp->b_bcount;
     delete[] bp->b_data;
     delete bp;
+}
+
+// Takes a buffer out of the cache and frees it.
+static std::map<int64_t, buf*>::iterator dropbuf(ukdev* dev, std::map<int64_t, buf*>::iterator it) {
+    buf* bp = it->second;
+    it = dev->cache.erase(it);
+    freebuf(dev, bp);
+    return it;
 }
 
 // Writes a delayed buffer found in the cache (the caller holds dev->lock and the buffer is not busy).
@@ -475,18 +601,52 @@ static int flush_locked(ukdev* dev, buf* bp) {
         return EROFS;
     int err = rawio(dev, bp, true);
     if (!err)
-        bp->b_flags &= ~B_DELWRI;
+        mark_clean(dev, bp);
     return err;
 }
 
+// Writes delayed buffers that lie next to each other on the medium as one transfer each (the
+// caller holds dev->lock; none of them is busy). A run that fails is written buffer by buffer, so
+// that each buffer keeps its own error. Returns the first error.
+static int flush_run_locked(ukdev* dev, std::vector<buf*>& bufs) {
+    if (dev->ronly)
+        return bufs.empty() ? 0 : EROFS;
+    std::sort(bufs.begin(), bufs.end(), [](const buf* a, const buf* b) { return a->b_blkno < b->b_blkno; });
+    int first = 0;
+    std::vector<iovec> iov;
+    for (size_t i = 0; i < bufs.size();) {
+        size_t j = i + 1;
+        uint64_t bytes = bufs[i]->b_bcount;
+        while (j < bufs.size() && j - i < kRunBuffers && bufs[j]->b_blkno == endblk(bufs[j - 1]) &&
+               bufs[j - 1]->b_bcount % 512 == 0) {
+            bytes += bufs[j]->b_bcount;
+            ++j;
+        }
+        int err = 0;
+        if (j - i > 1) {
+            iov.clear();
+            for (size_t k = i; k < j; ++k)
+                iov.push_back({bufs[k]->b_data, bufs[k]->b_bcount});
+            err = rawio_vec(dev, bufs[i]->b_blkno, iov.data(), static_cast<int>(iov.size()), bytes);
+            if (!err)
+                for (size_t k = i; k < j; ++k)
+                    mark_clean(dev, bufs[k]);
+        }
+        if (j - i == 1 || err) {
+            for (size_t k = i; k < j; ++k) {
+                int e = flush_locked(dev, bufs[k]);
+                if (e && !first)
+                    first = e;
+            }
+        }
+        i = j;
+    }
+    return first;
+}
+
 static void evict_locked(ukdev* dev) {
-    while (dev->bytes > kCacheBytes) {
-        buf* victim = nullptr;
-        for (auto& kv : dev->cache)
-            if (!(kv.second->b_flags & B_BUSY) && (!victim || kv.second->b_lru < victim->b_lru))
-                victim = kv.second;
-        if (!victim)
-            return;
+    while (dev->bytes > kCacheBytes && dev->lru_head) {
+        buf* victim = dev->lru_head;
         if (flush_locked(dev, victim) != 0)
             return; // keep a buffer that cannot be written; sync reports it
         dev->cache.erase(victim->b_blkno);
@@ -501,12 +661,10 @@ buf* getblk(ukdev* dev, int64_t blkno, uint32_t size) {
         bool again = false;
         // Buffers of another size over the same blocks are written and dropped first, so the medium
         // never has two cached images of one block.
-        auto it = dev->cache.lower_bound(blkno - 256);
+        auto it = first_over(dev, blkno);
         while (it != dev->cache.end() && it->first < end) {
             buf* o = it->second;
-            int64_t oend = o->b_blkno + (o->b_bcount + 511) / 512;
-            bool same = o->b_blkno == blkno && o->b_bcount == size;
-            if (oend <= blkno || same) {
+            if (o->b_blkno == blkno && o->b_bcount == size) {
                 ++it;
                 continue;
             }
@@ -516,8 +674,7 @@ buf* getblk(ukdev* dev, int64_t blkno, uint32_t size) {
                 break;
             }
             flush_locked(dev, o);
-            it = dev->cache.erase(it);
-            freebuf(dev, o);
+            it = dropbuf(dev, it);
         }
         if (again)
             continue;
@@ -529,7 +686,7 @@ buf* getblk(ukdev* dev, int64_t blkno, uint32_t size) {
                 continue;
             }
             bp->b_flags |= B_BUSY;
-            bp->b_lru = ++dev->tick;
+            lru_remove(dev, bp);
             return bp;
         }
         break;
@@ -540,7 +697,7 @@ buf* getblk(ukdev* dev, int64_t blkno, uint32_t size) {
     bp->b_bcount = size;
     bp->b_data = new uint8_t[size]();
     bp->b_flags = B_BUSY;
-    bp->b_lru = ++dev->tick;
+    bp->b_cached = true;
     dev->cache[blkno] = bp;
     dev->bytes += size;
     evict_locked(dev);
@@ -567,13 +724,12 @@ int bread(ukdev* dev, int64_t blkno, uint32_t size, buf** bpp) {
 void brelse(buf* bp, int flags) {
     ukdev* dev = bp->b_dev;
     std::lock_guard<std::mutex> g(dev->lock);
-    bp->b_flags &= ~B_BUSY;
-    if (flags & BC_INVAL) {
-        // A dropped buffer loses its data unless it still has to reach the medium.
-        if (!(bp->b_flags & B_DELWRI)) {
-            dev->cache.erase(bp->b_blkno);
-            freebuf(dev, bp);
-        }
+    // A dropped buffer loses its data unless it still has to reach the medium.
+    if ((flags & BC_INVAL) && !(bp->b_flags & B_DELWRI) && bp->b_cached) {
+        dev->cache.erase(bp->b_blkno);
+        freebuf(dev, bp);
+    } else {
+        unbusy(dev, bp);
     }
     dev->cv.notify_all();
 }
@@ -589,10 +745,10 @@ int bwrite(buf* bp) {
         std::lock_guard<std::mutex> g(dev->lock);
         bp->b_flags |= B_VALID;
         if (!err)
-            bp->b_flags &= ~B_DELWRI;
+            mark_clean(dev, bp);
         else
-            bp->b_flags |= B_DELWRI;
-        bp->b_flags &= ~B_BUSY;
+            mark_dirty(dev, bp);
+        unbusy(dev, bp);
         dev->cv.notify_all();
     }
     return err;
@@ -601,8 +757,9 @@ int bwrite(buf* bp) {
 void bdwrite(buf* bp) {
     ukdev* dev = bp->b_dev;
     std::lock_guard<std::mutex> g(dev->lock);
-    bp->b_flags |= B_DELWRI | B_VALID;
-    bp->b_flags &= ~B_BUSY;
+    bp->b_flags |= B_VALID;
+    mark_dirty(dev, bp);
+    unbusy(dev, bp);
     dev->cv.notify_all();
 }
 
@@ -613,7 +770,9 @@ void bawrite(buf* bp) {
     }
     {
         std::lock_guard<std::mutex> g(bp->b_dev->lock);
-        bp->b_flags |= B_ASYNC | B_VALID | B_DELWRI;
+        bp->b_flags |= B_ASYNC | B_VALID;
+        mark_dirty(bp->b_dev, bp);
+        ++bp->b_dev->nasync;
     }
     queue().put(bp); // stays busy until the I/O thread wrote it
 }
@@ -634,7 +793,7 @@ int bwriteout(ukdev* dev, int64_t blkno, uint32_t size, bool wait) {
         if ((bp->b_flags & B_BUSY) || !(bp->b_flags & B_DELWRI))
             return 0;
         bp->b_flags |= B_BUSY;
-        bp->b_lru = ++dev->tick;
+        lru_remove(dev, bp);
     }
     if (wait)
         return bwrite(bp);
@@ -652,40 +811,56 @@ int ukdev_strategy(ukdev* dev, buf* bp) {
         bp->b_error = EIO;
         return EIO;
     }
+    const int64_t end = endblk(bp);
     {
+        // Cached buffers over the blocks being written: those the write covers whole are dropped,
+        // their data being written over; one that reaches beyond it is written first. A buffer being
+        // written by the I/O thread is waited for, so that its write cannot land after this one.
+        // A read leaves the cache alone (it copies the cache's newer data over what it read).
         std::unique_lock<std::mutex> g(dev->lock);
-        int64_t end = bp->b_blkno + (bp->b_bcount + 511) / 512;
         for (;;) {
             bool again = false;
-            auto it = dev->cache.lower_bound(bp->b_blkno - 256);
+            auto it = first_over(dev, bp->b_blkno);
             while (it != dev->cache.end() && it->first < end) {
                 buf* o = it->second;
-                if (o->b_blkno + (o->b_bcount + 511) / 512 <= bp->b_blkno) {
-                    ++it;
-                    continue;
-                }
-                if (o->b_flags & B_BUSY) {
+                if ((o->b_flags & B_BUSY) && !(read && (o->b_flags & B_ASYNC))) {
                     dev->cv.wait(g);
                     again = true;
                     break;
-                }
-                int err = flush_locked(dev, o);
-                if (err) {
-                    bp->b_error = err;
-                    return err;
                 }
                 if (read) {
                     ++it;
                     continue;
                 }
-                it = dev->cache.erase(it);
-                freebuf(dev, o);
+                if (o->b_blkno < bp->b_blkno || endblk(o) > end) {
+                    int err = flush_locked(dev, o);
+                    if (err) {
+                        bp->b_error = err;
+                        return err;
+                    }
+                }
+                it = dropbuf(dev, it);
             }
             if (!again)
                 break;
         }
     }
     int err = rawio(dev, bp, !read);
+    if (read && !err) {
+        // What the cache holds of these blocks is newer than the medium, or the same.
+        std::lock_guard<std::mutex> g(dev->lock);
+        for (auto it = first_over(dev, bp->b_blkno); it != dev->cache.end() && it->first < end; ++it) {
+            buf* o = it->second;
+            if (!(o->b_flags & B_VALID))
+                continue;
+            int64_t from = std::max(o->b_blkno, bp->b_blkno);
+            int64_t to = std::min(endblk(o), end);
+            uint64_t n = std::min<uint64_t>(static_cast<uint64_t>(to - from) * 512,
+                                            std::min<uint64_t>(o->b_bcount - (from - o->b_blkno) * 512,
+                                                               bp->b_bcount - (from - bp->b_blkno) * 512));
+            std::memcpy(bp->b_data + (from - bp->b_blkno) * 512, o->b_data + (from - o->b_blkno) * 512, n);
+        }
+    }
     bp->b_error = err;
     bp->b_resid = err ? bp->b_bcount : 0;
     return err;
@@ -722,22 +897,15 @@ void ukdev_readahead_wait(ukdev* dev) {
 }
 
 int ukdev_sync(ukdev* dev, bool wait) {
-    int first = 0;
     std::unique_lock<std::mutex> g(dev->lock);
-    // Queued writes finish first, so the walk below sees every buffer unheld or held by a caller.
-    for (auto& kv : dev->cache) {
-        buf* bp = kv.second;
-        while (bp->b_flags & B_ASYNC)
-            dev->cv.wait(g);
-    }
-    for (auto& kv : dev->cache) {
-        buf* bp = kv.second;
-        if (bp->b_flags & B_BUSY)
-            continue;
-        int err = flush_locked(dev, bp);
-        if (err && !first)
-            first = err;
-    }
+    // Queued writes finish first, so that every delayed buffer is unheld or held by a caller.
+    dev->cv.wait(g, [dev] { return dev->nasync == 0; });
+    std::vector<buf*> dirty;
+    dirty.reserve(dev->ndirty);
+    for (buf* bp = dev->dirty_head; bp; bp = bp->b_dirtynext)
+        if (!(bp->b_flags & B_BUSY))
+            dirty.push_back(bp);
+    int first = flush_run_locked(dev, dirty);
     if (dev->async_error && !first)
         first = dev->async_error;
     dev->async_error = 0;
@@ -750,14 +918,13 @@ int ukdev_sync(ukdev* dev, bool wait) {
 int ukdev_invalidate(ukdev* dev) {
     int err = ukdev_sync(dev, false);
     std::lock_guard<std::mutex> g(dev->lock);
-    for (auto it = dev->cache.begin(); it != dev->cache.end();) {
-        buf* bp = it->second;
-        if (bp->b_flags & (B_BUSY | B_DELWRI)) {
-            ++it;
-            continue;
+    for (buf* bp = dev->lru_head; bp;) {
+        buf* next = bp->b_lrunext;
+        if (!(bp->b_flags & B_DELWRI)) {
+            dev->cache.erase(bp->b_blkno);
+            freebuf(dev, bp);
         }
-        it = dev->cache.erase(it);
-        freebuf(dev, bp);
+        bp = next;
     }
     return err;
 }

@@ -43,7 +43,16 @@ struct buf {
     uint8_t* b_data = nullptr;
     uint32_t b_flags = 0;
     int b_error = 0;
-    uint64_t b_lru = 0;
+    // The cache's own bookkeeping (the host layer's alone): whether the buffer is in the cache, its
+    // links in the list of unheld buffers by last use (the oldest is the one evicted) and in the list
+    // of delayed ones (what a sync writes).
+    bool b_cached = false;
+    bool b_inlru = false;
+    bool b_indirty = false;
+    buf* b_lruprev = nullptr;
+    buf* b_lrunext = nullptr;
+    buf* b_dirtyprev = nullptr;
+    buf* b_dirtynext = nullptr;
     // A file buffer given to a strategy routine: its block in the file (512-byte units; equal to
     // b_blkno while the device block is not known yet) and the bytes not transferred.
     int64_t b_lblkno = 0;
