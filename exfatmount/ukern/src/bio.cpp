@@ -63,8 +63,16 @@ struct ukdev {
     buf* dirty_tail = nullptr;
     size_t ndirty = 0;
     int nasync = 0; // buffers queued to the I/O thread
+    int waiters = 0; // threads waiting on cv for a buffer
+    // The buffer getblk found or made last: a directory walk asks for the same one slot after slot.
+    buf* last = nullptr;
     std::atomic<uint64_t> writes{0};
     std::atomic<uint64_t> reads{0};
+    // Writes done, and how many of them the last sync of the medium that succeeded came after: a
+    // sync with nothing written since the one before does not ask the medium again (a close on a
+    // batch_sync mount syncs the device up to three times, most of them after nothing).
+    std::atomic<uint64_t> written{0};
+    std::atomic<uint64_t> synced{0};
     int async_error = 0;
     // Read-ahead hints go to a thread of their own, started by the first: the host does the page
     // work of a hint before it returns, which the request that gave it should not wait for.
@@ -253,6 +261,19 @@ int ukern_errno_to_host(int kerr) {
     }
 }
 
+// Syncs the medium unless nothing was written since its last sync; false when the sync failed.
+static bool sync_medium(ukdev* dev, bool dataonly) {
+    const uint64_t gen = dev->written.load();
+    if (gen == dev->synced.load())
+        return true;
+    if ((dataonly ? fdatasync(dev->fd) : fsync(dev->fd)) != 0)
+        return false;
+    uint64_t seen = dev->synced.load();
+    while (seen < gen && !dev->synced.compare_exchange_weak(seen, gen)) {
+    }
+    return true;
+}
+
 static void flusher_loop(ukdev* dev) {
     for (;;) {
         {
@@ -262,7 +283,7 @@ static void flusher_loop(ukdev* dev) {
                 return;
             dev->fl_wanted = false;
         }
-        if (fdatasync(dev->fd) != 0) {
+        if (!sync_medium(dev, true)) {
             std::lock_guard<std::mutex> g(dev->lock);
             if (!dev->async_error)
                 dev->async_error = EIO;
@@ -345,6 +366,22 @@ void unbusy(ukdev* dev, buf* bp) {
     lru_push(dev, bp);
 }
 
+// Waits for a buffer to become free, or for the condition; the buffers' changes wake only when
+// someone waits.
+void wait_buf(ukdev* dev, std::unique_lock<std::mutex>& g) {
+    ++dev->waiters;
+    dev->cv.wait(g);
+    --dev->waiters;
+}
+template <class Pred> void wait_buf(ukdev* dev, std::unique_lock<std::mutex>& g, Pred pred) {
+    while (!pred())
+        wait_buf(dev, g);
+}
+void wake(ukdev* dev) {
+    if (dev->waiters)
+        dev->cv.notify_all();
+}
+
 int64_t endblk(const buf* bp) {
     return bp->b_blkno + (bp->b_bcount + 511) / 512;
 }
@@ -381,6 +418,7 @@ static int rawio(ukdev* dev, buf* bp, bool write) {
     }
     if (write) {
         ++dev->writes;
+        ++dev->written;
         note_written(dev, bp->b_bcount);
         if (dev->dfd >= 0)
             forget_ahead(dev, off, bp->b_bcount);
@@ -408,6 +446,7 @@ static int rawio_vec(ukdev* dev, int64_t blkno, iovec* iov, int cnt, uint64_t by
         }
     }
     ++dev->writes;
+    ++dev->written;
     note_written(dev, bytes);
     if (dev->dfd >= 0)
         forget_ahead(dev, off, static_cast<size_t>(bytes));
@@ -479,7 +518,7 @@ void IoQueue::run() {
                 bp->b_flags &= ~B_VALID;
             unbusy(dev, bp);
             --dev->nasync;
-            dev->cv.notify_all();
+            wake(dev);
         }
         // The slot is cleared before its ring entry is freed: a new request may take the entry (and
         // record its own thread in the slot) only afterwards.
@@ -578,6 +617,8 @@ uint64_t ukdev_reads(const ukdev* dev) {
 }
 
 static void freebuf(ukdev* dev, buf* bp) {
+    if (dev->last == bp)
+        dev->last = nullptr;
     lru_remove(dev, bp);
     mark_clean(dev, bp);
     dev->bytes -= bp->b_bcount;
@@ -657,19 +698,31 @@ static void evict_locked(ukdev* dev) {
 buf* getblk(ukdev* dev, int64_t blkno, uint32_t size) {
     std::unique_lock<std::mutex> g(dev->lock);
     int64_t end = blkno + (size + 511) / 512;
+    std::map<int64_t, buf*>::iterator hint; // where a new buffer goes: the first one past it
     for (;;) {
+        if (buf* bp = dev->last; bp && bp->b_blkno == blkno && bp->b_bcount == size) {
+            if (bp->b_flags & B_BUSY) {
+                wait_buf(dev, g);
+                continue;
+            }
+            bp->b_flags |= B_BUSY;
+            lru_remove(dev, bp);
+            return bp;
+        }
         bool again = false;
         // Buffers of another size over the same blocks are written and dropped first, so the medium
         // never has two cached images of one block.
+        buf* same = nullptr;
         auto it = first_over(dev, blkno);
         while (it != dev->cache.end() && it->first < end) {
             buf* o = it->second;
             if (o->b_blkno == blkno && o->b_bcount == size) {
+                same = o;
                 ++it;
                 continue;
             }
             if (o->b_flags & B_BUSY) {
-                dev->cv.wait(g);
+                wait_buf(dev, g);
                 again = true;
                 break;
             }
@@ -678,18 +731,21 @@ buf* getblk(ukdev* dev, int64_t blkno, uint32_t size) {
         }
         if (again)
             continue;
-        auto f = dev->cache.find(blkno);
-        if (f != dev->cache.end()) {
-            buf* bp = f->second;
+        if (!same) {
+            hint = it;
+            break;
+        }
+        {
+            buf* bp = same;
             if (bp->b_flags & B_BUSY) {
-                dev->cv.wait(g);
+                wait_buf(dev, g);
                 continue;
             }
             bp->b_flags |= B_BUSY;
             lru_remove(dev, bp);
+            dev->last = bp;
             return bp;
         }
-        break;
     }
     auto* bp = new buf;
     bp->b_dev = dev;
@@ -698,9 +754,10 @@ buf* getblk(ukdev* dev, int64_t blkno, uint32_t size) {
     bp->b_data = new uint8_t[size]();
     bp->b_flags = B_BUSY;
     bp->b_cached = true;
-    dev->cache[blkno] = bp;
+    dev->cache.emplace_hint(hint, blkno, bp);
     dev->bytes += size;
     evict_locked(dev);
+    dev->last = bp;
     return bp;
 }
 
@@ -731,7 +788,7 @@ void brelse(buf* bp, int flags) {
     } else {
         unbusy(dev, bp);
     }
-    dev->cv.notify_all();
+    wake(dev);
 }
 
 int bwrite(buf* bp) {
@@ -749,7 +806,7 @@ int bwrite(buf* bp) {
         else
             mark_dirty(dev, bp);
         unbusy(dev, bp);
-        dev->cv.notify_all();
+        wake(dev);
     }
     return err;
 }
@@ -760,7 +817,7 @@ void bdwrite(buf* bp) {
     bp->b_flags |= B_VALID;
     mark_dirty(dev, bp);
     unbusy(dev, bp);
-    dev->cv.notify_all();
+    wake(dev);
 }
 
 void bawrite(buf* bp) {
@@ -787,7 +844,7 @@ int bwriteout(ukdev* dev, int64_t blkno, uint32_t size, bool wait) {
         bp = f->second;
         if (bp->b_flags & B_ASYNC) {
             if (wait)
-                dev->cv.wait(g, [&] { return !(bp->b_flags & B_ASYNC); });
+                wait_buf(dev, g, [&] { return !(bp->b_flags & B_ASYNC); });
             return wait ? bp->b_error : 0;
         }
         if ((bp->b_flags & B_BUSY) || !(bp->b_flags & B_DELWRI))
@@ -824,7 +881,7 @@ int ukdev_strategy(ukdev* dev, buf* bp) {
             while (it != dev->cache.end() && it->first < end) {
                 buf* o = it->second;
                 if ((o->b_flags & B_BUSY) && !(read && (o->b_flags & B_ASYNC))) {
-                    dev->cv.wait(g);
+                    wait_buf(dev, g);
                     again = true;
                     break;
                 }
@@ -899,7 +956,7 @@ void ukdev_readahead_wait(ukdev* dev) {
 int ukdev_sync(ukdev* dev, bool wait) {
     std::unique_lock<std::mutex> g(dev->lock);
     // Queued writes finish first, so that every delayed buffer is unheld or held by a caller.
-    dev->cv.wait(g, [dev] { return dev->nasync == 0; });
+    wait_buf(dev, g, [dev] { return dev->nasync == 0; });
     std::vector<buf*> dirty;
     dirty.reserve(dev->ndirty);
     for (buf* bp = dev->dirty_head; bp; bp = bp->b_dirtynext)
@@ -910,7 +967,7 @@ int ukdev_sync(ukdev* dev, bool wait) {
         first = dev->async_error;
     dev->async_error = 0;
     g.unlock();
-    if (wait && !dev->ronly && fsync(dev->fd) != 0 && !first)
+    if (wait && !dev->ronly && !sync_medium(dev, false) && !first)
         first = EIO;
     return first;
 }
