@@ -313,23 +313,29 @@ std::string pattern(size_t n, unsigned seed) {
     return s;
 }
 
-// Whole pages of a write go to the medium at once; a part of a page waits in the cache until a write
-// leaves its 64 KiB window (then it is queued) or a sync comes. An asynchronous mount leaves all to
+// Writes go out by whole 64 KiB windows at once, and whole pages over data the file already holds at
+// once too; the rest (part pages, pages a write adds short of a window) waits in the cache until a
+// write leaves its window (then it is queued) or a sync comes. An asynchronous mount leaves all to
 // the sync; a synchronous write is on the medium when it returns.
-TEST(FileData, StreamingWritesGoOutByPagesAndWindowsAndSynchronousOnesAtOnce) {
-    // Two writes one after the other: 200 KiB and 100 bytes from 0 (the last page a part one), then
-    // 64 KiB on from there, across the 256 KiB boundary (a part page at each end).
-    const size_t first = 200 * 1024 + 100, second = 64 * 1024;
+TEST(FileData, StreamingWritesGoOutInWindowsRewritesAtOnceAndSynchronousOnesAtOnce) {
+    // Three writes one after the other: 200 KiB and 100 bytes from 0, 64 KiB on from there (across
+    // the 256 KiB boundary), then two pages rewritten near the start.
+    struct Piece {
+        size_t from, len;
+    };
+    const Piece pieces[3] = {{0, 200 * 1024 + 100}, {200 * 1024 + 100, 64 * 1024}, {4096, 8192}};
+    const size_t size = 264 * 1024 + 100;
     struct Case {
         const char* what;
         int mntflag;
         int ioflag;
-        size_t onMedium[2]; // bytes of the file on the medium once the queue is done, after each write
+        size_t onMedium[3]; // bytes of the file on the medium once the queue is done, after each write
     };
     const Case cases[] = {
-        {"whole pages at once, a part page once its window is left", 0, 0, {200 * 1024, 264 * 1024}},
-        {"an asynchronous mount leaves them to the sync", MNT_ASYNC, 0, {0, 0}},
-        {"a synchronous write is on the medium when it returns", 0, IO_SYNC, {first, first + second}},
+        {"windows at once, the rest once its window is left, rewrites at once", 0, 0,
+         {192 * 1024, 256 * 1024, 256 * 1024}},
+        {"an asynchronous mount leaves them to the sync", MNT_ASYNC, 0, {0, 0, 0}},
+        {"a synchronous write is on the medium when it returns", 0, IO_SYNC, {pieces[0].len, size, size}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -338,20 +344,20 @@ TEST(FileData, StreamingWritesGoOutByPagesAndWindowsAndSynchronousOnesAtOnce) {
         ASSERT_EQ(m.err, 0);
         vnode* vp = nullptr;
         ASSERT_EQ(m.create(m.root, "stream.bin", &vp), 0);
-        const std::string data = pattern(first + second, 7);
-        const size_t ends[2] = {first, first + second};
-        for (int w = 0; w < 2; ++w) {
-            const size_t from = w ? first : 0;
-            std::string piece = data.substr(from, ends[w] - from);
-            ASSERT_EQ(rw(vp, static_cast<int64_t>(from), &piece, true, c.ioflag), 0);
+        std::string data;
+        for (int w = 0; w < 3; ++w) {
+            std::string piece = pattern(pieces[w].len, 7 + w);
+            data.resize(std::max(data.size(), pieces[w].from + pieces[w].len));
+            data.replace(pieces[w].from, pieces[w].len, piece);
+            ASSERT_EQ(rw(vp, static_cast<int64_t>(pieces[w].from), &piece, true, c.ioflag), 0);
             const size_t on = c.onMedium[w];
             if (c.ioflag & IO_SYNC) {
-                EXPECT_TRUE(onMedium(v, vp, ends[w]) == data.substr(0, ends[w])) << w; // no wait needed
+                EXPECT_TRUE(onMedium(v, vp, data.size()) == data) << w; // no wait needed
             }
             ukern_write_wait();
-            std::string medium = onMedium(v, vp, ends[w]);
+            std::string medium = onMedium(v, vp, data.size());
             EXPECT_TRUE(medium.substr(0, on) == data.substr(0, on)) << w;
-            EXPECT_TRUE(medium.substr(on) == std::string(ends[w] - on, '\0')) << w;
+            EXPECT_TRUE(medium.substr(on) == std::string(data.size() - on, '\0')) << w;
         }
         vrele(vp);
         EXPECT_EQ(m.unmount(), 0);

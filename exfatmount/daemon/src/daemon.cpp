@@ -153,7 +153,7 @@ int ukex_statfs(const char* path, struct statvfs* sv) {
 }
 
 // The stock library has no slot for the caller to wait for its queued writes, so flush and fsync
-// do it before they answer: a close or fsync of the caller returns with its data on the medium.
+// do it before they answer: a close or fsync of the caller returns with its writes done.
 int ukex_flush(const char*, fuse_file_info* fi) {
     int r = locked([&] { return __exfat_flush(static_cast<int>(fi->fh)); });
     __exfat_write_wait();
@@ -164,8 +164,10 @@ int ukex_release(const char*, fuse_file_info* fi) {
     return locked([&] { return __exfat_close(static_cast<int>(fi->fh)); });
 }
 
+// A caller's fsync reaches through the host's cache to the medium; a close's flush (batch_sync)
+// has its writes done and the host writing them out, without waiting for the medium.
 int ukex_fsync(const char*, int, fuse_file_info* fi) {
-    int r = locked([&] { return exfat_fsync(static_cast<int>(fi->fh)); });
+    int r = locked([&] { return __exfat_fsync_medium(static_cast<int>(fi->fh)); });
     __exfat_write_wait();
     return r;
 }

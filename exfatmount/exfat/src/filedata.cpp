@@ -228,21 +228,28 @@ int move_blocks(denode* dep, uint64_t off, uint8_t* mem, size_t n, bool write, b
 constexpr uint64_t kWriteWindow = 65536; // streaming writes go out in these steps
 constexpr uint64_t kSyncAlign = 32768;   // a synchronous write goes out in these units
 
-// Writes mem (none: zeros) over the file's bytes [off, off + n), inside its clusters. Whole pages go
-// to the medium at once, as their write-out would send them, so that a write costs the medium what
-// it writes and nothing piles up in the cache while a write streams; a part of a page is cached, and
-// each 64 KiB window the write leaves behind is queued to the I/O thread. On an asynchronous mount
-// everything waits in the cache for the sync.
+// Writes mem (none: zeros) over the file's bytes [off, off + n), inside its clusters. Whole windows of
+// 64 KiB go to the medium at once, as their write-out would send them, and so do whole pages over
+// data the file holds already: a write costs the medium what it writes, and nothing piles up in the
+// cache while a write streams or rewrites a file at random. The other pages (the part pages, and
+// the pages a write adds to the file short of a window) are cached, and each window the write
+// leaves behind is queued to the I/O thread; a small file's pages go out together at its sync. On
+// an asynchronous mount everything waits in the cache for the sync.
 int write_range(denode* dep, uint64_t off, const uint8_t* mem, uint64_t n) {
     exfatfsmount* pmp = dep->de_pmp;
     const bool async = (pmp->pm_mntflag & MNT_ASYNC) != 0;
     const uint64_t page = pagesize(pmp);
+    const uint64_t valid = dep->de_ValidDataLength;
     const uint64_t end = off + n;
     uint64_t pos = off;
     auto at = [&](uint64_t p) { return mem ? const_cast<uint8_t*>(mem) + (p - off) : nullptr; };
     while (pos < end) {
-        if (!async && pos % page == 0 && end - pos >= page) {
-            uint64_t span = (end - pos) / page * page;
+        uint64_t span = 0;
+        if (!async && pos % kWriteWindow == 0 && end - pos >= kWriteWindow)
+            span = (end - pos) / kWriteWindow * kWriteWindow;
+        else if (!async && pos % page == 0 && pos < valid)
+            span = std::min((end - pos) / page, (valid - pos + page - 1) / page) * page;
+        if (span > 0) {
             int err = move_direct(dep, pos, at(pos), static_cast<size_t>(span), true);
             if (err)
                 return err;
@@ -472,7 +479,7 @@ int exfatfs_fsync(vnode* vp, int flags) {
             return e;
     }
     if (flags & FSYNC_CACHE) {
-        int e = ukdev_sync(dep->de_pmp->pm_devvp, true);
+        int e = ukdev_cachesync(dep->de_pmp->pm_devvp);
         if (!err)
             err = e;
     }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,8 @@ namespace {
 constexpr uint64_t kCacheBytes = 64ull << 20;
 // Bytes written to the medium between two syncs of the flusher thread (see ukdev).
 constexpr uint64_t kFlushStep = 32ull << 20;
+// How long after a sync the host is asked to write out what was written (see flusher_loop).
+constexpr std::chrono::milliseconds kWriteOutDelay{50};
 // Delayed buffers next to each other on the medium go out as one transfer of at most this many.
 constexpr size_t kRunBuffers = 256;
 
@@ -68,11 +71,13 @@ struct ukdev {
     buf* last = nullptr;
     std::atomic<uint64_t> writes{0};
     std::atomic<uint64_t> reads{0};
-    // Writes done, and how many of them the last sync of the medium that succeeded came after: a
-    // sync with nothing written since the one before does not ask the medium again (a close on a
-    // batch_sync mount syncs the device up to three times, most of them after nothing).
+    // Writes done, how many of them the last sync of the medium that succeeded came after, and how
+    // many the host was asked last to write out: a sync with nothing written since the one before
+    // does not ask the medium again (a close on a batch_sync mount syncs the device up to three
+    // times, most of them after nothing).
     std::atomic<uint64_t> written{0};
     std::atomic<uint64_t> synced{0};
+    std::atomic<uint64_t> started{0}; // the writes the host was last asked to start writing out
     int async_error = 0;
     // Read-ahead hints go to a thread of their own, started by the first: the host does the page
     // work of a hint before it returns, which the request that gave it should not wait for.
@@ -97,6 +102,7 @@ struct ukdev {
     std::condition_variable fl_cv;
     uint64_t fl_pending = 0; // bytes written since the last sync was asked for
     bool fl_wanted = false;
+    bool fl_writeout = false; // a sync with wait asked for the host's write-out
     bool fl_stop = false;
     std::thread fl_thread;
     std::atomic<uint64_t> flushes{0};
@@ -278,9 +284,23 @@ static void flusher_loop(ukdev* dev) {
     for (;;) {
         {
             std::unique_lock<std::mutex> g(dev->fl_lock);
-            dev->fl_cv.wait(g, [&] { return dev->fl_wanted || dev->fl_stop; });
+            dev->fl_cv.wait(g, [&] { return dev->fl_wanted || dev->fl_writeout || dev->fl_stop; });
             if (dev->fl_stop)
                 return;
+            if (!dev->fl_wanted) {
+                // The write-out a sync asked for starts a moment later, for every sync in between:
+                // the blocks each close of many small files writes again (a folder's entries, the
+                // allocation bitmap) go to the medium once for all of them.
+                dev->fl_cv.wait_for(g, kWriteOutDelay, [&] { return dev->fl_stop; });
+                if (dev->fl_stop)
+                    return;
+                dev->fl_writeout = false;
+                g.unlock();
+                const uint64_t gen = dev->written.load();
+                if (gen != dev->started.exchange(gen))
+                    sync_file_range(dev->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+                continue;
+            }
             dev->fl_wanted = false;
         }
         if (!sync_medium(dev, true)) {
@@ -290,6 +310,17 @@ static void flusher_loop(ukdev* dev) {
         }
         ++dev->flushes;
     }
+}
+
+// Asks the flusher to start the host's write-out of what was written (see flusher_loop).
+static void ask_writeout(ukdev* dev) {
+    std::lock_guard<std::mutex> g(dev->fl_lock);
+    if (dev->fl_stop || dev->fl_writeout)
+        return;
+    dev->fl_writeout = true;
+    if (!dev->fl_thread.joinable())
+        dev->fl_thread = std::thread(flusher_loop, dev);
+    dev->fl_cv.notify_one();
 }
 
 // Counts bytes written; every kFlushStep of them asks the flusher for a sync (started at the first).
@@ -967,7 +998,18 @@ int ukdev_sync(ukdev* dev, bool wait) {
         first = dev->async_error;
     dev->async_error = 0;
     g.unlock();
-    if (wait && !dev->ronly && !sync_medium(dev, false) && !first)
+    // The host writes out what it holds within moments, not after its own delay of half a minute: a
+    // stick pulled a little after a close finds the close's data on it. Waiting for the medium is a
+    // cache sync's (a sync at each close of 20,000 small files waited for it 20,000 times and took
+    // four times as long as the files' writes).
+    if (wait && !dev->ronly && dev->written.load() != dev->started.load())
+        ask_writeout(dev);
+    return first;
+}
+
+int ukdev_cachesync(ukdev* dev) {
+    int first = ukdev_sync(dev, true);
+    if (!dev->ronly && !sync_medium(dev, false) && !first)
         first = EIO;
     return first;
 }
@@ -1004,7 +1046,7 @@ int ukdev_close(ukdev* dev) {
     }
     if (dev->fl_thread.joinable())
         dev->fl_thread.join();
-    int err = ukdev_sync(dev, true);
+    int err = ukdev_cachesync(dev);
     {
         std::lock_guard<std::mutex> g(dev->lock);
         for (auto& kv : dev->cache)

@@ -260,12 +260,12 @@ int uk_lseek(int fd, int64_t offset, int whence, int64_t* result) {
     return 0;
 }
 
-int uk_fsync(int fd) {
+int uk_fsync(int fd, int flags) {
     File* f = getfile(fd);
     if (!f)
         return EBADF;
     vn_lock(f->vp);
-    int err = f->vp->v_op->vop_fsyncflags(f->vp, FSYNC_WAIT);
+    int err = f->vp->v_op->vop_fsyncflags(f->vp, flags);
     VOP_UNLOCK(f->vp);
     return err;
 }

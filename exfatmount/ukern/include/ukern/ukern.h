@@ -88,8 +88,13 @@ int ukdev_strategy(ukdev* dev, buf* bp);
 void ukdev_readahead(ukdev* dev, int64_t blkno, uint64_t bytes);
 // Waits until the read-ahead thread has dealt with every hint given so far.
 void ukdev_readahead_wait(ukdev* dev);
-// Writes every delayed buffer and waits for the queue; with wait also fsyncs the medium.
+// Writes every delayed buffer and waits for the queue. With wait, every write is done when it
+// returns (the host has the data: a daemon that dies afterwards loses none of it), and the host is
+// asked to start writing what it holds to the medium, without waiting for that.
 int ukdev_sync(ukdev* dev, bool wait);
+// ukdev_sync with wait, and then the medium's own cache: the host writes out what it holds and the
+// device is asked to flush (an fsync of the medium). A close returns with its data on the medium.
+int ukdev_cachesync(ukdev* dev);
 // Writes what is dirty and drops every buffer that is not held.
 int ukdev_invalidate(ukdev* dev);
 // Counts of the medium's writes and reads (tests watch them); a read-ahead piece is one read.
