@@ -195,6 +195,8 @@ int move_blocks(denode* dep, uint64_t off, uint8_t* mem, size_t n, bool write, b
         // medium: what it held there reads as zeros (the new buffer's).
         if (write && inblk == 0 && (chunk == page || off >= dep->de_ValidDataLength)) {
             bp = getblk(pmp->pm_devvp, blkno, static_cast<uint32_t>(page));
+            if (!(bp->b_flags & B_VALID))
+                std::memset(bp->b_data + chunk, 0, page - chunk);
         } else {
             err = bread(pmp->pm_devvp, blkno, static_cast<uint32_t>(page), &bp);
             if (err)

@@ -29,8 +29,13 @@ constexpr uint64_t kCacheBytes = 64ull << 20;
 constexpr uint64_t kFlushStep = 32ull << 20;
 // How long after a sync the host is asked to write out what was written (see flusher_loop).
 constexpr std::chrono::milliseconds kWriteOutDelay{50};
-// Delayed buffers next to each other on the medium go out as one transfer of at most this many.
-constexpr size_t kRunBuffers = 256;
+// The most one write hands the host at once. The host caches a write in pieces of up to its size,
+// and every later small write into such a piece walks all of the piece's blocks: after a file was
+// written in 1 MiB writes, each random 4 KiB write into it spent a fifth of its time there (with
+// 32 KiB pieces, 3 %; a long write makes 32 writes of the host a mebibyte instead of one).
+constexpr size_t kWritePiece = 32 << 10;
+// Memory of dropped buffers kept for new ones, of each size.
+constexpr size_t kSpareBuffers = 64;
 
 } // namespace
 
@@ -69,6 +74,9 @@ struct ukdev {
     int waiters = 0; // threads waiting on cv for a buffer
     // The buffer getblk found or made last: a directory walk asks for the same one slot after slot.
     buf* last = nullptr;
+    // The memory of buffers dropped, by size, for the next ones: a cache that is full frees one
+    // buffer for each it makes.
+    std::map<uint32_t, std::vector<uint8_t*>> spares;
     std::atomic<uint64_t> writes{0};
     std::atomic<uint64_t> reads{0};
     // Writes done, how many of them the last sync of the medium that succeeded came after, and how
@@ -439,7 +447,8 @@ static int rawio(ukdev* dev, buf* bp, bool write) {
     if (!write && done < bp->b_bcount)
         ++dev->reads;
     while (done < bp->b_bcount) {
-        ssize_t n = write ? pwrite(dev->fd, bp->b_data + done, bp->b_bcount - done, off + done)
+        ssize_t n = write ? pwrite(dev->fd, bp->b_data + done,
+                                   std::min<size_t>(bp->b_bcount - done, kWritePiece), off + done)
                           : pread(dev->fd, bp->b_data + done, bp->b_bcount - done, off + done);
         if (n < 0 && errno == EINTR)
             continue;
@@ -653,7 +662,11 @@ static void freebuf(ukdev* dev, buf* bp) {
     lru_remove(dev, bp);
     mark_clean(dev, bp);
     dev->bytes -= bp->b_bcount;
-    delete[] bp->b_data;
+    std::vector<uint8_t*>& spare = dev->spares[bp->b_bcount];
+    if (spare.size() < kSpareBuffers)
+        spare.push_back(bp->b_data);
+    else
+        delete[] bp->b_data;
     delete bp;
 }
 
@@ -677,9 +690,9 @@ static int flush_locked(ukdev* dev, buf* bp) {
     return err;
 }
 
-// Writes delayed buffers that lie next to each other on the medium as one transfer each (the
-// caller holds dev->lock; none of them is busy). A run that fails is written buffer by buffer, so
-// that each buffer keeps its own error. Returns the first error.
+// Writes delayed buffers that lie next to each other on the medium as one transfer each, of at most
+// kWritePiece (the caller holds dev->lock; none of them is busy). A run that fails is written buffer by
+// buffer, so that each buffer keeps its own error. Returns the first error.
 static int flush_run_locked(ukdev* dev, std::vector<buf*>& bufs) {
     if (dev->ronly)
         return bufs.empty() ? 0 : EROFS;
@@ -689,8 +702,8 @@ static int flush_run_locked(ukdev* dev, std::vector<buf*>& bufs) {
     for (size_t i = 0; i < bufs.size();) {
         size_t j = i + 1;
         uint64_t bytes = bufs[i]->b_bcount;
-        while (j < bufs.size() && j - i < kRunBuffers && bufs[j]->b_blkno == endblk(bufs[j - 1]) &&
-               bufs[j - 1]->b_bcount % 512 == 0) {
+        while (j < bufs.size() && bytes + bufs[j]->b_bcount <= kWritePiece &&
+               bufs[j]->b_blkno == endblk(bufs[j - 1]) && bufs[j - 1]->b_bcount % 512 == 0) {
             bytes += bufs[j]->b_bcount;
             ++j;
         }
@@ -782,7 +795,14 @@ buf* getblk(ukdev* dev, int64_t blkno, uint32_t size) {
     bp->b_dev = dev;
     bp->b_blkno = blkno;
     bp->b_bcount = size;
-    bp->b_data = new uint8_t[size]();
+    // What a new buffer holds is not the medium's until the caller reads or fills it (B_VALID).
+    std::vector<uint8_t*>& spare = dev->spares[size];
+    if (!spare.empty()) {
+        bp->b_data = spare.back();
+        spare.pop_back();
+    } else {
+        bp->b_data = new uint8_t[size];
+    }
     bp->b_flags = B_BUSY;
     bp->b_cached = true;
     dev->cache.emplace_hint(hint, blkno, bp);
@@ -1059,6 +1079,9 @@ int ukdev_close(ukdev* dev) {
     }
     for (uint8_t* b : dev->spare)
         std::free(b);
+    for (auto& kv : dev->spares)
+        for (uint8_t* b : kv.second)
+            delete[] b;
     if (dev->dfd >= 0)
         close(dev->dfd);
     close(dev->fd);

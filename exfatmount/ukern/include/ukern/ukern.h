@@ -68,6 +68,8 @@ uint64_t ukdev_size(const ukdev* dev); // bytes
 int ukdev_fd(const ukdev* dev);
 
 int bread(ukdev* dev, int64_t blkno, uint32_t size, buf** bpp);
+// The cached buffer of these blocks, or a new one whose bytes are undefined (not B_VALID): the caller
+// fills it, or reads it.
 buf* getblk(ukdev* dev, int64_t blkno, uint32_t size);
 int bwrite(buf* bp);  // written now, released
 void bdwrite(buf* bp); // marked dirty, released
