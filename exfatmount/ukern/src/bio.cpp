@@ -79,6 +79,9 @@ struct ukdev {
     std::map<uint32_t, std::vector<uint8_t*>> spares;
     std::atomic<uint64_t> writes{0};
     std::atomic<uint64_t> reads{0};
+    std::atomic<uint64_t> written_bytes{0}, read_bytes{0}, hinted_bytes{0};
+    uint64_t visits = 0; // under lock
+    std::atomic<uint64_t> cachesyncs{0};
     // Writes done, how many of them the last sync of the medium that succeeded came after, and how
     // many the host was asked last to write out: a sync with nothing written since the one before
     // does not ask the medium again (a close on a batch_sync mount syncs the device up to three
@@ -157,6 +160,7 @@ void read_piece(ukdev* dev, std::unique_lock<std::mutex>& g, off_t off, size_t l
     dev->ahead.push_back(a);
     g.unlock();
     ++dev->reads;
+    dev->read_bytes += len;
     size_t done = 0;
     while (done < len) {
         ssize_t n = pread(dev->dfd, data + done, len - done, off + static_cast<off_t>(done));
@@ -280,6 +284,7 @@ static bool sync_medium(ukdev* dev, bool dataonly) {
     const uint64_t gen = dev->written.load();
     if (gen == dev->synced.load())
         return true;
+    ++dev->cachesyncs;
     if ((dataonly ? fdatasync(dev->fd) : fsync(dev->fd)) != 0)
         return false;
     uint64_t seen = dev->synced.load();
@@ -444,8 +449,10 @@ static int rawio(ukdev* dev, buf* bp, bool write) {
     size_t done = 0;
     if (!write && dev->dfd >= 0)
         done = copy_ahead(dev, off, bp->b_data, bp->b_bcount);
-    if (!write && done < bp->b_bcount)
+    if (!write && done < bp->b_bcount) {
         ++dev->reads;
+        dev->read_bytes += bp->b_bcount - done;
+    }
     while (done < bp->b_bcount) {
         ssize_t n = write ? pwrite(dev->fd, bp->b_data + done,
                                    std::min<size_t>(bp->b_bcount - done, kWritePiece), off + done)
@@ -459,6 +466,7 @@ static int rawio(ukdev* dev, buf* bp, bool write) {
     if (write) {
         ++dev->writes;
         ++dev->written;
+        dev->written_bytes += bp->b_bcount;
         note_written(dev, bp->b_bcount);
         if (dev->dfd >= 0)
             forget_ahead(dev, off, bp->b_bcount);
@@ -487,6 +495,7 @@ static int rawio_vec(ukdev* dev, int64_t blkno, iovec* iov, int cnt, uint64_t by
     }
     ++dev->writes;
     ++dev->written;
+    dev->written_bytes += bytes;
     note_written(dev, bytes);
     if (dev->dfd >= 0)
         forget_ahead(dev, off, static_cast<size_t>(bytes));
@@ -655,6 +664,22 @@ uint64_t ukdev_flushes(const ukdev* dev) {
 uint64_t ukdev_reads(const ukdev* dev) {
     return dev->reads;
 }
+uint64_t ukdev_written_bytes(const ukdev* dev) {
+    return dev->written_bytes;
+}
+uint64_t ukdev_read_bytes(const ukdev* dev) {
+    return dev->read_bytes;
+}
+uint64_t ukdev_hinted_bytes(const ukdev* dev) {
+    return dev->hinted_bytes;
+}
+uint64_t ukdev_visits(const ukdev* dev) {
+    std::lock_guard<std::mutex> g(const_cast<ukdev*>(dev)->lock);
+    return dev->visits;
+}
+uint64_t ukdev_cachesyncs(const ukdev* dev) {
+    return dev->cachesyncs;
+}
 
 static void freebuf(ukdev* dev, buf* bp) {
     if (dev->last == bp)
@@ -732,6 +757,7 @@ static int flush_run_locked(ukdev* dev, std::vector<buf*>& bufs) {
 static void evict_locked(ukdev* dev) {
     while (dev->bytes > kCacheBytes && dev->lru_head) {
         buf* victim = dev->lru_head;
+        ++dev->visits;
         if (flush_locked(dev, victim) != 0)
             return; // keep a buffer that cannot be written; sync reports it
         dev->cache.erase(victim->b_blkno);
@@ -981,6 +1007,7 @@ void ukdev_readahead(ukdev* dev, int64_t blkno, uint64_t bytes) {
         return;
     off_t off = static_cast<off_t>(blkno) * 512;
     off_t len = static_cast<off_t>(std::min<uint64_t>(bytes, dev->size - static_cast<uint64_t>(off)));
+    dev->hinted_bytes += static_cast<uint64_t>(len);
     std::lock_guard<std::mutex> g(dev->ra_lock);
     if (dev->ra_stop)
         return;
@@ -1010,9 +1037,11 @@ int ukdev_sync(ukdev* dev, bool wait) {
     wait_buf(dev, g, [dev] { return dev->nasync == 0; });
     std::vector<buf*> dirty;
     dirty.reserve(dev->ndirty);
-    for (buf* bp = dev->dirty_head; bp; bp = bp->b_dirtynext)
+    for (buf* bp = dev->dirty_head; bp; bp = bp->b_dirtynext) {
+        ++dev->visits;
         if (!(bp->b_flags & B_BUSY))
             dirty.push_back(bp);
+    }
     int first = flush_run_locked(dev, dirty);
     if (dev->async_error && !first)
         first = dev->async_error;

@@ -102,6 +102,13 @@ int ukdev_invalidate(ukdev* dev);
 // Counts of the medium's writes and reads (tests watch them); a read-ahead piece is one read.
 uint64_t ukdev_writes(const ukdev* dev);
 uint64_t ukdev_reads(const ukdev* dev);
+// The bytes those moved, and the bytes read-ahead hints asked for.
+uint64_t ukdev_written_bytes(const ukdev* dev);
+uint64_t ukdev_read_bytes(const ukdev* dev);
+uint64_t ukdev_hinted_bytes(const ukdev* dev);
+// Buffers that syncs and evictions looked at, and the syncs of the medium's own cache asked of it.
+uint64_t ukdev_visits(const ukdev* dev);
+uint64_t ukdev_cachesyncs(const ukdev* dev);
 // Syncs of the medium its flusher thread has done while writes went on (one every 32 MiB written).
 uint64_t ukdev_flushes(const ukdev* dev);
 
