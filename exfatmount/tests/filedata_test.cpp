@@ -377,8 +377,9 @@ TEST(FileData, AWriteLargerThanTheFreeSpaceWritesWhatFitsAndTheNextGetsEnospc) {
         ASSERT_EQ(m.create(m.root, "full", &vp), 0);
         std::string some(5000, 's');
         ASSERT_EQ(rw(vp, 0, &some, true), 0);
-        if (m.pmp()->pm_freeclustercount == 0xFFFFFFFF)
+        if (m.pmp()->pm_freeclustercount == 0xFFFFFFFF) {
             ASSERT_EQ(readallocationbitmap(m.pmp()), 0);
+        }
         const uint64_t free0 = m.pmp()->pm_freeclustercount;
         if (!(c.flags & MSDOSFSMNT_COUNTFREE))
             m.pmp()->pm_freeclustercount = 0xFFFFFFFF;

@@ -406,7 +406,10 @@ int extendfile(denode* dep, uint32_t count, buf** bpp, uint32_t* ncp, int flags)
 
     bool nofat_cleared = false;
     bool gave_first = false;
-    uint32_t first_alloc = 0, allocated = 0;
+    uint32_t allocated = 0;
+    // Every run this call takes, for the rollback: with batch_sync the link into one of them may be
+    // the node's pending one, which no walk of the FAT from the first run follows.
+    std::vector<std::pair<uint32_t, uint32_t>> taken;
     int err = 0;
     bool given_bp = false;
     while (count > 0) {
@@ -431,9 +434,8 @@ int extendfile(denode* dep, uint32_t count, buf** bpp, uint32_t* ncp, int flags)
                 nofat_cleared = true;
             }
         }
-        if (!first_alloc)
-            first_alloc = got_cn;
         allocated += got;
+        taken.emplace_back(got_cn, got);
         if (err)
             break;
         if (ncp && !gave_first) {
@@ -496,19 +498,20 @@ int extendfile(denode* dep, uint32_t count, buf** bpp, uint32_t* ncp, int flags)
             brelse(*bpp, 0);
             *bpp = nullptr;
         }
-        if (de_nofat(dep)) {
-            freenofatchain(pmp, first_alloc, allocated);
-        } else {
-            if (had)
-                fatentry(FAT_SET, pmp, prev_cn, nullptr, CLUST_EOFE);
-            if (dep->de_pendingdst == first_alloc) {
+        // Each run taken goes back, however the runs were linked: freed from the first one along the
+        // FAT, the runs behind a pending link stayed allocated and belonged to no file (a write that
+        // ran out of room at a full stick lost them until a repair).
+        const bool chained = !de_nofat(dep);
+        if (chained && had)
+            fatentry(FAT_SET, pmp, prev_cn, nullptr, CLUST_EOFE);
+        for (const auto& [start, n] : taken) {
+            if (chained)
+                for (uint32_t c = start; c < start + n; ++c)
+                    fatentry(FAT_SET, pmp, c, nullptr, 0);
+            freenofatchain(pmp, start, n);
+            // A pending link into a run taken goes with it.
+            if (dep->de_pendingsrc && dep->de_pendingdst >= start && dep->de_pendingdst < start + n)
                 dep->de_pendingsrc = dep->de_pendingdst = 0;
-            }
-            if (nofat_cleared && had) {
-                // The old clusters were chained by this call only: the chain to free starts at the
-                // first new run, which follows the old last cluster's end mark.
-            }
-            freeclusterchain(pmp, first_alloc);
         }
     }
     if (nofat_cleared) {
