@@ -54,6 +54,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -106,7 +107,7 @@ bool mounted(const std::string& dir) {
 }
 
 bool waitMounted(const std::string& dir, bool want) {
-    auto guard = Clock::now() + std::chrono::seconds(30);
+    auto guard = Clock::now() + std::chrono::seconds(60);
     while (mounted(dir) != want) {
         if (Clock::now() > guard)
             return false;
@@ -268,9 +269,19 @@ public:
         if (pid_ <= 0)
             return 0;
         auto t0 = Clock::now();
-        run({"fusermount", "-u", dir_});
+        if (run({"fusermount", "-u", dir_}) != 0 && mounted(dir_))
+            umount2(dir_.c_str(), MNT_DETACH);
+        // A daemon ends once its mount is gone; one that never mounted is ended here.
+        const auto guard = Clock::now() + std::chrono::seconds(30);
         int st;
-        waitpid(pid_, &st, 0);
+        while (waitpid(pid_, &st, WNOHANG) == 0) {
+            if (Clock::now() > guard) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &st, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         waitNoHolder(dev_);
         pid_ = -1;
         return seconds(t0);
