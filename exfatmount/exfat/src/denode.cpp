@@ -11,7 +11,10 @@
 
 namespace {
 
-constexpr size_t kDesiredVnodes = 1024;
+// The vnodes the kernel library is meant to hold (its node table is made for half of them): a stick
+// with tens of thousands of stills, titles and clips keeps that many nodes, and a lookup walked a
+// chain of 40 in each bucket of a table made for 1,024.
+constexpr size_t kDesiredVnodes = 16384;
 
 std::mutex msdosfs_ihash_lock; // the buckets
 std::mutex msdosfs_hashlock;   // look up, then create and insert, as one step
