@@ -80,7 +80,8 @@ struct ukdev {
     std::atomic<uint64_t> writes{0};
     std::atomic<uint64_t> reads{0};
     std::atomic<uint64_t> written_bytes{0}, read_bytes{0}, hinted_bytes{0};
-    uint64_t visits = 0; // under lock
+    uint64_t visits = 0;  // under lock
+    uint64_t getblks = 0; // under lock
     std::atomic<uint64_t> cachesyncs{0};
     // Writes done, how many of them the last sync of the medium that succeeded came after, and how
     // many the host was asked last to write out: a sync with nothing written since the one before
@@ -680,6 +681,10 @@ uint64_t ukdev_visits(const ukdev* dev) {
 uint64_t ukdev_cachesyncs(const ukdev* dev) {
     return dev->cachesyncs;
 }
+uint64_t ukdev_getblks(const ukdev* dev) {
+    std::lock_guard<std::mutex> g(const_cast<ukdev*>(dev)->lock);
+    return dev->getblks;
+}
 
 static void freebuf(ukdev* dev, buf* bp) {
     if (dev->last == bp)
@@ -769,6 +774,7 @@ buf* getblk(ukdev* dev, int64_t blkno, uint32_t size) {
     std::unique_lock<std::mutex> g(dev->lock);
     int64_t end = blkno + (size + 511) / 512;
     std::map<int64_t, buf*>::iterator hint; // where a new buffer goes: the first one past it
+    ++dev->getblks;
     for (;;) {
         if (buf* bp = dev->last; bp && bp->b_blkno == blkno && bp->b_bcount == size) {
             if (bp->b_flags & B_BUSY) {

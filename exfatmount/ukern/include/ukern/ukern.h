@@ -106,8 +106,10 @@ uint64_t ukdev_reads(const ukdev* dev);
 uint64_t ukdev_written_bytes(const ukdev* dev);
 uint64_t ukdev_read_bytes(const ukdev* dev);
 uint64_t ukdev_hinted_bytes(const ukdev* dev);
-// Buffers that syncs and evictions looked at, and the syncs of the medium's own cache asked of it.
+// Buffers that syncs and evictions looked at, buffers asked for (getblk and bread), and the syncs
+// of the medium's own cache asked of it.
 uint64_t ukdev_visits(const ukdev* dev);
+uint64_t ukdev_getblks(const ukdev* dev);
 uint64_t ukdev_cachesyncs(const ukdev* dev);
 // Syncs of the medium its flusher thread has done while writes went on (one every 32 MiB written).
 uint64_t ukdev_flushes(const ukdev* dev);
