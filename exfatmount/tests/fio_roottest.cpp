@@ -6,9 +6,11 @@
 // writes.
 #include "FuseRoot.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <random>
@@ -50,6 +52,25 @@ DevBytes devBytes(const std::string& dev) {
     for (auto& x : f)
         in >> x;
     return {f[2] * 512, f[6] * 512};
+}
+
+// Pages of a device the host's cache holds, as the kernel tells them (mincore over a map of it).
+uint64_t devCachedPages(const std::string& dev) {
+    int fd = open(dev.c_str(), O_RDONLY);
+    if (fd < 0)
+        return ~0ull;
+    const off_t size = lseek(fd, 0, SEEK_END);
+    void* map = mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_SHARED, fd, 0);
+    close(fd);
+    if (map == MAP_FAILED)
+        return ~0ull;
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> in((static_cast<size_t>(size) + page - 1) / page);
+    uint64_t n = ~0ull;
+    if (mincore(map, static_cast<size_t>(size), in.data()) == 0)
+        n = static_cast<uint64_t>(std::count_if(in.begin(), in.end(), [](unsigned char c) { return c & 1; }));
+    munmap(map, static_cast<size_t>(size));
+    return n;
 }
 
 // Whether a process other than this one names dev on its command line.
@@ -270,6 +291,8 @@ TEST_F(FioRoot, RandomReadsAndWritesMoveWhatTheyAskOnTheDevice) {
     ASSERT_TRUE(fio("--name=rr --rw=randread" + file, &out)) << out;
     const DevBytes d1 = devBytes(dev);
     EXPECT_LE(d1.read - d0.read, kAsked + kAsked / 10) << "random reads";
+    // ... and past the host's cache, which they would fill with pages read once (2,048 of them).
+    EXPECT_LE(devCachedPages(dev), kAsked / 4096 / 10) << "random reads";
     ASSERT_TRUE(fio("--name=rw --rw=randwrite --end_fsync=1" + file, &out)) << out;
     EXPECT_EQ(stop(dir), 0) << log(); // what the unmount writes counts too
     const DevBytes d2 = devBytes(dev);

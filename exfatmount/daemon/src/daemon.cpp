@@ -129,6 +129,34 @@ int ukex_read(const char*, char* buf, size_t size, off_t off, fuse_file_info* fi
     return result(static_cast<int>(exfat_read(fd, buf, size)));
 }
 
+constexpr size_t kAlignedReadMost = 128 << 10;
+
+// The same read into memory of its own, aligned to the page, which the answer is sent from: file data
+// lands there straight from the medium, past the host's cache (the library's own buffer for read is
+// aligned to 16 bytes only). The library frees the vector and its memory, after an error too.
+int ukex_read_buf(const char* path, fuse_bufvec** bufp, size_t size, off_t off, fuse_file_info* fi) {
+    auto* bv = static_cast<fuse_bufvec*>(std::malloc(sizeof(fuse_bufvec)));
+    if (!bv)
+        return -ENOMEM;
+    *bv = FUSE_BUFVEC_INIT(0);
+    *bufp = bv;
+    // A large read (a stream's) is copied from the pieces read ahead and needs no alignment, and an
+    // aligned allocation of 1 MiB at each request halved a stream's rate.
+    void* mem = nullptr;
+    if (size > kAlignedReadMost)
+        mem = std::malloc(size);
+    else if (posix_memalign(&mem, 4096, size ? size : 1) != 0)
+        mem = nullptr;
+    if (!mem)
+        return -ENOMEM;
+    bv->buf[0].mem = mem;
+    int n = ukex_read(path, static_cast<char*>(mem), size, off, fi);
+    if (n < 0)
+        return n;
+    bv->buf[0].size = static_cast<size_t>(n);
+    return 0;
+}
+
 int ukex_write(const char*, const char* buf, size_t size, off_t off, fuse_file_info* fi) {
     bind_caller();
     std::lock_guard<std::mutex> g(mutex);
@@ -256,6 +284,7 @@ fuse_operations ukex_oper() {
     op.truncate = ukex_truncate;
     op.open = ukex_open;
     op.read = ukex_read;
+    op.read_buf = ukex_read_buf;
     op.write = ukex_write;
     op.statfs = ukex_statfs;
     op.flush = ukex_flush;

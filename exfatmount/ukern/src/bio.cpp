@@ -454,6 +454,21 @@ static int rawio(ukdev* dev, buf* bp, bool write) {
         ++dev->reads;
         dev->read_bytes += bp->b_bcount - done;
     }
+    // A caller's own memory (file data read straight into the answer) aligned for the medium is read
+    // past the host's cache: a random read asks for data nobody reads again soon, and through the
+    // cache each one took a new page of it and a copy out of that page.
+    if (!write && done == 0 && !bp->b_cached && dev->dfd >= 0 && !dev->dfd_refused &&
+        reinterpret_cast<uintptr_t>(bp->b_data) % kAheadAlign == 0 && off % kAheadAlign == 0 &&
+        bp->b_bcount % kAheadAlign == 0) {
+        ssize_t n;
+        do
+            n = pread(dev->dfd, bp->b_data, bp->b_bcount, off);
+        while (n < 0 && errno == EINTR);
+        if (n < 0 && errno == EINVAL)
+            dev->dfd_refused = true; // alignment the medium does not take: the host's cache serves
+        if (n == static_cast<ssize_t>(bp->b_bcount))
+            done = bp->b_bcount;
+    }
     while (done < bp->b_bcount) {
         ssize_t n = write ? pwrite(dev->fd, bp->b_data + done,
                                    std::min<size_t>(bp->b_bcount - done, kWritePiece), off + done)
