@@ -277,6 +277,16 @@ TEST_F(FioRoot, RandomReadsAndWritesMoveWhatTheyAskOnTheDevice) {
     std::string out;
     ASSERT_TRUE(fio("--name=lay --filename=" + dir + "/clip.bin --rw=write --bs=1m --size=128m", &out))
         << out;
+    constexpr uint64_t kAsked = 8 << 20;
+    const std::string file =
+        " --filename=" + dir + "/clip.bin --bs=4k --size=128m --io_size=8m --randrepeat=1";
+    {
+        // Data just written is still in the loop device's cache, and random reads take it from there
+        // (most of it: beside other tests the host gives back some of its cache now and then).
+        const DevBytes d0 = devBytes(dev);
+        ASSERT_TRUE(fio("--name=again --rw=randread" + file, &out)) << out;
+        EXPECT_LE(devBytes(dev).read - d0.read, kAsked / 2) << "random reads of data just written";
+    }
     EXPECT_EQ(stop(dir), 0) << log();
     // The loop device's cache goes, so that what the daemon reads comes from the device.
     int fd = open(dev.c_str(), O_RDONLY);
@@ -284,9 +294,6 @@ TEST_F(FioRoot, RandomReadsAndWritesMoveWhatTheyAskOnTheDevice) {
     posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
     close(fd);
     ASSERT_EQ(start(systemWords(dev, dir), dir), 0) << log();
-    constexpr uint64_t kAsked = 8 << 20;
-    const std::string file =
-        " --filename=" + dir + "/clip.bin --bs=4k --size=128m --io_size=8m --randrepeat=1";
     const DevBytes d0 = devBytes(dev);
     ASSERT_TRUE(fio("--name=rr --rw=randread" + file, &out)) << out;
     const DevBytes d1 = devBytes(dev);

@@ -2,10 +2,11 @@
 #include <ukern/ukern.h>
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/ioctl.h>
-#include <sys/uio.h>
 #include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -103,6 +104,7 @@ struct ukdev {
     // pieces of its own, which the reads that follow copy from (all under ra_lock).
     int dfd = -1;
     std::atomic<bool> dfd_refused{false}; // the medium refused a direct read: hints go to the host
+    void* map = MAP_FAILED;               // the whole medium, only to ask which of its pages the host holds
     std::deque<Ahead*> ahead;             // oldest first
     std::vector<uint8_t*> spare;          // buffers of pieces dropped, for the next ones
     std::condition_variable ahead_cv;     // a piece was read (or dropped)
@@ -445,6 +447,25 @@ std::map<int64_t, buf*>::iterator first_over(ukdev* dev, int64_t blkno) {
 
 } // namespace
 
+// Whether the host's cache holds every page of [off, off + len) of the medium (the kernel's answer
+// for the medium's map, which is never touched: no page is read for it).
+static bool held_by_host(ukdev* dev, off_t off, size_t len) {
+    if (dev->map == MAP_FAILED)
+        return false;
+    const size_t page = kAheadAlign;
+    const size_t first = static_cast<size_t>(off) / page;
+    const size_t last = (static_cast<size_t>(off) + len + page - 1) / page;
+    unsigned char in[64];
+    if (last - first > sizeof in)
+        return false;
+    if (mincore(static_cast<uint8_t*>(dev->map) + first * page, (last - first) * page, in) != 0)
+        return false;
+    for (size_t k = 0; k < last - first; ++k)
+        if (!(in[k] & 1))
+            return false;
+    return true;
+}
+
 static int rawio(ukdev* dev, buf* bp, bool write) {
     off_t off = static_cast<off_t>(bp->b_blkno) * 512;
     size_t done = 0;
@@ -456,14 +477,16 @@ static int rawio(ukdev* dev, buf* bp, bool write) {
     }
     // A caller's own memory (file data read straight into the answer) aligned for the medium is read
     // past the host's cache: a random read asks for data nobody reads again soon, and through the
-    // cache each one took a new page of it and a copy out of that page.
+    // cache each one took a new page of it and a copy out of that page. What the host's cache holds
+    // already (data just written, or read before) is taken from it, without waiting for the medium.
     if (!write && done == 0 && !bp->b_cached && dev->dfd >= 0 && !dev->dfd_refused &&
         reinterpret_cast<uintptr_t>(bp->b_data) % kAheadAlign == 0 && off % kAheadAlign == 0 &&
         bp->b_bcount % kAheadAlign == 0) {
-        ssize_t n;
-        do
-            n = pread(dev->dfd, bp->b_data, bp->b_bcount, off);
-        while (n < 0 && errno == EINTR);
+        ssize_t n = -1;
+        if (!held_by_host(dev, off, bp->b_bcount))
+            do
+                n = pread(dev->dfd, bp->b_data, bp->b_bcount, off);
+            while (n < 0 && errno == EINTR);
         if (n < 0 && errno == EINVAL)
             dev->dfd_refused = true; // alignment the medium does not take: the host's cache serves
         if (n == static_cast<ssize_t>(bp->b_bcount))
@@ -664,6 +687,8 @@ int ukdev_open(const char* path, bool readonly, ukdev** out) {
     dev->fd = fd;
     // Read ahead through the host's cache, every byte would be read into it and copied out again.
     dev->dfd = open(path, O_RDONLY | O_DIRECT | O_CLOEXEC);
+    if (dev->dfd >= 0 && size % kAheadAlign == 0 && size > 0)
+        dev->map = mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_SHARED, fd, 0);
     dev->ronly = readonly;
     dev->size = size;
     *out = dev;
@@ -1134,6 +1159,8 @@ int ukdev_close(ukdev* dev) {
             delete[] b;
     if (dev->dfd >= 0)
         close(dev->dfd);
+    if (dev->map != MAP_FAILED)
+        munmap(dev->map, static_cast<size_t>(dev->size));
     close(dev->fd);
     delete dev;
     return err;
