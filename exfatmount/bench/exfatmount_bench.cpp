@@ -126,6 +126,21 @@ void dropCache(const std::string& img) {
     }
 }
 
+// A process's command line, its words apart by NULs; empty for one that ends while it is read (the
+// read fails with ESRCH, which a stream turns into an exception).
+std::string cmdlineOf(const fs::path& proc) {
+    std::string out;
+    int fd = open((proc / "cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return out;
+    char b[4096];
+    ssize_t n;
+    while ((n = read(fd, b, sizeof b)) > 0)
+        out.append(b, static_cast<size_t>(n));
+    close(fd);
+    return n < 0 ? std::string() : out;
+}
+
 // Waits until no process but this one names the device on its command line (a daemon that went to
 // the background ends after its unmount).
 void waitNoHolder(const std::string& dev) {
@@ -136,8 +151,7 @@ void waitNoHolder(const std::string& dev) {
             const std::string pid = e.path().filename().string();
             if (pid.find_first_not_of("0123456789") != std::string::npos || std::stoi(pid) == getpid())
                 continue;
-            std::ifstream in(e.path() / "cmdline", std::ios::binary);
-            std::string cmd((std::istreambuf_iterator<char>(in)), {});
+            std::string cmd = cmdlineOf(e.path());
             for (char& c : cmd)
                 if (c == '\0')
                     c = ' ';

@@ -73,14 +73,28 @@ uint64_t devCachedPages(const std::string& dev) {
     return n;
 }
 
+// A process's command line, its words apart by NULs; empty for one that ends while it is read (the
+// read fails with ESRCH, which a stream turns into an exception).
+std::string cmdlineOf(const fs::path& proc) {
+    std::string out;
+    int fd = open((proc / "cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return out;
+    char b[4096];
+    ssize_t n;
+    while ((n = read(fd, b, sizeof b)) > 0)
+        out.append(b, static_cast<size_t>(n));
+    close(fd);
+    return n < 0 ? std::string() : out;
+}
+
 // Whether a process other than this one names dev on its command line.
 bool held(const std::string& dev) {
     for (auto& e : fs::directory_iterator("/proc")) {
         const std::string pid = e.path().filename().string();
         if (pid.find_first_not_of("0123456789") != std::string::npos || std::stoi(pid) == getpid())
             continue;
-        std::ifstream in(e.path() / "cmdline", std::ios::binary);
-        std::string cmd((std::istreambuf_iterator<char>(in)), {});
+        std::string cmd = cmdlineOf(e.path());
         for (char& c : cmd)
             if (c == '\0')
                 c = ' ';
