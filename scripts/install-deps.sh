@@ -28,6 +28,8 @@ PACKAGES=(
   libpng-dev python3-numpy python3-opencv python3-fonttools xdotool x11-apps x11-utils mesa-utils
   x11-xserver-utils
   gstreamer1.0-plugins-good gstreamer1.0-libav exfat-fuse bzip2
+  # the exFAT daemon's data paths are checked, and its access patterns driven, by fio
+  fio
   fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho fonts-nanum fonts-dejavu-core fonts-dejavu-extra
   unicode-data rime-data-luna-pinyin anthy libhangul1
   # the icon theme the GUIs' skin pictures are drawn from at build time

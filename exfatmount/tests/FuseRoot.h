@@ -126,6 +126,8 @@ protected:
         pids_.pop_back();
         return WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
     }
+    // The daemon started last (still running).
+    pid_t daemonPid() const { return pids_.empty() ? -1 : pids_.back(); }
     std::string logPath() const { return tmp.file("daemon.log"); }
     std::string log() const { return readAll(logPath()); }
 

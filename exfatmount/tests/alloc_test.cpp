@@ -170,6 +170,30 @@ TEST(Chains, GrowthWithPartialRunsRollsBackAChainedFile) {
     EXPECT_EQ(readAll(v.img), before);
 }
 
+// On a batch_sync mount: a contiguous file of two clusters grows into the free cluster right behind
+// it and then into a run elsewhere (the file becomes a chain, its link to that run the pending one),
+// and runs out of room. Every cluster taken goes back, the run behind the pending link too, and the
+// link with it; the file is as it was.
+TEST(Chains, AGrowthThatRunsOutOfRoomGivesBackTheRunBehindThePendingLink) {
+    Volume v(defaultArgs(), 8, MNT_BATCHSYNC);
+    denode a = v.node(), gap = v.node(), blocker = v.node();
+    ASSERT_EQ(v.grow(a, 2), 0);       // 6, 7
+    ASSERT_EQ(v.grow(gap, 2), 0);     // 8, 9
+    ASSERT_EQ(v.grow(blocker, 1), 0); // 10
+    ASSERT_EQ(freenofatchain(v.pmp(), 8, 2), 0);
+    const uint64_t freeBefore = v.pmp()->pm_freeclustercount;
+    EXPECT_EQ(v.grow(a, static_cast<uint32_t>(freeBefore + 1)), ENOSPC);
+    EXPECT_EQ(v.pmp()->pm_freeclustercount, freeBefore);
+    EXPECT_TRUE(de_nofat(&a));
+    EXPECT_EQ(a.de_pendingsrc, 0u);
+    EXPECT_EQ(a.de_fc[FC_LASTFC].fc_fsrcn, 7u);
+    v.unmount();
+    EXPECT_EQ(jsonNum(reader({"info", v.img}), "free_clusters"), static_cast<long long>(freeBefore));
+    for (uint32_t c : {8u, 9u, 11u, 12u, 100u})
+        EXPECT_EQ(v.bit(c), 0) << c;
+    v.fsckClean();
+}
+
 TEST(Chains, FreeingABrokenChainReportsIt) {
     Volume v;
     denode a = v.node(), b = v.node();

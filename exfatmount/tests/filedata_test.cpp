@@ -2,6 +2,7 @@
 // close bookkeeping, block mapping and pathconf; contents read back with exfat_read.py.
 #include "vfs_support.h"
 
+#include <algorithm>
 #include <csignal>
 #include <random>
 
@@ -14,7 +15,9 @@ namespace {
 struct Vol {
     TempDir dir;
     std::string img;
-    explicit Vol(int mb = 64) { img = makeImage(dir, "v.img", mb); }
+    explicit Vol(int mb = 64, const std::string& cluster = "4K") {
+        img = makeImage(dir, "v.img", mb, cluster);
+    }
     uint64_t clusterOffset(uint64_t cn) const {
         std::string boot = readAt(img, 0, 512);
         const uint8_t* b = reinterpret_cast<const uint8_t*>(boot.data());
@@ -202,27 +205,212 @@ TEST(FileData, ASequentialReadOfAChainedFileFollowsEachFatLinkAboutOnce) {
     EXPECT_EQ(m.unmount(), 0);
 }
 
-TEST(FileData, AWriteThatRunsOutOfClustersLeavesSizeAndOffset) {
+// Random 4 KiB reads and writes of a chained file map their clusters from the runs of the chain that
+// mappings walked before: the chain is walked about once in all. Each mapping once walked from the
+// nearest of the node's three cache entries, on average a third of the chain for each request.
+TEST(FileData, RandomReadsAndWritesOfAChainedFileWalkItsChainAboutOnce) {
+    Vol v(32);
+    std::string model(8u << 20, '\0');
+    std::mt19937 rng(11);
+    for (auto& c : model)
+        c = static_cast<char>(rng());
+    VfsMount m(v.img, vfsArgs());
+    ASSERT_EQ(m.err, 0);
+    vnode *vp = nullptr, *blocker = nullptr;
+    ASSERT_EQ(m.create(m.root, "chain.bin", &vp), 0);
+    std::string first = model.substr(0, 1);
+    ASSERT_EQ(rw(vp, 0, &first, true), 0);
+    // A file right behind the first cluster turns the growth into a chain.
+    ASSERT_EQ(m.create(m.root, "blocker", &blocker), 0);
+    std::string b(10, 'b');
+    ASSERT_EQ(rw(blocker, 0, &b, true), 0);
+    std::string rest = model.substr(1);
+    ASSERT_EQ(rw(vp, 1, &rest, true), 0);
+    ASSERT_FALSE(de_nofat(VTODE(vp)));
+    // As a new mount finds the file: no runs known, the cache entries empty.
+    fc_clear(VTODE(vp));
+    const uint64_t clusters = model.size() / m.pmp()->pm_bpcluster;
+    const uint64_t links0 = exfatfs_fatstat.pcbmap_links;
+    for (int k = 0; k < 1000; ++k) {
+        const uint64_t off = (rng() % (model.size() / 4096)) * 4096;
+        if (k % 2) {
+            std::string page = model.substr(off, 4096);
+            std::reverse(page.begin(), page.end());
+            model.replace(off, 4096, page);
+            ASSERT_EQ(rw(vp, static_cast<int64_t>(off), &page, true), 0) << off;
+        } else {
+            std::string got;
+            ASSERT_EQ(rw(vp, static_cast<int64_t>(off), &got, false, 0, 4096), 0) << off;
+            ASSERT_TRUE(got == model.substr(off, 4096)) << off;
+        }
+    }
+    const uint64_t links = exfatfs_fatstat.pcbmap_links - links0;
+    EXPECT_LE(links, 2 * clusters) << clusters << " clusters, " << links << " FAT links followed";
+    vrele(vp);
+    vrele(blocker);
+    EXPECT_EQ(m.unmount(), 0);
+    EXPECT_TRUE(v.cat("/chain.bin") == model);
+    v.fsckClean();
+}
+
+// On a volume of 128 KiB clusters (I/O blocks of 64 KiB): random 4 KiB reads read what they ask and
+// ask nothing ahead; a sequential stream is read ahead, no more than two windows beyond it; a 4 KiB
+// write over the file's data reads nothing and writes its page; 100 bytes in the middle of a page
+// read and write that page. A random read once started a read ahead of 4 MiB (884 bytes read for
+// each byte asked), and a part write read and wrote back its whole 64 KiB block.
+TEST(FileData, ReadsAndWritesMoveTheirPagesAndOnlyAStreamIsReadAhead) {
+    Vol v(64, "128K");
+    std::string model(16u << 20, '\0');
+    std::mt19937 rng(13);
+    for (auto& c : model)
+        c = static_cast<char>(rng());
+    {
+        VfsMount m(v.img, vfsArgs());
+        ASSERT_EQ(m.err, 0);
+        vnode* vp = nullptr;
+        ASSERT_EQ(m.create(m.root, "clip.bin", &vp), 0);
+        std::string copy = model;
+        ASSERT_EQ(rw(vp, 0, &copy, true), 0);
+        vrele(vp);
+        EXPECT_EQ(m.unmount(), 0);
+    }
+    VfsMount m(v.img, vfsArgs());
+    ASSERT_EQ(m.err, 0);
+    vnode* vp = m.lookup("/clip.bin");
+    ASSERT_NE(vp, nullptr);
+    ukdev* dev = m.pmp()->pm_devvp;
+    struct Counts {
+        uint64_t read, written, hinted;
+    };
+    auto counts = [&] {
+        ukdev_readahead_wait(dev);
+        return Counts{ukdev_read_bytes(dev), ukdev_written_bytes(dev), ukdev_hinted_bytes(dev)};
+    };
+    Counts c0 = counts();
+    for (int k = 0; k < 100; ++k) {
+        const uint64_t off = (rng() % (model.size() / 4096)) * 4096;
+        std::string got;
+        ASSERT_EQ(rw(vp, static_cast<int64_t>(off), &got, false, 0, 4096), 0);
+        ASSERT_TRUE(got == model.substr(off, 4096)) << off;
+    }
+    Counts c1 = counts();
+    EXPECT_EQ(c1.read - c0.read, 100u * 4096) << "random reads";
+    EXPECT_EQ(c1.hinted - c0.hinted, 0u) << "random reads";
+    // A stream of 128 KiB reads over the first 8 MiB.
+    for (uint64_t off = 0; off < (8u << 20); off += 128 << 10) {
+        std::string got;
+        ASSERT_EQ(rw(vp, static_cast<int64_t>(off), &got, false, 0, 128 << 10), 0);
+        ASSERT_TRUE(got == model.substr(off, 128 << 10)) << off;
+    }
+    Counts c2 = counts();
+    EXPECT_GE(c2.hinted - c1.hinted, 4u << 20) << "the stream";
+    EXPECT_LE(c2.read - c1.read, (8u << 20) + (4u << 20)) << "the stream";
+    // A whole page over the file's data, then 100 bytes inside another page.
+    std::string page(4096, 'W'), some(100, 's');
+    model.replace(200 << 10, 4096, page);
+    model.replace((300 << 10) + 10, 100, some);
+    ASSERT_EQ(rw(vp, 200 << 10, &page, true), 0);
+    Counts c3 = counts();
+    EXPECT_EQ(c3.read - c2.read, 0u) << "a whole page";
+    EXPECT_EQ(c3.written - c2.written, 4096u) << "a whole page";
+    ASSERT_EQ(rw(vp, (300 << 10) + 10, &some, true), 0);
+    ASSERT_EQ(ukdev_sync(dev, true), 0);
+    Counts c4 = counts();
+    EXPECT_EQ(c4.read - c3.read, 4096u) << "a part of a page";
+    EXPECT_EQ(c4.written - c3.written, 4096u) << "a part of a page";
+    vrele(vp);
+    EXPECT_EQ(m.unmount(), 0);
+    EXPECT_TRUE(v.cat("/clip.bin") == model);
+    v.fsckClean();
+}
+
+// A node update whose stream and file slots lie in one I/O block writes that block once, with the
+// whole set; a sync of a file asks the medium to flush its own cache only when the caller asks for
+// that (a caller's fsync), and not again when nothing was written since.
+TEST(FileData, ANodeUpdateWritesItsBlockOnceAndOnlyACacheSyncFlushesTheMedium) {
+    Vol v;
+    VfsMount m(v.img, vfsArgs());
+    ASSERT_EQ(m.err, 0);
+    vnode* vp = nullptr;
+    ASSERT_EQ(m.create(m.root, "note.txt", &vp), 0);
+    std::string text = "a note";
+    ASSERT_EQ(rw(vp, 0, &text, true), 0);
+    ukdev* dev = m.pmp()->pm_devvp;
+    ASSERT_EQ(ukdev_sync(dev, true), 0);
+    const uint64_t writes = ukdev_writes(dev);
+    VTODE(vp)->de_flag |= DE_MODIFIED;
+    ASSERT_EQ(deupdat(VTODE(vp), 1), 0);
+    EXPECT_EQ(ukdev_writes(dev) - writes, 1u);
+    const uint64_t syncs = ukdev_cachesyncs(dev);
+    vn_lock(vp);
+    EXPECT_EQ(exfatfs_fsync(vp, FSYNC_WAIT), 0);
+    EXPECT_EQ(ukdev_cachesyncs(dev), syncs) << "a close's sync";
+    EXPECT_EQ(exfatfs_fsync(vp, FSYNC_WAIT | FSYNC_CACHE), 0);
+    EXPECT_EQ(ukdev_cachesyncs(dev), syncs + 1) << "a caller's fsync";
+    EXPECT_EQ(exfatfs_fsync(vp, FSYNC_WAIT | FSYNC_CACHE), 0);
+    EXPECT_EQ(ukdev_cachesyncs(dev), syncs + 1) << "nothing written since";
+    VOP_UNLOCK(vp);
+    vrele(vp);
+    EXPECT_EQ(m.unmount(), 0);
+    EXPECT_EQ(v.cat("/note.txt"), text);
+    v.fsckClean();
+}
+
+// A write larger than the free space writes what fits and returns with the rest of the request
+// left; the write after it gets ENOSPC and changes nothing. A write that cannot even reach its
+// offset (the hole before it takes more than is free) changes nothing either.
+TEST(FileData, AWriteLargerThanTheFreeSpaceWritesWhatFitsAndTheNextGetsEnospc) {
+    struct Case {
+        const char* what;
+        int flags;
+    };
+    const Case cases[] = {
+        {"free clusters counted at the mount", MSDOSFSMNT_COUNTFREE},
+        {"free clusters not counted: counted when the write runs out", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vol v(8);
+        VfsMount m(v.img, vfsArgs(c.flags));
+        ASSERT_EQ(m.err, 0);
+        vnode* vp = nullptr;
+        ASSERT_EQ(m.create(m.root, "full", &vp), 0);
+        std::string some(5000, 's');
+        ASSERT_EQ(rw(vp, 0, &some, true), 0);
+        if (m.pmp()->pm_freeclustercount == 0xFFFFFFFF) {
+            ASSERT_EQ(readallocationbitmap(m.pmp()), 0);
+        }
+        const uint64_t free0 = m.pmp()->pm_freeclustercount;
+        if (!(c.flags & MSDOSFSMNT_COUNTFREE))
+            m.pmp()->pm_freeclustercount = 0xFFFFFFFF;
+        // The file holds two clusters; the rest of the volume fits (2 + free0) * 4096 bytes of it.
+        const uint64_t fits = (2 + free0) * 4096;
+        std::string big((free0 + 2) * 4096, 'B');
+        uk_uio u;
+        u.buf = reinterpret_cast<uint8_t*>(big.data());
+        u.resid = big.size();
+        u.offset = 100;
+        vn_lock(vp);
+        EXPECT_EQ(exfatfs_write(vp, &u, 0), 0);
+        VOP_UNLOCK(vp);
+        EXPECT_EQ(static_cast<uint64_t>(u.offset), fits);
+        EXPECT_EQ(u.resid, big.size() - (fits - 100));
+        EXPECT_EQ(VTODE(vp)->de_DataLength, fits);
+        EXPECT_EQ(m.pmp()->pm_freeclustercount, 0u);
+        std::string one = "1";
+        EXPECT_EQ(rw(vp, static_cast<int64_t>(fits), &one, true), ENOSPC);
+        EXPECT_EQ(rw(vp, static_cast<int64_t>(fits + 8192), &one, true), ENOSPC); // a hole first
+        EXPECT_EQ(VTODE(vp)->de_DataLength, fits);
+        vrele(vp);
+        EXPECT_EQ(m.unmount(), 0);
+        EXPECT_TRUE(v.cat("/full") == std::string(100, 's') + std::string(fits - 100, 'B'));
+        v.fsckClean();
+    }
     Vol v(8);
     VfsMount m(v.img, vfsArgs(MSDOSFSMNT_COUNTFREE));
     ASSERT_EQ(m.err, 0);
     vnode* vp = nullptr;
     ASSERT_EQ(m.create(m.root, "full", &vp), 0);
-    std::string some(5000, 's');
-    ASSERT_EQ(rw(vp, 0, &some, true), 0);
-    uint64_t free0 = m.pmp()->pm_freeclustercount;
-    std::string big((free0 + 2) * 4096, 'B');
-    uk_uio u;
-    u.buf = reinterpret_cast<uint8_t*>(big.data());
-    u.resid = big.size();
-    u.offset = 100;
-    vn_lock(vp);
-    EXPECT_EQ(exfatfs_write(vp, &u, 0), ENOSPC);
-    VOP_UNLOCK(vp);
-    EXPECT_EQ(u.offset, 100);
-    EXPECT_EQ(u.resid, big.size());
-    EXPECT_EQ(VTODE(vp)->de_DataLength, 5000u);
-    EXPECT_EQ(m.pmp()->pm_freeclustercount, free0);
     // Directories and read-only files refuse writing.
     std::string x = "x";
     EXPECT_EQ(rw(m.root, 0, &x, true), EISDIR);
@@ -280,17 +468,29 @@ std::string pattern(size_t n, unsigned seed) {
     return s;
 }
 
-TEST(FileData, StreamingWritesGoOutInWindowsAndSynchronousOnesAtOnce) {
+// Writes go out by whole 64 KiB windows at once, and whole pages over data the file already holds at
+// once too; the rest (part pages, pages a write adds short of a window) waits in the cache until a
+// write leaves its window (then it is queued) or a sync comes. An asynchronous mount leaves all to
+// the sync; a synchronous write is on the medium when it returns.
+TEST(FileData, StreamingWritesGoOutInWindowsRewritesAtOnceAndSynchronousOnesAtOnce) {
+    // Three writes one after the other: 200 KiB and 100 bytes from 0, 64 KiB on from there (across
+    // the 256 KiB boundary), then two pages rewritten near the start.
+    struct Piece {
+        size_t from, len;
+    };
+    const Piece pieces[3] = {{0, 200 * 1024 + 100}, {200 * 1024 + 100, 64 * 1024}, {4096, 8192}};
+    const size_t size = 264 * 1024 + 100;
     struct Case {
         const char* what;
         int mntflag;
         int ioflag;
-        size_t onMediumAfterWait; // bytes of the 200 KiB write on the medium once the queue is done
+        size_t onMedium[3]; // bytes of the file on the medium once the queue is done, after each write
     };
     const Case cases[] = {
-        {"windows of 64 KiB queued as the write passes them", 0, 0, 192 * 1024},
-        {"an asynchronous mount leaves them to the sync", MNT_ASYNC, 0, 0},
-        {"a synchronous write is on the medium when it returns", 0, IO_SYNC, 200 * 1024},
+        {"windows at once, the rest once its window is left, rewrites at once", 0, 0,
+         {192 * 1024, 256 * 1024, 256 * 1024}},
+        {"an asynchronous mount leaves them to the sync", MNT_ASYNC, 0, {0, 0, 0}},
+        {"a synchronous write is on the medium when it returns", 0, IO_SYNC, {pieces[0].len, size, size}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -299,17 +499,21 @@ TEST(FileData, StreamingWritesGoOutInWindowsAndSynchronousOnesAtOnce) {
         ASSERT_EQ(m.err, 0);
         vnode* vp = nullptr;
         ASSERT_EQ(m.create(m.root, "stream.bin", &vp), 0);
-        std::string data = pattern(200 * 1024, 7);
-        std::string copy = data;
-        ASSERT_EQ(rw(vp, 0, &copy, true, c.ioflag), 0);
-        if (c.ioflag & IO_SYNC) {
-            EXPECT_TRUE(onMedium(v, vp, data.size()) == data); // no wait needed
+        std::string data;
+        for (int w = 0; w < 3; ++w) {
+            std::string piece = pattern(pieces[w].len, 7 + w);
+            data.resize(std::max(data.size(), pieces[w].from + pieces[w].len));
+            data.replace(pieces[w].from, pieces[w].len, piece);
+            ASSERT_EQ(rw(vp, static_cast<int64_t>(pieces[w].from), &piece, true, c.ioflag), 0);
+            const size_t on = c.onMedium[w];
+            if (c.ioflag & IO_SYNC) {
+                EXPECT_TRUE(onMedium(v, vp, data.size()) == data) << w; // no wait needed
+            }
+            ukern_write_wait();
+            std::string medium = onMedium(v, vp, data.size());
+            EXPECT_TRUE(medium.substr(0, on) == data.substr(0, on)) << w;
+            EXPECT_TRUE(medium.substr(on) == std::string(data.size() - on, '\0')) << w;
         }
-        ukern_write_wait();
-        std::string medium = onMedium(v, vp, data.size());
-        EXPECT_TRUE(medium.substr(0, c.onMediumAfterWait) == data.substr(0, c.onMediumAfterWait));
-        EXPECT_TRUE(medium.substr(c.onMediumAfterWait) ==
-                    std::string(data.size() - c.onMediumAfterWait, '\0'));
         vrele(vp);
         EXPECT_EQ(m.unmount(), 0);
         EXPECT_TRUE(v.cat("/stream.bin") == data);

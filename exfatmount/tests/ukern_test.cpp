@@ -327,6 +327,48 @@ TEST(HostLayer, HintedBlocksAreReadAheadInPiecesAndWritesOverThemAreSeen) {
     EXPECT_TRUE(readAt(p, 0, size) == expect);
 }
 
+// A full cache of clean buffers: a sync looks at the delayed ones only and an eviction at the one it
+// takes, the least recently used. Both once walked the whole cache, up to 16,384 buffers of 4 KiB for
+// each sync (a batch_sync close) and for each buffer made once the cache was full.
+TEST(HostLayer, ASyncAndAnEvictionLookAtWhatTheyWriteAndEvictTheLeastRecentlyUsed) {
+    TempDir dir;
+    constexpr int64_t kBuffers = (64 << 20) / 4096; // the cache's room
+    std::string p = makeFile(dir, (kBuffers + 256) * 4096, 'c');
+    ukdev* dev;
+    ASSERT_EQ(ukdev_open(p.c_str(), false, &dev), 0);
+    auto touch = [&](int64_t i) {
+        buf* bp;
+        ASSERT_EQ(bread(dev, i * 8, 4096, &bp), 0);
+        brelse(bp, 0);
+    };
+    for (int64_t i = 0; i < kBuffers; ++i)
+        touch(i);
+    touch(0); // used again: buffer 1 is now the least recently used
+    const uint64_t visits0 = ukdev_visits(dev);
+    buf* bp = getblk(dev, kBuffers * 8, 4096); // one more than the room: one buffer goes
+    std::memset(bp->b_data, 'D', 4096);
+    bdwrite(bp);
+    EXPECT_LE(ukdev_visits(dev) - visits0, 2u);
+    uint64_t reads = ukdev_reads(dev);
+    touch(0);
+    EXPECT_EQ(ukdev_reads(dev), reads) << "the buffer used again was evicted";
+    touch(1);
+    EXPECT_EQ(ukdev_reads(dev), reads + 1) << "the least recently used buffer stayed";
+    // One delayed buffer among the full cache's clean ones.
+    const uint64_t visits1 = ukdev_visits(dev);
+    const uint64_t written = ukdev_written_bytes(dev);
+    ASSERT_EQ(ukdev_sync(dev, false), 0);
+    EXPECT_LE(ukdev_visits(dev) - visits1, 2u);
+    EXPECT_EQ(ukdev_written_bytes(dev) - written, 4096u);
+    EXPECT_EQ(readAt(p, static_cast<uint64_t>(kBuffers) * 4096, 4096), std::string(4096, 'D'));
+    // A hundred more buffers, a hundred evictions, each looking at one buffer.
+    const uint64_t visits2 = ukdev_visits(dev);
+    for (int64_t i = kBuffers + 1; i < kBuffers + 101; ++i)
+        touch(i);
+    EXPECT_LE(ukdev_visits(dev) - visits2, 110u);
+    EXPECT_EQ(ukdev_close(dev), 0);
+}
+
 TEST(HostLayer, KernelErrorNumbersForTheHost) {
     struct Case {
         int kernel, host;

@@ -304,6 +304,28 @@ TEST(Lookup, UpcaseComparisonTrailingDotsAndBlanks) {
     im.fsckClean();
 }
 
+// A lookup that scans a folder of 100 files to its end (the name is not there, as before a create)
+// asks the cache for each of the folder's I/O blocks about once, not once for each slot it reads.
+TEST(Lookup, AScanAsksTheCacheForEachBlockOnceAndNotForEachSlot) {
+    Image im;
+    VfsMount m(im.img, vfsArgs());
+    ASSERT_EQ(m.err, 0);
+    vnode* dir = nullptr;
+    ASSERT_EQ(m.create(m.root, "folder", &dir, ATTR_DIRECTORY, 1), 0);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(m.create(dir, "file" + std::to_string(i) + ".bin"), 0) << i;
+    const uint64_t blocks = VTODE(dir)->de_DataLength / m.pmp()->pm_iosize;
+    ukdev* dev = m.pmp()->pm_devvp;
+    const uint64_t asked = ukdev_getblks(dev);
+    vnode* found = nullptr;
+    EXPECT_EQ(m.lookupIn(dir, "missing.bin", LOOKUP, &found), ENOENT);
+    // The 300 slots of the 100 sets lie in a few blocks; the FAT and the node table may take a few more.
+    EXPECT_LE(ukdev_getblks(dev) - asked, blocks + 4) << blocks << " blocks";
+    vrele(dir);
+    EXPECT_EQ(m.unmount(), 0);
+    im.fsckClean();
+}
+
 TEST(Lookup, WrongChecksumIsInvisibleAndTheScanGoesOn) {
     Image im;
     reader({"craft", im.img, "twin.txt", "--bad-checksum"});

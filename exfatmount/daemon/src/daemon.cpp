@@ -129,6 +129,34 @@ int ukex_read(const char*, char* buf, size_t size, off_t off, fuse_file_info* fi
     return result(static_cast<int>(exfat_read(fd, buf, size)));
 }
 
+constexpr size_t kAlignedReadMost = 128 << 10;
+
+// The same read into memory of its own, aligned to the page, which the answer is sent from: file data
+// lands there straight from the medium, past the host's cache (the library's own buffer for read is
+// aligned to 16 bytes only). The library frees the vector and its memory, after an error too.
+int ukex_read_buf(const char* path, fuse_bufvec** bufp, size_t size, off_t off, fuse_file_info* fi) {
+    auto* bv = static_cast<fuse_bufvec*>(std::malloc(sizeof(fuse_bufvec)));
+    if (!bv)
+        return -ENOMEM;
+    *bv = FUSE_BUFVEC_INIT(0);
+    *bufp = bv;
+    // A large read (a stream's) is copied from the pieces read ahead and needs no alignment, and an
+    // aligned allocation of 1 MiB at each request halved a stream's rate.
+    void* mem = nullptr;
+    if (size > kAlignedReadMost)
+        mem = std::malloc(size);
+    else if (posix_memalign(&mem, 4096, size ? size : 1) != 0)
+        mem = nullptr;
+    if (!mem)
+        return -ENOMEM;
+    bv->buf[0].mem = mem;
+    int n = ukex_read(path, static_cast<char*>(mem), size, off, fi);
+    if (n < 0)
+        return n;
+    bv->buf[0].size = static_cast<size_t>(n);
+    return 0;
+}
+
 int ukex_write(const char*, const char* buf, size_t size, off_t off, fuse_file_info* fi) {
     bind_caller();
     std::lock_guard<std::mutex> g(mutex);
@@ -153,7 +181,7 @@ int ukex_statfs(const char* path, struct statvfs* sv) {
 }
 
 // The stock library has no slot for the caller to wait for its queued writes, so flush and fsync
-// do it before they answer: a close or fsync of the caller returns with its data on the medium.
+// do it before they answer: a close or fsync of the caller returns with its writes done.
 int ukex_flush(const char*, fuse_file_info* fi) {
     int r = locked([&] { return __exfat_flush(static_cast<int>(fi->fh)); });
     __exfat_write_wait();
@@ -164,8 +192,10 @@ int ukex_release(const char*, fuse_file_info* fi) {
     return locked([&] { return __exfat_close(static_cast<int>(fi->fh)); });
 }
 
+// A caller's fsync reaches through the host's cache to the medium; a close's flush (batch_sync)
+// has its writes done and the host writing them out, without waiting for the medium.
 int ukex_fsync(const char*, int, fuse_file_info* fi) {
-    int r = locked([&] { return exfat_fsync(static_cast<int>(fi->fh)); });
+    int r = locked([&] { return __exfat_fsync_medium(static_cast<int>(fi->fh)); });
     __exfat_write_wait();
     return r;
 }
@@ -254,6 +284,7 @@ fuse_operations ukex_oper() {
     op.truncate = ukex_truncate;
     op.open = ukex_open;
     op.read = ukex_read;
+    op.read_buf = ukex_read_buf;
     op.write = ukex_write;
     op.statfs = ukex_statfs;
     op.flush = ukex_flush;

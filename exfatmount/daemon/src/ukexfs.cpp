@@ -222,6 +222,10 @@ int exfat_fsync(int fd) {
     return call([&] { return uk_fsync(fd); });
 }
 
+int __exfat_fsync_medium(int fd) {
+    return call([&] { return uk_fsync(fd, FSYNC_WAIT | FSYNC_CACHE); });
+}
+
 int __exfat_flush(int fd) {
     return exfat_batch_sync() ? exfat_fsync(fd) : 0;
 }

@@ -205,7 +205,12 @@ int msdosfs_update(vnode* vp, const timespec* acc, const timespec* mod, bool wai
         sum = exfatfsCalcChecksum(sum, ent);
     }
     put16(fe + 2, sum);
-    err = store_slot(pmp, dep->de_StreamCluster, dep->de_StreamOffset, se, wait);
+    // Where both slots lie in one I/O block, the file slot's write takes the stream slot along: the
+    // block goes to the medium once, with the whole set at once.
+    const bool oneblock = dep->de_StreamCluster == dep->de_dirclust &&
+                          (dep->de_StreamOffset & pmp->pm_crbomask) / pmp->pm_iosize ==
+                              (dep->de_diroffset & pmp->pm_crbomask) / pmp->pm_iosize;
+    err = store_slot(pmp, dep->de_StreamCluster, dep->de_StreamOffset, se, wait && !oneblock);
     if (!err)
         err = store_slot(pmp, dep->de_dirclust, dep->de_diroffset, fe, wait);
     return err;

@@ -11,7 +11,10 @@
 
 namespace {
 
-constexpr size_t kDesiredVnodes = 1024;
+// The vnodes the kernel library is meant to hold (its node table is made for half of them): a stick
+// with tens of thousands of stills, titles and clips keeps that many nodes, and a lookup walked a
+// chain of 40 in each bucket of a table made for 1,024.
+constexpr size_t kDesiredVnodes = 16384;
 
 std::mutex msdosfs_ihash_lock; // the buckets
 std::mutex msdosfs_hashlock;   // look up, then create and insert, as one step
@@ -304,8 +307,7 @@ int detrunc(denode* dep, uint64_t length, int ioflags, const ucred* cred) {
         chaintofree = static_cast<uint32_t>(dep->de_StartCluster);
         freecount = oldclusters;
         dep->de_StartCluster = 0;
-        for (auto& fc : dep->de_fc)
-            fc.fc_frcn = FCE_EMPTY;
+        fc_clear(dep);
         dep->de_DataLength = dep->de_ValidDataLength = 0;
         if (!dir)
             dep->de_flag |= DE_UPDATE | DE_MODIFIED;

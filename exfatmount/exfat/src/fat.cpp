@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 exfatfs_fatstats exfatfs_fatstat;
 
@@ -99,7 +100,64 @@ void fc_purge(denode* dep, uint32_t frcn) {
     for (auto& fc : dep->de_fc)
         if (fc.fc_frcn != FCE_EMPTY && fc.fc_frcn >= frcn)
             fc.fc_frcn = FCE_EMPTY;
+    // Runs from frcn on go; a run across it is cut there.
+    auto it = dep->de_runs.lower_bound(frcn);
+    if (it != dep->de_runs.begin()) {
+        auto prev = std::prev(it);
+        if (prev->first + prev->second.count > frcn)
+            prev->second.count = frcn - prev->first;
+    }
+    dep->de_runs.erase(it, dep->de_runs.end());
 }
+
+void fc_clear(denode* dep) {
+    for (auto& fc : dep->de_fc)
+        fc.fc_frcn = FCE_EMPTY;
+    dep->de_runs.clear();
+}
+
+namespace {
+
+// The most runs a node keeps: a badly scattered file maps as before once they are taken.
+constexpr size_t kMaxRuns = 4096;
+
+// The run known that holds file cluster index findcn, or none.
+const denode::run* run_at(const denode* dep, uint32_t findcn, uint32_t* first) {
+    auto it = dep->de_runs.upper_bound(findcn);
+    if (it == dep->de_runs.begin())
+        return nullptr;
+    --it;
+    if (findcn - it->first >= it->second.count)
+        return nullptr;
+    *first = it->first;
+    return &it->second;
+}
+
+// Notes a run the walk went along (index idx at disk cluster disk, count clusters), joined to a run
+// it continues.
+void note_run(denode* dep, uint32_t idx, uint32_t disk, uint32_t count) {
+    if (count == 0)
+        return;
+    auto& runs = dep->de_runs;
+    auto it = runs.upper_bound(idx);
+    if (it != runs.begin()) {
+        auto prev = std::prev(it);
+        const uint32_t pend = prev->first + prev->second.count;
+        if (pend >= idx && prev->second.disk + (idx - prev->first) == disk) {
+            // Within or right after a known run on the same clusters: it grows.
+            if (idx + count > pend)
+                prev->second.count = idx + count - prev->first;
+            return;
+        }
+    }
+    // Runs the new one covers are the same clusters (one chain): they go.
+    while (it != runs.end() && it->first < idx + count)
+        it = runs.erase(it);
+    if (runs.size() < kMaxRuns)
+        runs.emplace(idx, denode::run{disk, count});
+}
+
+} // namespace
 
 int pcbmap(denode* dep, uint32_t findcn, int64_t* bnp, uint32_t* cnp, int* sp) {
     exfatfsmount* pmp = dep->de_pmp;
@@ -137,7 +195,36 @@ int pcbmap(denode* dep, uint32_t findcn, int64_t* bnp, uint32_t* cnp, int* sp) {
     }
     uint32_t i = 0;
     uint32_t cn = static_cast<uint32_t>(dep->de_StartCluster);
+    uint32_t first;
+    if (const denode::run* r = run_at(dep, findcn, &first)) {
+        cn = r->disk + (findcn - first);
+        if (cn < CLUST_FIRST || cn > pmp->pm_maxcluster)
+            return EIO;
+        if (bnp)
+            *bnp = cntobn(pmp, cn);
+        if (cnp)
+            *cnp = cn;
+        fc_setcache(dep, FC_LASTMAP, findcn, cn);
+        return 0;
+    }
     fc_lookup(dep, findcn, &i, &cn);
+    // The end of the run known last before findcn is a place to start from too.
+    auto below = dep->de_runs.upper_bound(findcn);
+    if (below != dep->de_runs.begin()) {
+        --below;
+        uint32_t lastidx = below->first + below->second.count - 1;
+        if (lastidx >= i || i == 0) {
+            i = lastidx;
+            cn = below->second.disk + below->second.count - 1;
+        }
+    }
+    // The run the walk is on (from index runidx at disk cluster runcn), and the runs it passed,
+    // noted once the walk did not find the chain broken.
+    uint32_t runidx = i, runcn = cn;
+    struct Passed {
+        uint32_t idx, disk, count;
+    };
+    std::vector<Passed> passed;
     uint32_t prevcn = 0;
     int64_t lastbn = -1;
     buf* bp = nullptr;
@@ -176,9 +263,22 @@ int pcbmap(denode* dep, uint32_t findcn, int64_t* bnp, uint32_t* cnp, int* sp) {
         cn = next;
         ++i;
         ++exfatfs_fatstat.pcbmap_links;
+        if (cn != prevcn + 1 && cn >= CLUST_FIRST && cn <= pmp->pm_maxcluster) {
+            passed.push_back({runidx, runcn, i - runidx});
+            runidx = i;
+            runcn = cn;
+        }
     }
     if (bp)
         brelse(bp, 0);
+    // The run the walk ended on: up to i where i maps to a cluster, else up to the one before.
+    const bool landed = cn >= CLUST_FIRST && cn <= pmp->pm_maxcluster;
+    if (landed || cn >= CLUST_EOFS) {
+        for (const Passed& p : passed)
+            note_run(dep, p.idx, p.disk, p.count);
+        if (runcn >= CLUST_FIRST && runcn <= pmp->pm_maxcluster && (landed || i > runidx))
+            note_run(dep, runidx, runcn, i - runidx + (landed ? 1 : 0));
+    }
     if (cn >= CLUST_EOFS) {
         fc_setcache(dep, FC_LASTFC, i - 1, prevcn);
         if (cnp)
@@ -306,7 +406,10 @@ int extendfile(denode* dep, uint32_t count, buf** bpp, uint32_t* ncp, int flags)
 
     bool nofat_cleared = false;
     bool gave_first = false;
-    uint32_t first_alloc = 0, allocated = 0;
+    uint32_t allocated = 0;
+    // Every run this call takes, for the rollback: with batch_sync the link into one of them may be
+    // the node's pending one, which no walk of the FAT from the first run follows.
+    std::vector<std::pair<uint32_t, uint32_t>> taken;
     int err = 0;
     bool given_bp = false;
     while (count > 0) {
@@ -331,9 +434,8 @@ int extendfile(denode* dep, uint32_t count, buf** bpp, uint32_t* ncp, int flags)
                 nofat_cleared = true;
             }
         }
-        if (!first_alloc)
-            first_alloc = got_cn;
         allocated += got;
+        taken.emplace_back(got_cn, got);
         if (err)
             break;
         if (ncp && !gave_first) {
@@ -396,19 +498,20 @@ int extendfile(denode* dep, uint32_t count, buf** bpp, uint32_t* ncp, int flags)
             brelse(*bpp, 0);
             *bpp = nullptr;
         }
-        if (de_nofat(dep)) {
-            freenofatchain(pmp, first_alloc, allocated);
-        } else {
-            if (had)
-                fatentry(FAT_SET, pmp, prev_cn, nullptr, CLUST_EOFE);
-            if (dep->de_pendingdst == first_alloc) {
+        // Each run taken goes back, however the runs were linked: freed from the first one along the
+        // FAT, the runs behind a pending link stayed allocated and belonged to no file (a write that
+        // ran out of room at a full stick lost them until a repair).
+        const bool chained = !de_nofat(dep);
+        if (chained && had)
+            fatentry(FAT_SET, pmp, prev_cn, nullptr, CLUST_EOFE);
+        for (const auto& [start, n] : taken) {
+            if (chained)
+                for (uint32_t c = start; c < start + n; ++c)
+                    fatentry(FAT_SET, pmp, c, nullptr, 0);
+            freenofatchain(pmp, start, n);
+            // A pending link into a run taken goes with it.
+            if (dep->de_pendingsrc && dep->de_pendingdst >= start && dep->de_pendingdst < start + n)
                 dep->de_pendingsrc = dep->de_pendingdst = 0;
-            }
-            if (nofat_cleared && had) {
-                // The old clusters were chained by this call only: the chain to free starts at the
-                // first new run, which follows the old last cluster's end mark.
-            }
-            freeclusterchain(pmp, first_alloc);
         }
     }
     if (nofat_cleared) {
@@ -420,8 +523,7 @@ int extendfile(denode* dep, uint32_t count, buf** bpp, uint32_t* ncp, int flags)
     } else {
         dep->de_StartCluster = 0;
         dep->de_GeneralSecondaryFlags &= ~EXFAT_SEC_NOFATCHAIN;
-        for (auto& fc : dep->de_fc)
-            fc.fc_frcn = FCE_EMPTY;
+        fc_clear(dep);
     }
     return err;
 }

@@ -1,6 +1,7 @@
 // File data: read with the ValidDataLength zero fill, write with growth by whole clusters, open
 // and close bookkeeping, fsync, block mapping and the small operations. Data moves through the host
-// layer's buffer cache one I/O block at a time.
+// layer's buffer cache one page at a time, or straight between the caller and the medium for whole
+// pages and windows.
 #include <exfat/exfatfs_vnops.h>
 
 #include <sys/resource.h>
@@ -15,46 +16,89 @@ namespace {
 
 constexpr uint64_t kDirectRun = 1 << 20; // the most one transfer of the direct path moves
 
-// The direct path: whole I/O blocks moved between mem and the medium without the cache, in runs of
-// physically consecutive blocks (off and n are multiples of the I/O size).
+// What a direct write of zeros writes from.
+const uint8_t* zeros() {
+    static const auto* z = new uint8_t[kDirectRun]();
+    return z;
+}
+
+// File data is cached in pages of 4 KiB (a cluster, where clusters are smaller): a write of part of
+// a file reads and writes back only the pages it touches, not a whole I/O block of 64 KiB.
+uint64_t pagesize(const exfatfsmount* pmp) {
+    return std::min<uint64_t>(pmp->pm_iosize, 4096);
+}
+
+// The direct path: whole pages moved between mem and the medium without the cache, in runs of
+// physically consecutive clusters (off and n are multiples of the page size). A write with no mem
+// writes zeros.
 int move_direct(denode* dep, uint64_t off, uint8_t* mem, size_t n, bool write) {
     exfatfsmount* pmp = dep->de_pmp;
     while (n > 0) {
         int64_t start = -1;
         size_t run = 0;
-        while (run < n && run < kDirectRun) {
+        const size_t most = static_cast<size_t>(std::min<uint64_t>(n, kDirectRun));
+        while (run < most) {
             int64_t bn;
             uint64_t at = off + run;
             int err = pcbmap(dep, static_cast<uint32_t>(at >> pmp->pm_cnshift), &bn, nullptr, nullptr);
             if (err)
                 return err == E2BIG ? EIO : err;
-            int64_t blkno = bn + static_cast<int64_t>((at & pmp->pm_crbomask) / 512);
+            uint64_t within = at & pmp->pm_crbomask;
+            int64_t blkno = bn + static_cast<int64_t>(within / 512);
             if (start >= 0 && blkno != start + static_cast<int64_t>(run / 512))
                 break;
             if (start < 0)
                 start = blkno;
-            run += pmp->pm_iosize;
+            // The rest of the cluster lies next to where it starts.
+            run += static_cast<size_t>(std::min<uint64_t>(most - run, pmp->pm_bpcluster - within));
         }
         buf b;
         b.b_dev = pmp->pm_devvp;
         b.b_blkno = b.b_lblkno = start;
         b.b_bcount = static_cast<uint32_t>(run);
-        b.b_data = mem;
+        b.b_data = mem ? mem : const_cast<uint8_t*>(zeros());
         b.b_flags = write ? 0 : static_cast<uint32_t>(B_READ);
         int err = ukdev_strategy(pmp->pm_devvp, &b);
         if (err)
             return err;
         off += run;
-        mem += run;
+        if (mem)
+            mem += run;
         n -= run;
     }
     return 0;
 }
 
-// How far beyond a sequential read the host is asked to fetch. Each hint asks only for bytes not asked
-// for before, once the read has used up half of the window: the host walks every page of a range it is
-// given, cached or not, so asking the whole window again on every request costs more than it saves.
-constexpr uint64_t kReadAhead = 4 << 20;
+// The largest window read ahead of a stream. It is asked for as the stream enters the window before
+// it, so at most twice this is read ahead of the reader.
+constexpr uint64_t kReadAheadMax = 2 << 20;
+
+uint64_t roundup_pow2(uint64_t n) {
+    uint64_t p = 1;
+    while (p < n)
+        p <<= 1;
+    return p;
+}
+
+// The first window of a stream: a few times the request, so that a small reader does not have a
+// large range read for it on a guess.
+uint64_t first_window(uint64_t req) {
+    uint64_t size = roundup_pow2(req);
+    if (size <= kReadAheadMax / 32)
+        return size * 4;
+    if (size <= kReadAheadMax / 4)
+        return size * 2;
+    return kReadAheadMax;
+}
+
+// Each window of a stream that keeps going larger than the one before, up to the largest.
+uint64_t next_window(uint64_t size) {
+    if (size < kReadAheadMax / 16)
+        return size * 4;
+    if (size <= kReadAheadMax / 2)
+        return size * 2;
+    return kReadAheadMax;
+}
 
 // Starts the host reading the file's bytes [off, end) from the medium, run by run.
 void read_ahead(denode* dep, uint64_t off, uint64_t end) {
@@ -67,14 +111,16 @@ void read_ahead(denode* dep, uint64_t off, uint64_t end) {
         fatcache kept;
         ~KeepLastMap() { dep->de_fc[FC_LASTMAP] = kept; }
     } keep{dep, dep->de_fc[FC_LASTMAP]};
-    off = off / pmp->pm_iosize * pmp->pm_iosize;
+    const uint64_t page = pagesize(pmp);
+    off = off / page * page;
     int64_t start = -1;
     uint64_t run = 0;
-    for (; off < end; off += pmp->pm_iosize) {
+    while (off < end) {
         int64_t bn;
         if (pcbmap(dep, static_cast<uint32_t>(off >> pmp->pm_cnshift), &bn, nullptr, nullptr) != 0)
             break;
-        int64_t blkno = bn + static_cast<int64_t>((off & pmp->pm_crbomask) / 512);
+        uint64_t within = off & pmp->pm_crbomask;
+        int64_t blkno = bn + static_cast<int64_t>(within / 512);
         if (start >= 0 && blkno != start + static_cast<int64_t>(run / 512)) {
             ukdev_readahead(pmp->pm_devvp, start, run);
             start = -1;
@@ -82,20 +128,50 @@ void read_ahead(denode* dep, uint64_t off, uint64_t end) {
         }
         if (start < 0)
             start = blkno;
-        run += pmp->pm_iosize;
+        uint64_t n = std::min(end - off, pmp->pm_bpcluster - within);
+        n = (n + page - 1) / page * page;
+        run += n;
+        off += n;
     }
     if (start >= 0)
         ukdev_readahead(pmp->pm_devvp, start, run);
 }
 
-// Copies between the file's bytes [off, off + n) and mem; reading or writing. With direct, whole
-// blocks of a read bypass the cache.
+// Read-ahead as a kernel does it: only a read that follows the one before (or starts the file)
+// opens a stream, with a small first window; each time the stream enters the window asked last,
+// the next one is asked, larger, up to the largest. A read anywhere else asks nothing ahead, so that
+// random reads cost the medium what they read.
+void follow_stream(denode* dep, uk_rastate& ra, uint64_t off, uint64_t end, uint64_t valid) {
+    const bool seq = (ra.any && off == ra.prev) || off == 0;
+    ra.any = true;
+    ra.prev = end;
+    const bool inwindow = ra.size && off < ra.start + ra.size && (seq || off >= ra.start);
+    uint64_t from, size;
+    if (inwindow && end > ra.mark) {
+        from = std::max(ra.start + ra.size, end);
+        size = next_window(ra.size);
+    } else if (seq && !inwindow) {
+        from = end;
+        size = first_window(end - off);
+    } else {
+        return;
+    }
+    ra.start = from;
+    ra.size = size;
+    ra.mark = from;
+    if (from < valid)
+        read_ahead(dep, from, std::min(valid, from + size));
+}
+
+// Copies between the file's bytes [off, off + n) and mem; reading or writing (with no mem: zeros).
+// With direct, whole pages of a read bypass the cache.
 int move_blocks(denode* dep, uint64_t off, uint8_t* mem, size_t n, bool write, bool sync,
                 bool direct = false) {
     exfatfsmount* pmp = dep->de_pmp;
+    const uint64_t page = pagesize(pmp);
     while (n > 0) {
-        if (direct && mem && off % pmp->pm_iosize == 0 && n >= pmp->pm_iosize) {
-            size_t whole = static_cast<size_t>(n / pmp->pm_iosize * pmp->pm_iosize);
+        if (direct && mem && off % page == 0 && n >= page) {
+            size_t whole = static_cast<size_t>(n / page * page);
             int err = move_direct(dep, off, mem, whole, write);
             if (err)
                 return err;
@@ -110,15 +186,19 @@ int move_blocks(denode* dep, uint64_t off, uint8_t* mem, size_t n, bool write, b
         if (err)
             return err == E2BIG ? EIO : err;
         uint64_t within = off & pmp->pm_crbomask;
-        uint64_t blk = within / pmp->pm_iosize * pmp->pm_iosize;
+        uint64_t blk = within / page * page;
         uint64_t inblk = within - blk;
-        size_t chunk = static_cast<size_t>(std::min<uint64_t>(n, pmp->pm_iosize - inblk));
+        size_t chunk = static_cast<size_t>(std::min<uint64_t>(n, page - inblk));
         int64_t blkno = bn + static_cast<int64_t>(blk / 512);
         buf* bp;
-        if (write && inblk == 0 && chunk == pmp->pm_iosize) {
-            bp = getblk(pmp->pm_devvp, blkno, static_cast<uint32_t>(pmp->pm_iosize));
+        // A page written whole, or from its start where nothing valid follows, needs nothing of the
+        // medium: what it held there reads as zeros (the new buffer's).
+        if (write && inblk == 0 && (chunk == page || off >= dep->de_ValidDataLength)) {
+            bp = getblk(pmp->pm_devvp, blkno, static_cast<uint32_t>(page));
+            if (!(bp->b_flags & B_VALID))
+                std::memset(bp->b_data + chunk, 0, page - chunk);
         } else {
-            err = bread(pmp->pm_devvp, blkno, static_cast<uint32_t>(pmp->pm_iosize), &bp);
+            err = bread(pmp->pm_devvp, blkno, static_cast<uint32_t>(page), &bp);
             if (err)
                 return err;
         }
@@ -150,20 +230,64 @@ int move_blocks(denode* dep, uint64_t off, uint8_t* mem, size_t n, bool write, b
 constexpr uint64_t kWriteWindow = 65536; // streaming writes go out in these steps
 constexpr uint64_t kSyncAlign = 32768;   // a synchronous write goes out in these units
 
+// Writes mem (none: zeros) over the file's bytes [off, off + n), inside its clusters. Whole windows of
+// 64 KiB go to the medium at once, as their write-out would send them, and so do whole pages over
+// data the file holds already: a write costs the medium what it writes, and nothing piles up in the
+// cache while a write streams or rewrites a file at random. The other pages (the part pages, and
+// the pages a write adds to the file short of a window) are cached, and each window the write
+// leaves behind is queued to the I/O thread; a small file's pages go out together at its sync. On
+// an asynchronous mount everything waits in the cache for the sync.
+int write_range(denode* dep, uint64_t off, const uint8_t* mem, uint64_t n) {
+    exfatfsmount* pmp = dep->de_pmp;
+    const bool async = (pmp->pm_mntflag & MNT_ASYNC) != 0;
+    const uint64_t page = pagesize(pmp);
+    const uint64_t valid = dep->de_ValidDataLength;
+    const uint64_t end = off + n;
+    uint64_t pos = off;
+    auto at = [&](uint64_t p) { return mem ? const_cast<uint8_t*>(mem) + (p - off) : nullptr; };
+    while (pos < end) {
+        uint64_t span = 0;
+        if (!async && pos % kWriteWindow == 0 && end - pos >= kWriteWindow)
+            span = (end - pos) / kWriteWindow * kWriteWindow;
+        else if (!async && pos % page == 0 && pos < valid)
+            span = std::min((end - pos) / page, (valid - pos + page - 1) / page) * page;
+        if (span > 0) {
+            int err = move_direct(dep, pos, at(pos), static_cast<size_t>(span), true);
+            if (err)
+                return err;
+            pos += span;
+            continue;
+        }
+        uint64_t next = async ? end : std::min(end, (pos / page + 1) * page);
+        int err = move_blocks(dep, pos, at(pos), static_cast<size_t>(next - pos), true, false);
+        if (err)
+            return err;
+        pos = next;
+    }
+    if (!async && off / kWriteWindow != end / kWriteWindow)
+        exfatfs_putpages(dep, off / kWriteWindow * kWriteWindow, end / kWriteWindow * kWriteWindow, false);
+    return 0;
+}
+
 } // namespace
 
 int exfatfs_putpages(denode* dep, uint64_t from, uint64_t to, bool wait) {
     exfatfsmount* pmp = dep->de_pmp;
+    const uint64_t page = pagesize(pmp);
     to = std::min(to, (dep->de_DataLength + pmp->pm_crbomask) & ~pmp->pm_crbomask);
     int first = 0;
-    for (uint64_t off = from / pmp->pm_iosize * pmp->pm_iosize; off < to; off += pmp->pm_iosize) {
+    for (uint64_t off = from / page * page; off < to;) {
         int64_t bn;
         if (pcbmap(dep, static_cast<uint32_t>(off >> pmp->pm_cnshift), &bn, nullptr, nullptr) != 0)
             break; // past the chain: nothing cached there
-        int64_t blkno = bn + static_cast<int64_t>((off & pmp->pm_crbomask) / 512);
-        int err = bwriteout(pmp->pm_devvp, blkno, static_cast<uint32_t>(pmp->pm_iosize), wait);
-        if (err && !first)
-            first = err;
+        // The pages of this cluster in the range.
+        uint64_t cend = std::min(to, (off | pmp->pm_crbomask) + 1);
+        for (; off < cend; off += page) {
+            int64_t blkno = bn + static_cast<int64_t>((off & pmp->pm_crbomask) / 512);
+            int err = bwriteout(pmp->pm_devvp, blkno, static_cast<uint32_t>(page), wait);
+            if (err && !first)
+                first = err;
+        }
     }
     if (wait) {
         // Windows queued by this owner before the synchronous part are waited for too.
@@ -175,7 +299,7 @@ int exfatfs_putpages(denode* dep, uint64_t from, uint64_t to, bool wait) {
 int exfatfs_zerorange(denode* dep, uint64_t from, uint64_t to) {
     if (to <= from)
         return 0;
-    return move_blocks(dep, from, nullptr, static_cast<size_t>(to - from), true, false);
+    return write_range(dep, from, nullptr, to - from);
 }
 
 int exfatfs_read(vnode* vp, uk_uio* uio, int ioflag) {
@@ -202,17 +326,9 @@ int exfatfs_read(vnode* vp, uk_uio* uio, int ioflag) {
         return err;
     if (end > readend)
         std::memset(uio->buf + (readend - off), 0, static_cast<size_t>(end - readend));
-    // A file read streams on: the host fetches what comes next while this request goes back.
-    if (vp->v_type == VREG && readend == end && end < valid) {
-        if (dep->de_rahead < end || dep->de_rahead > end + kReadAhead)
-            dep->de_rahead = end; // not the stream asked for so far: start a new window here
-        if (end + kReadAhead / 2 > dep->de_rahead) {
-            uint64_t to = std::min(valid, end + kReadAhead);
-            if (to > dep->de_rahead)
-                read_ahead(dep, dep->de_rahead, to);
-            dep->de_rahead = to;
-        }
-    }
+    // A file read that streams on: the host fetches what comes next while this request goes back.
+    if (vp->v_type == VREG && readend == end && end < valid)
+        follow_stream(dep, uio->ra ? *uio->ra : dep->de_ra, off, end, valid);
     uio->buf += end - off;
     uio->resid -= static_cast<size_t>(end - off);
     uio->offset = static_cast<int64_t>(end);
@@ -237,7 +353,7 @@ int exfatfs_write(vnode* vp, uk_uio* uio, int ioflag) {
     if (uio->resid == 0)
         return 0;
     const uint64_t off = static_cast<uint64_t>(uio->offset);
-    const uint64_t end = off + uio->resid;
+    uint64_t end = off + uio->resid;
     rlimit lim;
     if (getrlimit(RLIMIT_FSIZE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY && end > lim.rlim_cur) {
         std::raise(SIGXFSZ);
@@ -266,51 +382,41 @@ int exfatfs_write(vnode* vp, uk_uio* uio, int ioflag) {
         uint64_t need = (end + pmp->pm_crbomask) >> pmp->pm_cnshift;
         if (need > have) {
             err = extendfile(dep, static_cast<uint32_t>(need - have), nullptr, nullptr, 0);
+            if (err == ENOSPC) {
+                // A write larger than the free space writes what fits and says how much; the next
+                // write gets ENOSPC. The count of free clusters is made when the mount has none.
+                if (pmp->pm_freeclustercount == 0xFFFFFFFF)
+                    readallocationbitmap(pmp);
+                const uint64_t room = pmp->pm_freeclustercount;
+                const uint64_t fits = (have + room) << pmp->pm_cnshift;
+                if (room != 0xFFFFFFFF && room < need - have && fits > off) {
+                    end = fits;
+                    err = room ? extendfile(dep, static_cast<uint32_t>(room), nullptr, nullptr, 0) : 0;
+                }
+            }
             if (err)
                 goto fail;
         }
         dep->de_DataLength = end;
         vp->v_size = end;
     }
-    {
-        // Dirty blocks do not pile up in the cache while a write streams: each 64 KiB window the
-        // write leaves behind is queued to the I/O thread (not on an asynchronous mount).
-        const bool async = (pmp->pm_mntflag & MNT_ASYNC) != 0;
-        uint64_t pos = off;
-        while (pos < end) {
-            uint64_t next = std::min(end, (pos / kWriteWindow + 1) * kWriteWindow);
-            if (!async && pos % kWriteWindow == 0 && next - pos == kWriteWindow) {
-                // Whole windows go to the medium at once, as their write-out would send them.
-                uint64_t span = (end - pos) / kWriteWindow * kWriteWindow;
-                err = move_direct(dep, pos, uio->buf + (pos - off), static_cast<size_t>(span), true);
-                if (err)
-                    goto fail;
-                pos += span;
-                continue;
-            }
-            err = move_blocks(dep, pos, uio->buf + (pos - off), static_cast<size_t>(next - pos), true, false);
-            if (err)
-                goto fail;
-            if (!async && pos / kWriteWindow != next / kWriteWindow)
-                exfatfs_putpages(dep, pos / kWriteWindow * kWriteWindow, next / kWriteWindow * kWriteWindow,
-                                 false);
-            pos = next;
-        }
-        // A synchronous write returns with its bytes on the medium: the whole request, in 32 KiB
-        // units, written and waited for.
-        if (ioflag & IO_SYNC) {
-            err = exfatfs_putpages(dep, off / kSyncAlign * kSyncAlign,
-                                   (end + kSyncAlign - 1) / kSyncAlign * kSyncAlign, true);
-            if (err)
-                goto fail;
-        }
+    err = write_range(dep, off, uio->buf, end - off);
+    if (err)
+        goto fail;
+    // A synchronous write returns with its bytes on the medium: the whole request, in 32 KiB units,
+    // written and waited for.
+    if (ioflag & IO_SYNC) {
+        err = exfatfs_putpages(dep, off / kSyncAlign * kSyncAlign,
+                               (end + kSyncAlign - 1) / kSyncAlign * kSyncAlign, true);
+        if (err)
+            goto fail;
     }
     if (end > dep->de_ValidDataLength)
         dep->de_ValidDataLength = end;
     dep->de_flag |= DE_UPDATE | DE_MODIFIED;
-    uio->buf += uio->resid;
+    uio->buf += end - off;
     uio->offset = static_cast<int64_t>(end);
-    uio->resid = 0;
+    uio->resid -= static_cast<size_t>(end - off);
     if ((ioflag & IO_SYNC) && (ioflag & IO_DSYNC))
         err = deupdat(dep, 1);
     return err;
@@ -375,7 +481,7 @@ int exfatfs_fsync(vnode* vp, int flags) {
             return e;
     }
     if (flags & FSYNC_CACHE) {
-        int e = ukdev_sync(dep->de_pmp->pm_devvp, true);
+        int e = ukdev_cachesync(dep->de_pmp->pm_devvp);
         if (!err)
             err = e;
     }

@@ -3,6 +3,8 @@
 // per-mount hint table.
 #include <exfat/exfatfs_vnops.h>
 
+#include <array>
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -69,17 +71,47 @@ int exfatfs_access(vnode* vp, int mode, const ucred* cred) {
 
 namespace {
 
-// Reads one slot of the directory into out; E2BIG past the chain.
-int slot_at(denode* dp, uint64_t off, uint8_t* out, uint32_t* cluster) {
-    buf* bp;
-    uint8_t* ep;
-    int err = readde_clust(dp, off, &bp, &ep, cluster);
-    if (err)
-        return err;
-    std::memcpy(out, ep, 32);
-    brelse(bp, 0);
-    return 0;
-}
+// The directory's slots one after another, from the I/O block that holds them: the block is held
+// from one slot to the next while they lie in it, so that a scan asks the cache for each block once
+// and not for each of its slots (a lookup in a folder of 100 files read 300 slots, each a look-up in
+// the cache and two of its locks). Let go before anything else of the lookup asks for a buffer.
+class SlotReader {
+public:
+    explicit SlotReader(denode* dp) : dp_(dp) {}
+    ~SlotReader() { release(); }
+    SlotReader(const SlotReader&) = delete;
+    SlotReader& operator=(const SlotReader&) = delete;
+    void release() {
+        if (bp_)
+            brelse(bp_, 0);
+        bp_ = nullptr;
+    }
+    // Reads the slot at off into out; E2BIG past the chain.
+    int read(uint64_t off, uint8_t* out, uint32_t* cluster) {
+        const exfatfsmount* pmp = dp_->de_pmp;
+        const uint64_t block = off / pmp->pm_iosize;
+        if (!bp_ || block != block_) {
+            release();
+            uint8_t* ep;
+            int err = readde_clust(dp_, off, &bp_, &ep, &cluster_);
+            if (err) {
+                bp_ = nullptr;
+                return err;
+            }
+            block_ = block;
+        }
+        std::memcpy(out, bp_->b_data + (off & pmp->pm_crbomask) % pmp->pm_iosize, 32);
+        if (cluster)
+            *cluster = cluster_;
+        return 0;
+    }
+
+private:
+    denode* dp_;
+    buf* bp_ = nullptr;
+    uint64_t block_ = 0;
+    uint32_t cluster_ = 0;
+};
 
 struct Found {
     bool found = false;
@@ -106,7 +138,7 @@ int exfatfs_lookup(vnode* vdp, vnode** vpp, componentname* cnp) {
     const bool isroot = DETOV(dp)->v_vflag & VV_ROOT;
 
     // 1. The name in UTF-16, trailing dots trimmed, up-cased, hashed.
-    std::vector<uint16_t> name(256, 0), upname(256, 0);
+    std::array<uint16_t, 256> name{}, upname{};
     int len = 0;
     if (!isdot && !isdotdot) {
         size_t srclen = cnp->cn_namelen, dstlen = 255;
@@ -117,7 +149,7 @@ int exfatfs_lookup(vnode* vdp, vnode** vpp, componentname* cnp) {
         while (len > 0 && name[static_cast<size_t>(len) - 1] == '.')
             --len;
     }
-    std::vector<uint8_t> hashbytes(static_cast<size_t>(len) * 2);
+    std::array<uint8_t, 512> hashbytes;
     for (int i = 0; i < len; ++i) {
         upname[static_cast<size_t>(i)] = exfatfsToUpcase(name[static_cast<size_t>(i)], &pmp->pm_upcase);
         put16(hashbytes.data() + 2 * i, upname[static_cast<size_t>(i)]);
@@ -178,6 +210,7 @@ int exfatfs_lookup(vnode* vdp, vnode** vpp, componentname* cnp) {
     Found f;
     uint8_t fe[32], se[32], ent[32];
     bool ended = false;
+    SlotReader slots(dp);
 
     // A pass that started at the hint and ended (at the end slot, the chain's end or DataLength)
     // without the name is followed by one from the start to the hint.
@@ -190,7 +223,7 @@ int exfatfs_lookup(vnode* vdp, vnode** vpp, componentname* cnp) {
         uint64_t o = from;
         while (o + 32 <= to && !f.found && !ended) {
             uint32_t fcn;
-            err = slot_at(dp, o, fe, &fcn);
+            err = slots.read(o, fe, &fcn);
             if (err == E2BIG) {
                 ended = true;
                 stopped = o;
@@ -233,7 +266,7 @@ int exfatfs_lookup(vnode* vdp, vnode** vpp, componentname* cnp) {
                 break;
             }
             uint32_t scn;
-            err = slot_at(dp, o + 32, se, &scn);
+            err = slots.read(o + 32, se, &scn);
             if (err == E2BIG) {
                 ended = true;
                 stopped = o;
@@ -263,7 +296,7 @@ int exfatfs_lookup(vnode* vdp, vnode** vpp, componentname* cnp) {
             uint64_t p = o + 64;
             bool next = false, match = nl == len;
             for (int k = 0; k < namecnt; ++k, p += 32) {
-                err = slot_at(dp, p, ent, nullptr);
+                err = slots.read(p, ent, nullptr);
                 if (err == E2BIG) {
                     ended = true;
                     stopped = o;
@@ -297,7 +330,7 @@ int exfatfs_lookup(vnode* vdp, vnode** vpp, componentname* cnp) {
             int extcnt = sc - 1 - namecnt;
             bool critical = false;
             for (int k = 0; k < extcnt; ++k, p += 32) {
-                err = slot_at(dp, p, ent, nullptr);
+                err = slots.read(p, ent, nullptr);
                 if (err == E2BIG) {
                     ended = true;
                     stopped = o;
@@ -340,6 +373,8 @@ int exfatfs_lookup(vnode* vdp, vnode** vpp, componentname* cnp) {
             f.startcluster = le32(se + 20);
         }
     }
+
+    slots.release();
 
     if (f.found) {
         // 10.

@@ -170,20 +170,35 @@ void unix2dostime(const timespec* tsp, int gmtoff, uint16_t* ddp, uint16_t* dtp,
     t &= ~static_cast<int64_t>(1);
     int64_t days = t / 86400;
     int64_t rem = t % 86400;
+    // The date of the day converted last is kept: the stamps of one request, and of the requests
+    // after it, fall on the same day, and walking the years from 1970 took most of a conversion.
+    thread_local int64_t lastDay = -1, lastYear = 0, lastDays = 0;
+    thread_local int lastMonth = 0;
     int64_t year = 1970;
-    for (;;) {
-        int64_t ylen = is_leap(year) ? 366 : 365;
-        if (days < ylen)
-            break;
-        days -= ylen;
-        ++year;
-    }
     int month = 0;
-    for (; month < 12; ++month) {
-        int mlen = kMonthDays[month] + (month == 1 && is_leap(year) ? 1 : 0);
-        if (days < mlen)
-            break;
-        days -= mlen;
+    if (days == lastDay) {
+        year = lastYear;
+        month = lastMonth;
+        days = lastDays;
+    } else {
+        const int64_t day = days;
+        for (;;) {
+            int64_t ylen = is_leap(year) ? 366 : 365;
+            if (days < ylen)
+                break;
+            days -= ylen;
+            ++year;
+        }
+        for (; month < 12; ++month) {
+            int mlen = kMonthDays[month] + (month == 1 && is_leap(year) ? 1 : 0);
+            if (days < mlen)
+                break;
+            days -= mlen;
+        }
+        lastDay = day;
+        lastYear = year;
+        lastMonth = month;
+        lastDays = days;
     }
     if (year > 2107) {
         // The year field ends at 2107; a later time is stored as the last one it can hold.
@@ -209,15 +224,24 @@ void dos2unixtime(unsigned dd, unsigned dt, unsigned dh, int gmtoff, timespec* t
         return;
     }
     unsigned yfield = (dd >> 9) & 0x7f, month = (dd >> 5) & 0x0f, day = dd & 0x1f;
+    // As in unix2dostime, the day converted last is kept (a month out of range is reported each time).
+    thread_local unsigned lastDate = 0;
+    thread_local int64_t lastDays = 0;
     int64_t days = 0;
-    for (unsigned y = 0; y < yfield; ++y)
-        days += is_leap(1980 + y) ? 366 : 365;
-    if (month == 0 || month > 12) {
-        // A month outside 1..12 adds no month days (and never indexes past the month table).
-        std::printf("dos2unixtime(): month value out of range (%ld)\n", static_cast<long>(month));
+    if (dd == lastDate && month >= 1 && month <= 12) {
+        days = lastDays;
     } else {
-        for (unsigned m = 1; m < month; ++m)
-            days += kMonthDays[m - 1] + (m == 2 && is_leap(1980 + yfield) ? 1 : 0);
+        for (unsigned y = 0; y < yfield; ++y)
+            days += is_leap(1980 + y) ? 366 : 365;
+        if (month == 0 || month > 12) {
+            // A month outside 1..12 adds no month days (and never indexes past the month table).
+            std::printf("dos2unixtime(): month value out of range (%ld)\n", static_cast<long>(month));
+        } else {
+            for (unsigned m = 1; m < month; ++m)
+                days += kMonthDays[m - 1] + (m == 2 && is_leap(1980 + yfield) ? 1 : 0);
+            lastDate = dd;
+            lastDays = days;
+        }
     }
     days += static_cast<int64_t>(day) - 1;
     int64_t secs = 315532800 + days * 86400 + ((dt >> 11) & 0x1f) * 3600 + ((dt >> 5) & 0x3f) * 60 + 2 * (dt & 0x1f) +

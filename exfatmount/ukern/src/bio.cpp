@@ -2,13 +2,16 @@
 #include <ukern/ukern.h>
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/ioctl.h>
 #include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +28,15 @@ namespace {
 constexpr uint64_t kCacheBytes = 64ull << 20;
 // Bytes written to the medium between two syncs of the flusher thread (see ukdev).
 constexpr uint64_t kFlushStep = 32ull << 20;
+// How long after a sync the host is asked to write out what was written (see flusher_loop).
+constexpr std::chrono::milliseconds kWriteOutDelay{50};
+// The most one write hands the host at once. The host caches a write in pieces of up to its size,
+// and every later small write into such a piece walks all of the piece's blocks: after a file was
+// written in 1 MiB writes, each random 4 KiB write into it spent a fifth of its time there (with
+// 32 KiB pieces, 3 %; a long write makes 32 writes of the host a mebibyte instead of one).
+constexpr size_t kWritePiece = 32 << 10;
+// Memory of dropped buffers kept for new ones, of each size.
+constexpr size_t kSpareBuffers = 64;
 
 } // namespace
 
@@ -54,9 +66,31 @@ struct ukdev {
     std::condition_variable cv; // a buffer became free
     std::map<int64_t, buf*> cache;
     uint64_t bytes = 0;
-    uint64_t tick = 0;
+    buf* lru_head = nullptr; // unheld buffers, least recently used first
+    buf* lru_tail = nullptr;
+    buf* dirty_head = nullptr; // delayed buffers
+    buf* dirty_tail = nullptr;
+    size_t ndirty = 0;
+    int nasync = 0; // buffers queued to the I/O thread
+    int waiters = 0; // threads waiting on cv for a buffer
+    // The buffer getblk found or made last: a directory walk asks for the same one slot after slot.
+    buf* last = nullptr;
+    // The memory of buffers dropped, by size, for the next ones: a cache that is full frees one
+    // buffer for each it makes.
+    std::map<uint32_t, std::vector<uint8_t*>> spares;
     std::atomic<uint64_t> writes{0};
     std::atomic<uint64_t> reads{0};
+    std::atomic<uint64_t> written_bytes{0}, read_bytes{0}, hinted_bytes{0};
+    uint64_t visits = 0;  // under lock
+    uint64_t getblks = 0; // under lock
+    std::atomic<uint64_t> cachesyncs{0};
+    // Writes done, how many of them the last sync of the medium that succeeded came after, and how
+    // many the host was asked last to write out: a sync with nothing written since the one before
+    // does not ask the medium again (a close on a batch_sync mount syncs the device up to three
+    // times, most of them after nothing).
+    std::atomic<uint64_t> written{0};
+    std::atomic<uint64_t> synced{0};
+    std::atomic<uint64_t> started{0}; // the writes the host was last asked to start writing out
     int async_error = 0;
     // Read-ahead hints go to a thread of their own, started by the first: the host does the page
     // work of a hint before it returns, which the request that gave it should not wait for.
@@ -70,6 +104,7 @@ struct ukdev {
     // pieces of its own, which the reads that follow copy from (all under ra_lock).
     int dfd = -1;
     std::atomic<bool> dfd_refused{false}; // the medium refused a direct read: hints go to the host
+    void* map = MAP_FAILED;               // the whole medium, only to ask which of its pages the host holds
     std::deque<Ahead*> ahead;             // oldest first
     std::vector<uint8_t*> spare;          // buffers of pieces dropped, for the next ones
     std::condition_variable ahead_cv;     // a piece was read (or dropped)
@@ -81,6 +116,7 @@ struct ukdev {
     std::condition_variable fl_cv;
     uint64_t fl_pending = 0; // bytes written since the last sync was asked for
     bool fl_wanted = false;
+    bool fl_writeout = false; // a sync with wait asked for the host's write-out
     bool fl_stop = false;
     std::thread fl_thread;
     std::atomic<uint64_t> flushes{0};
@@ -127,6 +163,7 @@ void read_piece(ukdev* dev, std::unique_lock<std::mutex>& g, off_t off, size_t l
     dev->ahead.push_back(a);
     g.unlock();
     ++dev->reads;
+    dev->read_bytes += len;
     size_t done = 0;
     while (done < len) {
         ssize_t n = pread(dev->dfd, data + done, len - done, off + static_cast<off_t>(done));
@@ -245,22 +282,61 @@ int ukern_errno_to_host(int kerr) {
     }
 }
 
+// Syncs the medium unless nothing was written since its last sync; false when the sync failed.
+static bool sync_medium(ukdev* dev, bool dataonly) {
+    const uint64_t gen = dev->written.load();
+    if (gen == dev->synced.load())
+        return true;
+    ++dev->cachesyncs;
+    if ((dataonly ? fdatasync(dev->fd) : fsync(dev->fd)) != 0)
+        return false;
+    uint64_t seen = dev->synced.load();
+    while (seen < gen && !dev->synced.compare_exchange_weak(seen, gen)) {
+    }
+    return true;
+}
+
 static void flusher_loop(ukdev* dev) {
     for (;;) {
         {
             std::unique_lock<std::mutex> g(dev->fl_lock);
-            dev->fl_cv.wait(g, [&] { return dev->fl_wanted || dev->fl_stop; });
+            dev->fl_cv.wait(g, [&] { return dev->fl_wanted || dev->fl_writeout || dev->fl_stop; });
             if (dev->fl_stop)
                 return;
+            if (!dev->fl_wanted) {
+                // The write-out a sync asked for starts a moment later, for every sync in between:
+                // the blocks each close of many small files writes again (a folder's entries, the
+                // allocation bitmap) go to the medium once for all of them.
+                dev->fl_cv.wait_for(g, kWriteOutDelay, [&] { return dev->fl_stop; });
+                if (dev->fl_stop)
+                    return;
+                dev->fl_writeout = false;
+                g.unlock();
+                const uint64_t gen = dev->written.load();
+                if (gen != dev->started.exchange(gen))
+                    sync_file_range(dev->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+                continue;
+            }
             dev->fl_wanted = false;
         }
-        if (fdatasync(dev->fd) != 0) {
+        if (!sync_medium(dev, true)) {
             std::lock_guard<std::mutex> g(dev->lock);
             if (!dev->async_error)
                 dev->async_error = EIO;
         }
         ++dev->flushes;
     }
+}
+
+// Asks the flusher to start the host's write-out of what was written (see flusher_loop).
+static void ask_writeout(ukdev* dev) {
+    std::lock_guard<std::mutex> g(dev->fl_lock);
+    if (dev->fl_stop || dev->fl_writeout)
+        return;
+    dev->fl_writeout = true;
+    if (!dev->fl_thread.joinable())
+        dev->fl_thread = std::thread(flusher_loop, dev);
+    dev->fl_cv.notify_one();
 }
 
 // Counts bytes written; every kFlushStep of them asks the flusher for a sync (started at the first).
@@ -276,15 +352,149 @@ static void note_written(ukdev* dev, uint64_t bytes) {
     dev->fl_cv.notify_one();
 }
 
+// ---- the cache's lists -----------------------------------------------------------------------------
+
+namespace {
+
+// The unheld buffers by last use, the oldest first: eviction takes the head, whatever the cache holds.
+void lru_push(ukdev* dev, buf* bp) {
+    if (bp->b_inlru || !bp->b_cached)
+        return;
+    bp->b_lrunext = nullptr;
+    bp->b_lruprev = dev->lru_tail;
+    if (dev->lru_tail)
+        dev->lru_tail->b_lrunext = bp;
+    else
+        dev->lru_head = bp;
+    dev->lru_tail = bp;
+    bp->b_inlru = true;
+}
+
+void lru_remove(ukdev* dev, buf* bp) {
+    if (!bp->b_inlru)
+        return;
+    (bp->b_lruprev ? bp->b_lruprev->b_lrunext : dev->lru_head) = bp->b_lrunext;
+    (bp->b_lrunext ? bp->b_lrunext->b_lruprev : dev->lru_tail) = bp->b_lruprev;
+    bp->b_lruprev = bp->b_lrunext = nullptr;
+    bp->b_inlru = false;
+}
+
+// The delayed buffers: a sync writes these and looks at nothing else, so that it costs what it writes
+// and not what the cache holds. A buffer is on the list exactly while it has B_DELWRI.
+void mark_dirty(ukdev* dev, buf* bp) {
+    bp->b_flags |= B_DELWRI;
+    if (bp->b_indirty || !bp->b_cached)
+        return;
+    bp->b_dirtynext = nullptr;
+    bp->b_dirtyprev = dev->dirty_tail;
+    if (dev->dirty_tail)
+        dev->dirty_tail->b_dirtynext = bp;
+    else
+        dev->dirty_head = bp;
+    dev->dirty_tail = bp;
+    bp->b_indirty = true;
+    ++dev->ndirty;
+}
+
+void mark_clean(ukdev* dev, buf* bp) {
+    bp->b_flags &= ~B_DELWRI;
+    if (!bp->b_indirty)
+        return;
+    (bp->b_dirtyprev ? bp->b_dirtyprev->b_dirtynext : dev->dirty_head) = bp->b_dirtynext;
+    (bp->b_dirtynext ? bp->b_dirtynext->b_dirtyprev : dev->dirty_tail) = bp->b_dirtyprev;
+    bp->b_dirtyprev = bp->b_dirtynext = nullptr;
+    bp->b_indirty = false;
+    --dev->ndirty;
+}
+
+// A held buffer becomes free again: last in the order of use.
+void unbusy(ukdev* dev, buf* bp) {
+    bp->b_flags &= ~B_BUSY;
+    lru_push(dev, bp);
+}
+
+// Waits for a buffer to become free, or for the condition; the buffers' changes wake only when
+// someone waits.
+void wait_buf(ukdev* dev, std::unique_lock<std::mutex>& g) {
+    ++dev->waiters;
+    dev->cv.wait(g);
+    --dev->waiters;
+}
+template <class Pred> void wait_buf(ukdev* dev, std::unique_lock<std::mutex>& g, Pred pred) {
+    while (!pred())
+        wait_buf(dev, g);
+}
+void wake(ukdev* dev) {
+    if (dev->waiters)
+        dev->cv.notify_all();
+}
+
+int64_t endblk(const buf* bp) {
+    return bp->b_blkno + (bp->b_bcount + 511) / 512;
+}
+
+// The first cached buffer that may overlap blocks from blkno on: cached buffers never overlap each
+// other, so only the one just before blkno can reach into them.
+std::map<int64_t, buf*>::iterator first_over(ukdev* dev, int64_t blkno) {
+    auto it = dev->cache.lower_bound(blkno);
+    if (it != dev->cache.begin()) {
+        auto prev = std::prev(it);
+        if (endblk(prev->second) > blkno)
+            return prev;
+    }
+    return it;
+}
+
+} // namespace
+
+// Whether the host's cache holds every page of [off, off + len) of the medium (the kernel's answer
+// for the medium's map, which is never touched: no page is read for it).
+static bool held_by_host(ukdev* dev, off_t off, size_t len) {
+    if (dev->map == MAP_FAILED)
+        return false;
+    const size_t page = kAheadAlign;
+    const size_t first = static_cast<size_t>(off) / page;
+    const size_t last = (static_cast<size_t>(off) + len + page - 1) / page;
+    unsigned char in[64];
+    if (last - first > sizeof in)
+        return false;
+    if (mincore(static_cast<uint8_t*>(dev->map) + first * page, (last - first) * page, in) != 0)
+        return false;
+    for (size_t k = 0; k < last - first; ++k)
+        if (!(in[k] & 1))
+            return false;
+    return true;
+}
+
 static int rawio(ukdev* dev, buf* bp, bool write) {
     off_t off = static_cast<off_t>(bp->b_blkno) * 512;
     size_t done = 0;
     if (!write && dev->dfd >= 0)
         done = copy_ahead(dev, off, bp->b_data, bp->b_bcount);
-    if (!write && done < bp->b_bcount)
+    if (!write && done < bp->b_bcount) {
         ++dev->reads;
+        dev->read_bytes += bp->b_bcount - done;
+    }
+    // A caller's own memory (file data read straight into the answer) aligned for the medium is read
+    // past the host's cache: a random read asks for data nobody reads again soon, and through the
+    // cache each one took a new page of it and a copy out of that page. What the host's cache holds
+    // already (data just written, or read before) is taken from it, without waiting for the medium.
+    if (!write && done == 0 && !bp->b_cached && dev->dfd >= 0 && !dev->dfd_refused &&
+        reinterpret_cast<uintptr_t>(bp->b_data) % kAheadAlign == 0 && off % kAheadAlign == 0 &&
+        bp->b_bcount % kAheadAlign == 0) {
+        ssize_t n = -1;
+        if (!held_by_host(dev, off, bp->b_bcount))
+            do
+                n = pread(dev->dfd, bp->b_data, bp->b_bcount, off);
+            while (n < 0 && errno == EINTR);
+        if (n < 0 && errno == EINVAL)
+            dev->dfd_refused = true; // alignment the medium does not take: the host's cache serves
+        if (n == static_cast<ssize_t>(bp->b_bcount))
+            done = bp->b_bcount;
+    }
     while (done < bp->b_bcount) {
-        ssize_t n = write ? pwrite(dev->fd, bp->b_data + done, bp->b_bcount - done, off + done)
+        ssize_t n = write ? pwrite(dev->fd, bp->b_data + done,
+                                   std::min<size_t>(bp->b_bcount - done, kWritePiece), off + done)
                           : pread(dev->fd, bp->b_data + done, bp->b_bcount - done, off + done);
         if (n < 0 && errno == EINTR)
             continue;
@@ -294,10 +504,40 @@ static int rawio(ukdev* dev, buf* bp, bool write) {
     }
     if (write) {
         ++dev->writes;
+        ++dev->written;
+        dev->written_bytes += bp->b_bcount;
         note_written(dev, bp->b_bcount);
         if (dev->dfd >= 0)
             forget_ahead(dev, off, bp->b_bcount);
     }
+    return 0;
+}
+
+// Writes the buffers of iov to the medium from block blkno on, in one transfer where the host takes
+// it so (a short one goes on where it stopped).
+static int rawio_vec(ukdev* dev, int64_t blkno, iovec* iov, int cnt, uint64_t bytes) {
+    const off_t off = static_cast<off_t>(blkno) * 512;
+    uint64_t done = 0;
+    while (cnt > 0) {
+        ssize_t n = pwritev(dev->fd, iov, cnt, off + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return EIO;
+        done += static_cast<uint64_t>(n);
+        for (size_t left = static_cast<size_t>(n); cnt > 0 && left >= iov->iov_len; --cnt, ++iov)
+            left -= iov->iov_len, n = static_cast<ssize_t>(left);
+        if (cnt > 0 && n > 0) {
+            iov->iov_base = static_cast<uint8_t*>(iov->iov_base) + n;
+            iov->iov_len -= static_cast<size_t>(n);
+        }
+    }
+    ++dev->writes;
+    ++dev->written;
+    dev->written_bytes += bytes;
+    note_written(dev, bytes);
+    if (dev->dfd >= 0)
+        forget_ahead(dev, off, static_cast<size_t>(bytes));
     return 0;
 }
 
@@ -360,10 +600,13 @@ void IoQueue::run() {
             if (err && !dev->async_error)
                 dev->async_error = err;
             bp->b_error = err;
-            bp->b_flags &= ~(B_BUSY | B_ASYNC | B_DELWRI);
+            bp->b_flags &= ~B_ASYNC;
+            mark_clean(dev, bp);
             if (err)
                 bp->b_flags &= ~B_VALID;
-            dev->cv.notify_all();
+            unbusy(dev, bp);
+            --dev->nasync;
+            wake(dev);
         }
         // The slot is cleared before its ring entry is freed: a new request may take the entry (and
         // record its own thread in the slot) only afterwards.
@@ -444,6 +687,8 @@ int ukdev_open(const char* path, bool readonly, ukdev** out) {
     dev->fd = fd;
     // Read ahead through the host's cache, every byte would be read into it and copied out again.
     dev->dfd = open(path, O_RDONLY | O_DIRECT | O_CLOEXEC);
+    if (dev->dfd >= 0 && size % kAheadAlign == 0 && size > 0)
+        dev->map = mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_SHARED, fd, 0);
     dev->ronly = readonly;
     dev->size = size;
     *out = dev;
@@ -460,11 +705,47 @@ uint64_t ukdev_flushes(const ukdev* dev) {
 uint64_t ukdev_reads(const ukdev* dev) {
     return dev->reads;
 }
+uint64_t ukdev_written_bytes(const ukdev* dev) {
+    return dev->written_bytes;
+}
+uint64_t ukdev_read_bytes(const ukdev* dev) {
+    return dev->read_bytes;
+}
+uint64_t ukdev_hinted_bytes(const ukdev* dev) {
+    return dev->hinted_bytes;
+}
+uint64_t ukdev_visits(const ukdev* dev) {
+    std::lock_guard<std::mutex> g(const_cast<ukdev*>(dev)->lock);
+    return dev->visits;
+}
+uint64_t ukdev_cachesyncs(const ukdev* dev) {
+    return dev->cachesyncs;
+}
+uint64_t ukdev_getblks(const ukdev* dev) {
+    std::lock_guard<std::mutex> g(const_cast<ukdev*>(dev)->lock);
+    return dev->getblks;
+}
 
 static void freebuf(ukdev* dev, buf* bp) {
+    if (dev->last == bp)
+        dev->last = nullptr;
+    lru_remove(dev, bp);
+    mark_clean(dev, bp);
     dev->bytes -= bp->b_bcount;
-    delete[] bp->b_data;
+    std::vector<uint8_t*>& spare = dev->spares[bp->b_bcount];
+    if (spare.size() < kSpareBuffers)
+        spare.push_back(bp->b_data);
+    else
+        delete[] bp->b_data;
     delete bp;
+}
+
+// Takes a buffer out of the cache and frees it.
+static std::map<int64_t, buf*>::iterator dropbuf(ukdev* dev, std::map<int64_t, buf*>::iterator it) {
+    buf* bp = it->second;
+    it = dev->cache.erase(it);
+    freebuf(dev, bp);
+    return it;
 }
 
 // Writes a delayed buffer found in the cache (the caller holds dev->lock and the buffer is not busy).
@@ -475,18 +756,53 @@ static int flush_locked(ukdev* dev, buf* bp) {
         return EROFS;
     int err = rawio(dev, bp, true);
     if (!err)
-        bp->b_flags &= ~B_DELWRI;
+        mark_clean(dev, bp);
     return err;
 }
 
+// Writes delayed buffers that lie next to each other on the medium as one transfer each, of at most
+// kWritePiece (the caller holds dev->lock; none of them is busy). A run that fails is written buffer by
+// buffer, so that each buffer keeps its own error. Returns the first error.
+static int flush_run_locked(ukdev* dev, std::vector<buf*>& bufs) {
+    if (dev->ronly)
+        return bufs.empty() ? 0 : EROFS;
+    std::sort(bufs.begin(), bufs.end(), [](const buf* a, const buf* b) { return a->b_blkno < b->b_blkno; });
+    int first = 0;
+    std::vector<iovec> iov;
+    for (size_t i = 0; i < bufs.size();) {
+        size_t j = i + 1;
+        uint64_t bytes = bufs[i]->b_bcount;
+        while (j < bufs.size() && bytes + bufs[j]->b_bcount <= kWritePiece &&
+               bufs[j]->b_blkno == endblk(bufs[j - 1]) && bufs[j - 1]->b_bcount % 512 == 0) {
+            bytes += bufs[j]->b_bcount;
+            ++j;
+        }
+        int err = 0;
+        if (j - i > 1) {
+            iov.clear();
+            for (size_t k = i; k < j; ++k)
+                iov.push_back({bufs[k]->b_data, bufs[k]->b_bcount});
+            err = rawio_vec(dev, bufs[i]->b_blkno, iov.data(), static_cast<int>(iov.size()), bytes);
+            if (!err)
+                for (size_t k = i; k < j; ++k)
+                    mark_clean(dev, bufs[k]);
+        }
+        if (j - i == 1 || err) {
+            for (size_t k = i; k < j; ++k) {
+                int e = flush_locked(dev, bufs[k]);
+                if (e && !first)
+                    first = e;
+            }
+        }
+        i = j;
+    }
+    return first;
+}
+
 static void evict_locked(ukdev* dev) {
-    while (dev->bytes > kCacheBytes) {
-        buf* victim = nullptr;
-        for (auto& kv : dev->cache)
-            if (!(kv.second->b_flags & B_BUSY) && (!victim || kv.second->b_lru < victim->b_lru))
-                victim = kv.second;
-        if (!victim)
-            return;
+    while (dev->bytes > kCacheBytes && dev->lru_head) {
+        buf* victim = dev->lru_head;
+        ++dev->visits;
         if (flush_locked(dev, victim) != 0)
             return; // keep a buffer that cannot be written; sync reports it
         dev->cache.erase(victim->b_blkno);
@@ -497,53 +813,74 @@ static void evict_locked(ukdev* dev) {
 buf* getblk(ukdev* dev, int64_t blkno, uint32_t size) {
     std::unique_lock<std::mutex> g(dev->lock);
     int64_t end = blkno + (size + 511) / 512;
+    std::map<int64_t, buf*>::iterator hint; // where a new buffer goes: the first one past it
+    ++dev->getblks;
     for (;;) {
+        if (buf* bp = dev->last; bp && bp->b_blkno == blkno && bp->b_bcount == size) {
+            if (bp->b_flags & B_BUSY) {
+                wait_buf(dev, g);
+                continue;
+            }
+            bp->b_flags |= B_BUSY;
+            lru_remove(dev, bp);
+            return bp;
+        }
         bool again = false;
         // Buffers of another size over the same blocks are written and dropped first, so the medium
         // never has two cached images of one block.
-        auto it = dev->cache.lower_bound(blkno - 256);
+        buf* same = nullptr;
+        auto it = first_over(dev, blkno);
         while (it != dev->cache.end() && it->first < end) {
             buf* o = it->second;
-            int64_t oend = o->b_blkno + (o->b_bcount + 511) / 512;
-            bool same = o->b_blkno == blkno && o->b_bcount == size;
-            if (oend <= blkno || same) {
+            if (o->b_blkno == blkno && o->b_bcount == size) {
+                same = o;
                 ++it;
                 continue;
             }
             if (o->b_flags & B_BUSY) {
-                dev->cv.wait(g);
+                wait_buf(dev, g);
                 again = true;
                 break;
             }
             flush_locked(dev, o);
-            it = dev->cache.erase(it);
-            freebuf(dev, o);
+            it = dropbuf(dev, it);
         }
         if (again)
             continue;
-        auto f = dev->cache.find(blkno);
-        if (f != dev->cache.end()) {
-            buf* bp = f->second;
+        if (!same) {
+            hint = it;
+            break;
+        }
+        {
+            buf* bp = same;
             if (bp->b_flags & B_BUSY) {
-                dev->cv.wait(g);
+                wait_buf(dev, g);
                 continue;
             }
             bp->b_flags |= B_BUSY;
-            bp->b_lru = ++dev->tick;
+            lru_remove(dev, bp);
+            dev->last = bp;
             return bp;
         }
-        break;
     }
     auto* bp = new buf;
     bp->b_dev = dev;
     bp->b_blkno = blkno;
     bp->b_bcount = size;
-    bp->b_data = new uint8_t[size]();
+    // What a new buffer holds is not the medium's until the caller reads or fills it (B_VALID).
+    std::vector<uint8_t*>& spare = dev->spares[size];
+    if (!spare.empty()) {
+        bp->b_data = spare.back();
+        spare.pop_back();
+    } else {
+        bp->b_data = new uint8_t[size];
+    }
     bp->b_flags = B_BUSY;
-    bp->b_lru = ++dev->tick;
-    dev->cache[blkno] = bp;
+    bp->b_cached = true;
+    dev->cache.emplace_hint(hint, blkno, bp);
     dev->bytes += size;
     evict_locked(dev);
+    dev->last = bp;
     return bp;
 }
 
@@ -567,15 +904,14 @@ int bread(ukdev* dev, int64_t blkno, uint32_t size, buf** bpp) {
 void brelse(buf* bp, int flags) {
     ukdev* dev = bp->b_dev;
     std::lock_guard<std::mutex> g(dev->lock);
-    bp->b_flags &= ~B_BUSY;
-    if (flags & BC_INVAL) {
-        // A dropped buffer loses its data unless it still has to reach the medium.
-        if (!(bp->b_flags & B_DELWRI)) {
-            dev->cache.erase(bp->b_blkno);
-            freebuf(dev, bp);
-        }
+    // A dropped buffer loses its data unless it still has to reach the medium.
+    if ((flags & BC_INVAL) && !(bp->b_flags & B_DELWRI) && bp->b_cached) {
+        dev->cache.erase(bp->b_blkno);
+        freebuf(dev, bp);
+    } else {
+        unbusy(dev, bp);
     }
-    dev->cv.notify_all();
+    wake(dev);
 }
 
 int bwrite(buf* bp) {
@@ -589,11 +925,11 @@ int bwrite(buf* bp) {
         std::lock_guard<std::mutex> g(dev->lock);
         bp->b_flags |= B_VALID;
         if (!err)
-            bp->b_flags &= ~B_DELWRI;
+            mark_clean(dev, bp);
         else
-            bp->b_flags |= B_DELWRI;
-        bp->b_flags &= ~B_BUSY;
-        dev->cv.notify_all();
+            mark_dirty(dev, bp);
+        unbusy(dev, bp);
+        wake(dev);
     }
     return err;
 }
@@ -601,9 +937,10 @@ int bwrite(buf* bp) {
 void bdwrite(buf* bp) {
     ukdev* dev = bp->b_dev;
     std::lock_guard<std::mutex> g(dev->lock);
-    bp->b_flags |= B_DELWRI | B_VALID;
-    bp->b_flags &= ~B_BUSY;
-    dev->cv.notify_all();
+    bp->b_flags |= B_VALID;
+    mark_dirty(dev, bp);
+    unbusy(dev, bp);
+    wake(dev);
 }
 
 void bawrite(buf* bp) {
@@ -613,7 +950,9 @@ void bawrite(buf* bp) {
     }
     {
         std::lock_guard<std::mutex> g(bp->b_dev->lock);
-        bp->b_flags |= B_ASYNC | B_VALID | B_DELWRI;
+        bp->b_flags |= B_ASYNC | B_VALID;
+        mark_dirty(bp->b_dev, bp);
+        ++bp->b_dev->nasync;
     }
     queue().put(bp); // stays busy until the I/O thread wrote it
 }
@@ -628,13 +967,13 @@ int bwriteout(ukdev* dev, int64_t blkno, uint32_t size, bool wait) {
         bp = f->second;
         if (bp->b_flags & B_ASYNC) {
             if (wait)
-                dev->cv.wait(g, [&] { return !(bp->b_flags & B_ASYNC); });
+                wait_buf(dev, g, [&] { return !(bp->b_flags & B_ASYNC); });
             return wait ? bp->b_error : 0;
         }
         if ((bp->b_flags & B_BUSY) || !(bp->b_flags & B_DELWRI))
             return 0;
         bp->b_flags |= B_BUSY;
-        bp->b_lru = ++dev->tick;
+        lru_remove(dev, bp);
     }
     if (wait)
         return bwrite(bp);
@@ -652,40 +991,56 @@ int ukdev_strategy(ukdev* dev, buf* bp) {
         bp->b_error = EIO;
         return EIO;
     }
+    const int64_t end = endblk(bp);
     {
+        // Cached buffers over the blocks being written: those the write covers whole are dropped,
+        // their data being written over; one that reaches beyond it is written first. A buffer being
+        // written by the I/O thread is waited for, so that its write cannot land after this one.
+        // A read leaves the cache alone (it copies the cache's newer data over what it read).
         std::unique_lock<std::mutex> g(dev->lock);
-        int64_t end = bp->b_blkno + (bp->b_bcount + 511) / 512;
         for (;;) {
             bool again = false;
-            auto it = dev->cache.lower_bound(bp->b_blkno - 256);
+            auto it = first_over(dev, bp->b_blkno);
             while (it != dev->cache.end() && it->first < end) {
                 buf* o = it->second;
-                if (o->b_blkno + (o->b_bcount + 511) / 512 <= bp->b_blkno) {
-                    ++it;
-                    continue;
-                }
-                if (o->b_flags & B_BUSY) {
-                    dev->cv.wait(g);
+                if ((o->b_flags & B_BUSY) && !(read && (o->b_flags & B_ASYNC))) {
+                    wait_buf(dev, g);
                     again = true;
                     break;
-                }
-                int err = flush_locked(dev, o);
-                if (err) {
-                    bp->b_error = err;
-                    return err;
                 }
                 if (read) {
                     ++it;
                     continue;
                 }
-                it = dev->cache.erase(it);
-                freebuf(dev, o);
+                if (o->b_blkno < bp->b_blkno || endblk(o) > end) {
+                    int err = flush_locked(dev, o);
+                    if (err) {
+                        bp->b_error = err;
+                        return err;
+                    }
+                }
+                it = dropbuf(dev, it);
             }
             if (!again)
                 break;
         }
     }
     int err = rawio(dev, bp, !read);
+    if (read && !err) {
+        // What the cache holds of these blocks is newer than the medium, or the same.
+        std::lock_guard<std::mutex> g(dev->lock);
+        for (auto it = first_over(dev, bp->b_blkno); it != dev->cache.end() && it->first < end; ++it) {
+            buf* o = it->second;
+            if (!(o->b_flags & B_VALID))
+                continue;
+            int64_t from = std::max(o->b_blkno, bp->b_blkno);
+            int64_t to = std::min(endblk(o), end);
+            uint64_t n = std::min<uint64_t>(static_cast<uint64_t>(to - from) * 512,
+                                            std::min<uint64_t>(o->b_bcount - (from - o->b_blkno) * 512,
+                                                               bp->b_bcount - (from - bp->b_blkno) * 512));
+            std::memcpy(bp->b_data + (from - bp->b_blkno) * 512, o->b_data + (from - o->b_blkno) * 512, n);
+        }
+    }
     bp->b_error = err;
     bp->b_resid = err ? bp->b_bcount : 0;
     return err;
@@ -698,6 +1053,7 @@ void ukdev_readahead(ukdev* dev, int64_t blkno, uint64_t bytes) {
         return;
     off_t off = static_cast<off_t>(blkno) * 512;
     off_t len = static_cast<off_t>(std::min<uint64_t>(bytes, dev->size - static_cast<uint64_t>(off)));
+    dev->hinted_bytes += static_cast<uint64_t>(len);
     std::lock_guard<std::mutex> g(dev->ra_lock);
     if (dev->ra_stop)
         return;
@@ -722,27 +1078,33 @@ void ukdev_readahead_wait(ukdev* dev) {
 }
 
 int ukdev_sync(ukdev* dev, bool wait) {
-    int first = 0;
     std::unique_lock<std::mutex> g(dev->lock);
-    // Queued writes finish first, so the walk below sees every buffer unheld or held by a caller.
-    for (auto& kv : dev->cache) {
-        buf* bp = kv.second;
-        while (bp->b_flags & B_ASYNC)
-            dev->cv.wait(g);
+    // Queued writes finish first, so that every delayed buffer is unheld or held by a caller.
+    wait_buf(dev, g, [dev] { return dev->nasync == 0; });
+    std::vector<buf*> dirty;
+    dirty.reserve(dev->ndirty);
+    for (buf* bp = dev->dirty_head; bp; bp = bp->b_dirtynext) {
+        ++dev->visits;
+        if (!(bp->b_flags & B_BUSY))
+            dirty.push_back(bp);
     }
-    for (auto& kv : dev->cache) {
-        buf* bp = kv.second;
-        if (bp->b_flags & B_BUSY)
-            continue;
-        int err = flush_locked(dev, bp);
-        if (err && !first)
-            first = err;
-    }
+    int first = flush_run_locked(dev, dirty);
     if (dev->async_error && !first)
         first = dev->async_error;
     dev->async_error = 0;
     g.unlock();
-    if (wait && !dev->ronly && fsync(dev->fd) != 0 && !first)
+    // The host writes out what it holds within moments, not after its own delay of half a minute: a
+    // stick pulled a little after a close finds the close's data on it. Waiting for the medium is a
+    // cache sync's (a sync at each close of 20,000 small files waited for it 20,000 times and took
+    // four times as long as the files' writes).
+    if (wait && !dev->ronly && dev->written.load() != dev->started.load())
+        ask_writeout(dev);
+    return first;
+}
+
+int ukdev_cachesync(ukdev* dev) {
+    int first = ukdev_sync(dev, true);
+    if (!dev->ronly && !sync_medium(dev, false) && !first)
         first = EIO;
     return first;
 }
@@ -750,14 +1112,13 @@ int ukdev_sync(ukdev* dev, bool wait) {
 int ukdev_invalidate(ukdev* dev) {
     int err = ukdev_sync(dev, false);
     std::lock_guard<std::mutex> g(dev->lock);
-    for (auto it = dev->cache.begin(); it != dev->cache.end();) {
-        buf* bp = it->second;
-        if (bp->b_flags & (B_BUSY | B_DELWRI)) {
-            ++it;
-            continue;
+    for (buf* bp = dev->lru_head; bp;) {
+        buf* next = bp->b_lrunext;
+        if (!(bp->b_flags & B_DELWRI)) {
+            dev->cache.erase(bp->b_blkno);
+            freebuf(dev, bp);
         }
-        it = dev->cache.erase(it);
-        freebuf(dev, bp);
+        bp = next;
     }
     return err;
 }
@@ -780,7 +1141,7 @@ int ukdev_close(ukdev* dev) {
     }
     if (dev->fl_thread.joinable())
         dev->fl_thread.join();
-    int err = ukdev_sync(dev, true);
+    int err = ukdev_cachesync(dev);
     {
         std::lock_guard<std::mutex> g(dev->lock);
         for (auto& kv : dev->cache)
@@ -793,8 +1154,13 @@ int ukdev_close(ukdev* dev) {
     }
     for (uint8_t* b : dev->spare)
         std::free(b);
+    for (auto& kv : dev->spares)
+        for (uint8_t* b : kv.second)
+            delete[] b;
     if (dev->dfd >= 0)
         close(dev->dfd);
+    if (dev->map != MAP_FAILED)
+        munmap(dev->map, static_cast<size_t>(dev->size));
     close(dev->fd);
     delete dev;
     return err;

@@ -14,6 +14,7 @@ struct File {
     int oflags = 0; // the open flags
     int64_t offset = 0;
     uint64_t dirpos = 0;
+    uk_rastate ra; // its reads, each open file its own as in the kernel
 };
 
 vnode* g_root = nullptr;
@@ -206,6 +207,7 @@ int uk_read(int fd, void* buf, size_t len, size_t* done) {
     u.buf = static_cast<uint8_t*>(buf);
     u.resid = len;
     u.offset = f->offset;
+    u.ra = &f->ra;
     vn_lock(f->vp);
     int err = f->vp->v_op->vop_read(f->vp, &u, (f->oflags & O_SYNC_K) ? IO_SYNC | IO_DSYNC : 0);
     VOP_UNLOCK(f->vp);
@@ -258,12 +260,12 @@ int uk_lseek(int fd, int64_t offset, int whence, int64_t* result) {
     return 0;
 }
 
-int uk_fsync(int fd) {
+int uk_fsync(int fd, int flags) {
     File* f = getfile(fd);
     if (!f)
         return EBADF;
     vn_lock(f->vp);
-    int err = f->vp->v_op->vop_fsyncflags(f->vp, FSYNC_WAIT);
+    int err = f->vp->v_op->vop_fsyncflags(f->vp, flags);
     VOP_UNLOCK(f->vp);
     return err;
 }

@@ -22,7 +22,7 @@ vnode* getnewvnode(uk_mount* mp, const uk_vnodeops* ops) {
     vp->v_usecount = 1;
     if (mp) {
         std::lock_guard<std::mutex> g(mp->mnt_lock);
-        mp->mnt_vnodes.push_back(vp);
+        vp->v_mntpos = mp->mnt_vnodes.insert(mp->mnt_vnodes.end(), vp);
     }
     return vp;
 }
@@ -51,7 +51,7 @@ void vref(vnode* vp) { vp->v_usecount.fetch_add(1); }
 static void freevnode(vnode* vp) {
     if (vp->v_mount) {
         std::lock_guard<std::mutex> g(vp->v_mount->mnt_lock);
-        vp->v_mount->mnt_vnodes.remove(vp);
+        vp->v_mount->mnt_vnodes.erase(vp->v_mntpos);
     }
     delete vp;
 }

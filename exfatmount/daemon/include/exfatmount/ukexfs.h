@@ -43,6 +43,8 @@ ssize_t exfat_read(int fd, void* buf, size_t len);
 ssize_t exfat_write(int fd, const void* buf, size_t len);
 int64_t exfat_lseek(int fd, int64_t offset, int whence);
 int exfat_fsync(int fd);
+// exfat_fsync, and then the medium's own cache flushed: what a caller's fsync asks for.
+int __exfat_fsync_medium(int fd);
 int __exfat_flush(int fd);
 int exfat_ftruncate(int fd, uint64_t length);
 int exfat_truncate(const char* path, uint64_t length);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -238,6 +239,15 @@ struct denode {
     uint64_t de_StartCluster = 0;
     uint64_t de_FileSize = 0;
     fatcache de_fc[FC_SIZE];
+    // Beside the three cache entries, the runs of the chain that mappings have walked: the file
+    // cluster index of a run's first cluster, its disk cluster and its length in clusters. A mapping
+    // inside a run known needs no FAT read, so that random reads and writes of a chained file do
+    // not walk its chain from the nearest cache entry each time. Emptied with the cache entries.
+    struct run {
+        uint32_t disk;
+        uint32_t count;
+    };
+    std::map<uint32_t, run> de_runs;
     uint32_t de_StreamCluster = 0, de_StreamOffset = 0;
     uint8_t de_EntryType = 0;
     uint16_t de_Attributes = 0;
@@ -251,7 +261,7 @@ struct denode {
     uint32_t de_crtsec = 0; // critical-secondary mark
     uint32_t de_lookupcnt = 0;
     uint64_t de_pendingsrc = 0, de_pendingdst = 0;
-    uint64_t de_rahead = 0; // the file's bytes up to here have been asked of the host ahead of a read
+    uk_rastate de_ra; // the reads that come without an open file's own state
 
     denode() {
         for (auto& fc : de_fc)
@@ -284,6 +294,8 @@ void fatblock(exfatfsmount* pmp, uint64_t ofs, int64_t* bnp, uint32_t* sizep, ui
 int pcbmap(denode* dep, uint32_t findcn, int64_t* bnp, uint32_t* cnp, int* sp);
 void fc_lookup(denode* dep, uint32_t findcn, uint32_t* frcnp, uint32_t* fsrcnp);
 void fc_purge(denode* dep, uint32_t frcn);
+// Empties every cache entry and the runs known (the chain is gone or starts elsewhere).
+void fc_clear(denode* dep);
 int freeclusterchain(exfatfsmount* pmp, uint32_t startcluster);
 int clusterfree(exfatfsmount* pmp, uint32_t cluster, uint32_t* oldcnp);
 int extendfile(denode* dep, uint32_t count, buf** bpp, uint32_t* ncp, int flags);

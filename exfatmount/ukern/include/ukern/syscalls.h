@@ -24,7 +24,9 @@ int uk_close(int fd);
 int uk_read(int fd, void* buf, size_t len, size_t* done);
 int uk_write(int fd, const void* buf, size_t len, size_t* done);
 int uk_lseek(int fd, int64_t offset, int whence, int64_t* result);
-int uk_fsync(int fd);
+// The file's buffers written and waited for, and its entries; with FSYNC_CACHE in flags also the
+// medium's cache flushed.
+int uk_fsync(int fd, int flags = FSYNC_WAIT);
 int uk_ftruncate(int fd, uint64_t length);
 int uk_truncate(const char* path, uint64_t length);
 int uk_rename(const char* from, const char* to);

@@ -43,7 +43,16 @@ struct buf {
     uint8_t* b_data = nullptr;
     uint32_t b_flags = 0;
     int b_error = 0;
-    uint64_t b_lru = 0;
+    // The cache's own bookkeeping (the host layer's alone): whether the buffer is in the cache, its
+    // links in the list of unheld buffers by last use (the oldest is the one evicted) and in the list
+    // of delayed ones (what a sync writes).
+    bool b_cached = false;
+    bool b_inlru = false;
+    bool b_indirty = false;
+    buf* b_lruprev = nullptr;
+    buf* b_lrunext = nullptr;
+    buf* b_dirtyprev = nullptr;
+    buf* b_dirtynext = nullptr;
     // A file buffer given to a strategy routine: its block in the file (512-byte units; equal to
     // b_blkno while the device block is not known yet) and the bytes not transferred.
     int64_t b_lblkno = 0;
@@ -59,6 +68,8 @@ uint64_t ukdev_size(const ukdev* dev); // bytes
 int ukdev_fd(const ukdev* dev);
 
 int bread(ukdev* dev, int64_t blkno, uint32_t size, buf** bpp);
+// The cached buffer of these blocks, or a new one whose bytes are undefined (not B_VALID): the caller
+// fills it, or reads it.
 buf* getblk(ukdev* dev, int64_t blkno, uint32_t size);
 int bwrite(buf* bp);  // written now, released
 void bdwrite(buf* bp); // marked dirty, released
@@ -79,13 +90,27 @@ int ukdev_strategy(ukdev* dev, buf* bp);
 void ukdev_readahead(ukdev* dev, int64_t blkno, uint64_t bytes);
 // Waits until the read-ahead thread has dealt with every hint given so far.
 void ukdev_readahead_wait(ukdev* dev);
-// Writes every delayed buffer and waits for the queue; with wait also fsyncs the medium.
+// Writes every delayed buffer and waits for the queue. With wait, every write is done when it
+// returns (the host has the data: a daemon that dies afterwards loses none of it), and the host is
+// asked to start writing what it holds to the medium, without waiting for that.
 int ukdev_sync(ukdev* dev, bool wait);
+// ukdev_sync with wait, and then the medium's own cache: the host writes out what it holds and the
+// device is asked to flush (an fsync of the medium). A close returns with its data on the medium.
+int ukdev_cachesync(ukdev* dev);
 // Writes what is dirty and drops every buffer that is not held.
 int ukdev_invalidate(ukdev* dev);
 // Counts of the medium's writes and reads (tests watch them); a read-ahead piece is one read.
 uint64_t ukdev_writes(const ukdev* dev);
 uint64_t ukdev_reads(const ukdev* dev);
+// The bytes those moved, and the bytes read-ahead hints asked for.
+uint64_t ukdev_written_bytes(const ukdev* dev);
+uint64_t ukdev_read_bytes(const ukdev* dev);
+uint64_t ukdev_hinted_bytes(const ukdev* dev);
+// Buffers that syncs and evictions looked at, buffers asked for (getblk and bread), and the syncs
+// of the medium's own cache asked of it.
+uint64_t ukdev_visits(const ukdev* dev);
+uint64_t ukdev_getblks(const ukdev* dev);
+uint64_t ukdev_cachesyncs(const ukdev* dev);
 // Syncs of the medium its flusher thread has done while writes went on (one every 32 MiB written).
 uint64_t ukdev_flushes(const ukdev* dev);
 

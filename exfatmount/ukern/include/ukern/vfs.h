@@ -41,11 +41,23 @@ struct componentname {
 };
 
 // The vnode operations the host layer calls; a module fills one table per file system.
-// A read or write request on the caller's buffer.
+// How the reads of one open file went, for a read-ahead that follows a sequential stream and keeps
+// out of the way of random reads (the file system reads and changes it).
+struct uk_rastate {
+    bool any = false;   // a read came
+    uint64_t prev = 0;  // where the last read ended
+    uint64_t start = 0; // the window last asked ahead: [start, start + size)
+    uint64_t size = 0;  // 0: none
+    uint64_t mark = 0;  // a read that reaches past here asks for the next window
+};
+
+// A read or write request on the caller's buffer, and the read state of the open file it came
+// through (none: the file system keeps one of its own for the file).
 struct uk_uio {
     uint8_t* buf = nullptr;
     size_t resid = 0;
     int64_t offset = 0;
+    uk_rastate* ra = nullptr;
 };
 enum { IO_APPEND = 0x02, IO_SYNC = 0x04, IO_DSYNC = 0x10 };
 // Kernel open flags (the daemon's file interface maps the host's to these).
@@ -107,6 +119,8 @@ struct vnode {
     uk_mount* v_mount = nullptr;
     const uk_vnodeops* v_op = nullptr;
     uint64_t v_size = 0;
+    // Its place in the mount's list of vnodes, so that leaving it does not walk the list.
+    std::list<vnode*>::iterator v_mntpos;
     // the vnode lock: exclusive, owned by one thread
     std::mutex v_lockm;
     std::condition_variable v_lockcv;
