@@ -298,8 +298,9 @@ TEST_F(LoggingTest, TheShutDownWaitsForTheLinesOnTheirWay) {
     }
     ASSERT_EQ(ended, child);
     EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    if (WIFEXITED(status))
+    if (WIFEXITED(status)) {
         EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
 }
 
 TEST_F(LoggingTest, LinesOfConcurrentThreadsStayWhole) {

@@ -644,8 +644,9 @@ TEST_F(WorkerControl, AThumbnailGoesToItsClipAsTheClipIsNamedWhenTheAnswerComes)
             fs::rename(folder, n(mxf) + "/" + c.after);
         }
         recCtl->getImageCallBack(MediaServiceDefine::_tagMediaImageInfo{});
-        if (*c.after)
+        if (*c.after) {
             EXPECT_EQ("240,135", pictureSize(n(mxf) + "/" + c.after + "/thumbnail.bmp"));
+        }
         EXPECT_FALSE(fs::exists(folder + "/thumbnail.bmp") && std::string(c.after) != c.before);
         for (const auto& e : fs::directory_iterator(n(mxf)))
             EXPECT_TRUE(e.is_directory()) << "left beside the clips: " << e.path();
