@@ -1,10 +1,17 @@
 // 60 s of 1080i25 MPEG-2 4:2:2 at 50 Mb/s with four 24-bit PCM channels, written by the kit through
-// its file device into a given folder, beside dd of as many bytes and ffmpeg's stream copy of the
-// same essence into MXF, each timed with its fsync, in the same run and folder: seven rounds of the
-// four in turn after one that is not counted, each figure the median of the rounds' ratios with their
-// quartiles.
+// its file device, beside dd of as many bytes and ffmpeg's stream copy of the same essence into MXF,
+// each timed with its fsync, in the same run and folder: seven rounds of the four in turn after one
+// that is not counted, each figure the median of the rounds' ratios with their quartiles.
 //
-//   mxfkit_write_bench --dir=/path/on/the/disk/to/measure
+// The folder is a tmpfs of the run's own mount namespace, mounted over the given one (the essence
+// is made there too). On this machine's virtual disk the rounds were decided by the disk and the
+// neighbours' I/O, not by the writers: beside a test suite dd's own rate ran from 407 to 1,288 MB/s
+// within one run, and the driver's lower quartile fell to 0.47 of dd with its processor time that
+// of the kit's writer. In memory every side still makes its file and its fsync (a no-op there), and
+// the ratio is of the writers' own work: the kit's copy of the essence into the file against dd's
+// copy of zeroes into it.
+//
+//   mxfkit_write_bench --dir=/folder/for/the/run (needs root: the mount namespace and the tmpfs)
 #include "MXFGCIndexer.h"
 #include "MXFGCMuxer.h"
 #include "MXFWriter.h"
@@ -14,6 +21,7 @@
 #include <wtqx/WTQXDriver.h>
 #include <wtqx/WTQXKit.h>
 
+#include <benchfigure/MemoryMedium.h>
 #include <benchfigure/RatioRounds.h>
 #include <benchmark/benchmark.h>
 #include <boost/iostreams/stream.hpp>
@@ -405,7 +413,7 @@ struct Results {
 } results;
 
 // The four writers in turn, seven times over after a round that is not counted, so that a slow spell
-// of the disk falls on all of them (in the reverse order every other round); each figure is the
+// of the machine falls on all of them (in the reverse order every other round); each figure is the
 // median of the rounds' own ratios with their quartiles.
 void BM_WriteRounds(benchmark::State& state) {
     essence();
@@ -426,9 +434,9 @@ void BM_WriteRounds(benchmark::State& state) {
     for (auto _ : state) {
         double seconds = 0;
         for (int r = 0; r < ROUNDS; ++r) {
-            // Every other round the peers go first, so that what the disk still does for the writer
-            // before (a truncated file's blocks, the journal) falls on each side in turn; the kit and
-            // dd stay next to each other.
+            // Every other round the peers go first, so that what the kernel still does for the writer
+            // before (freeing a truncated file's pages) falls on each side in turn; the kit and dd stay
+            // next to each other.
             double kit = 0, driver = 0, dd = 0, ffmpeg = 0, c0 = 0, c1 = 0, c2 = 0, c3 = 0, c4 = 0, c5 = 0;
             auto timedKit = [&] {
                 c0 = cpuSeconds(RUSAGE_SELF);
@@ -491,6 +499,12 @@ int main(int argc, char** argv) {
             folder = argv[i] + 6;
         else
             rest.push_back(argv[i]);
+    }
+    // Before any thread: the essence (410 MB) and the four writers' files (415 MB each) fit with room.
+    benchfigure::MemoryMedium const medium(folder, 2600, "mxfkitwritebench");
+    if (!medium.ok()) {
+        std::fprintf(stderr, "mxfkit_write_bench: the medium in memory: %s\n", medium.error().c_str());
+        return 1;
     }
     int n = static_cast<int>(rest.size());
     benchmark::Initialize(&n, rest.data());
