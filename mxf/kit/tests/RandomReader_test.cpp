@@ -675,7 +675,10 @@ void setLength(std::string& bytes, uint64_t at, uint64_t length) {
 // events, with the same bytes, the same reports at the same file positions (also where an essence
 // handler looks at the error handler's locator) and the same failure; good files, files cut short,
 // damaged lengths, keys and indexes, and seeded mutations, each read with and without an error
-// handler and system handler and with the handler's own memory or the value where it lies.
+// handler and system handler and with the handler's own memory or the value where it lies. On the
+// direct path a request that can be read plain (no error handler, no system handler, only fill,
+// system items and essence) is read so by default: those give the same too, as the direct path's
+// events do with plain reads off, and the kit's own file is read so.
 TEST_F(RandomReader, DirectPathGivesTheFullPathsEventsAndFailures) {
     std::string const kitPath = file("kit.mxf");
     KitFile const kit = writeKitFile(kitPath);
@@ -771,6 +774,7 @@ TEST_F(RandomReader, DirectPathGivesTheFullPathsEventsAndFailures) {
         bool offer;
     };
     std::vector<Handlers> const handlers = {{"essence alone", false, false, false},
+                                            {"essence alone, its own memory", false, false, true},
                                             {"every handler", true, true, false},
                                             {"the handler's own memory", true, false, true}};
     std::vector<std::pair<uint64_t, int64_t>> const requests = {{0, 1},  {3, 2},  {9, 3},  {11, 1}, {24, 2},
@@ -781,11 +785,15 @@ TEST_F(RandomReader, DirectPathGivesTheFullPathsEventsAndFailures) {
     for (Row const& row : rows) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << row.bytes;
         for (Handlers const& h : handlers) {
-            auto const outcomes = [&](bool direct) {
+            enum Path { Full, DirectEvents, DirectPlain };
+            std::uint64_t plainReads = 0;
+            auto const outcomes = [&](Path p) {
                 std::vector<std::string> out;
                 auto reader =
                     createWTQXRandomReader(boost::make_shared<velmo::fam_istream>(velmo::fam_source(path)));
-                dynamic_cast<WTQXRandomReaderImpl&>(*reader).setDirectPath(direct);
+                auto& impl = dynamic_cast<WTQXRandomReaderImpl&>(*reader);
+                impl.setDirectPath(p != Full);
+                impl.setPlainReads(p == DirectPlain);
                 auto recorder = boost::make_shared<EditUnitRecorder>(h.offer);
                 reader->setGCEssenceHandler(boost::shared_ptr<MXFGCEssenceHandler>(recorder, recorder.get()));
                 reader->setGCStructureHandler(
@@ -807,15 +815,27 @@ TEST_F(RandomReader, DirectPathGivesTheFullPathsEventsAndFailures) {
                                   ": " + failure);
                     out.insert(out.end(), recorder->events.begin(), recorder->events.end());
                 }
+                if (p == DirectPlain)
+                    plainReads = impl.plainReadCount();
                 return out;
             };
-            std::vector<std::string> const full = outcomes(false);
-            std::vector<std::string> const direct = outcomes(true);
-            auto const differ = std::mismatch(full.begin(), full.end(), direct.begin(), direct.end());
-            EXPECT_TRUE(differ.first == full.end() && differ.second == direct.end())
-                << row.name << ", " << h.name << ": the full path gave '"
-                << (differ.first == full.end() ? "(no more)" : *differ.first) << "', the direct path '"
-                << (differ.second == direct.end() ? "(no more)" : *differ.second) << "'";
+            std::vector<std::string> const full = outcomes(Full);
+            for (Path p : {DirectEvents, DirectPlain}) {
+                std::vector<std::string> const direct = outcomes(p);
+                auto const differ = std::mismatch(full.begin(), full.end(), direct.begin(), direct.end());
+                EXPECT_TRUE(differ.first == full.end() && differ.second == direct.end())
+                    << row.name << ", " << h.name << ": the full path gave '"
+                    << (differ.first == full.end() ? "(no more)" : *differ.first) << "', the direct path "
+                    << (p == DirectPlain ? "with" : "without") << " plain reads '"
+                    << (differ.second == direct.end() ? "(no more)" : *differ.second) << "'";
+            }
+            // The kit's own file is mostly read plain where no error or system handler is set (not
+            // the requests that cross a partition pack or run to the end); never with one.
+            if (row.name == "kit file" && !h.errors && !h.system) {
+                EXPECT_GT(plainReads, requests.size() / 2) << h.name;
+            } else if (h.errors || h.system) {
+                EXPECT_EQ(plainReads, 0u) << row.name << ", " << h.name;
+            }
             // Each damage is met: with an error handler the full path reads the damaged copy otherwise
             // than its source.
             if (row.source.empty())
