@@ -372,31 +372,12 @@ bool MXFGCSplitter::learnPlain(std::size_t place, unsigned char const* u, std::s
     PlainKey& known = plainKeys_[place];
     std::memcpy(known.words, u, 16);
     known.kind = kind;
-    known.mask = 0;
     plainKnown_ = std::max(plainKnown_, place + 1);
     step.length = h.length;
     step.head = unsigned(h.head);
     step.form = h.form;
     step.kind = kind;
-    if (rest >= 25) {
-        uint64_t field = 0;
-        std::memcpy(&field, u + 16, sizeof field);
-        remember(known, field, step);
-    }
     return true;
-}
-
-// A key's length field as a plain read found it, to be matched whole next time.
-void MXFGCSplitter::remember(PlainKey& known, uint64_t field, PlainStep const& step) {
-    unsigned const bytes = step.head - 16;
-    known.mask = bytes < 8 ? (uint64_t(1) << (8 * bytes)) - 1 : (bytes == 8 ? ~uint64_t(0) : 0);
-#if __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
-    known.mask = 0;
-#endif
-    known.field = field & known.mask;
-    known.length = step.length;
-    known.head = static_cast<unsigned char>(step.head);
-    known.form = step.form;
 }
 
 [[gnu::hot]] bool MXFGCSplitter::planPlain(char const* bytes, std::size_t size,
@@ -425,33 +406,24 @@ void MXFGCSplitter::remember(PlainKey& known, uint64_t field, PlainStep const& s
         if (place < plainKnown_ && u <= last && (std::memcpy(words, u, 16), words[0] == known.words[0]) &&
             words[1] == known.words[1]) {
             // The key this place had before: its kind (the key's bytes, and with them the kind of
-            // element, are those it had then), and its length as it was or as readPlainHead reads it.
+            // element, are those it had then), and its length as readPlainHead reads it.
             step.kind = known.kind;
-            uint64_t field = 0;
-            std::memcpy(&field, u + 16, sizeof field);
-            if ((field & known.mask) == known.field && known.mask != 0) {
-                step.length = known.length;
-                step.head = known.head;
-                step.form = known.form;
-            } else {
-                unsigned const first = u[16];
-                step.length = first;
-                step.head = 17;
-                step.form = BERShortForm;
-                if (first >= 0x80) {
-                    unsigned const n = first - 0x80;
-                    if (n - 1 > 7)
-                        return false;
-                    uint64_t word = 0;
-                    std::memcpy(&word, u + 17, sizeof word);
+            unsigned const first = u[16];
+            step.length = first;
+            step.head = 17;
+            step.form = BERShortForm;
+            if (first >= 0x80) {
+                unsigned const n = first - 0x80;
+                if (n - 1 > 7)
+                    return false;
+                uint64_t word = 0;
+                std::memcpy(&word, u + 17, sizeof word);
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-                    word = __builtin_bswap64(word);
+                word = __builtin_bswap64(word);
 #endif
-                    step.length = word >> (64 - 8 * n);
-                    step.head = 17 + n;
-                    step.form = static_cast<unsigned char>(first);
-                }
-                remember(known, field, step);
+                step.length = word >> (64 - 8 * n);
+                step.head = 17 + n;
+                step.form = static_cast<unsigned char>(first);
             }
             if (step.length > std::size_t(end - u) - step.head)
                 return false;

@@ -125,7 +125,6 @@ private:
         int kind;
         unsigned char form;
     };
-    static void remember(PlainKey& known, uint64_t field, PlainStep const& step);
     [[gnu::noinline]] bool learnPlain(std::size_t place, unsigned char const* u, std::size_t rest,
                                       bool (*endingPack)(KLVKey const&), PlainStep& step);
     void itemWhole(bool taken, char* buffer, char const* value, uint64_t length);
@@ -162,17 +161,8 @@ private:
     // keys in the same order, and the questions that sort a key are calls; they answer the same
     // each time a key is asked (essenceKind's contract), and the whole key is matched, byte 7 too.
     // plainKnown_ of them are known, sorted with plainEnding_'s ending test.
-    // With the key, the key's length field as it was last, and what was read from it.
     struct PlainKey {
         uint64_t words[2];
-        // The length field's bytes (the key's byte 16 on), `mask` keeping as many as the field has,
-        // in one word as the bytes lie; a field of more than 8 bytes (0x88) has mask 0 and is read
-        // anew each time.
-        uint64_t field;
-        uint64_t mask;
-        uint64_t length;
-        unsigned char head;
-        unsigned char form;
         int kind;
     };
     PlainKey plainKeys_[MaxPlainElements];
