@@ -1,7 +1,7 @@
 // 60 s of 1080i25 MPEG-2 4:2:2 at 50 Mb/s with four 24-bit PCM channels, written by the kit through
 // its file device, beside dd of as many bytes and ffmpeg's stream copy of the same essence into MXF,
-// each timed with its fsync, in the same run and folder: seven rounds after one that is not counted,
-// each of three writes of the kit, the driver and dd in turn and one of ffmpeg, each figure the median
+// each timed with its fsync, in the same run and folder: eleven rounds after one that is not counted,
+// each of six writes of the kit, the driver and dd in turn and one of ffmpeg, each figure the median
 // of the rounds' ratios with their quartiles.
 //
 // The folder is a tmpfs of the run's own mount namespace, mounted over the given one (the essence
@@ -46,7 +46,7 @@
 namespace {
 
 std::string folder = ".";
-constexpr int ROUNDS = 7, PASSES = 3;
+constexpr int ROUNDS = 11, PASSES = 6;
 uint64_t kitBytes = 0, driverBytes = 0;
 
 bool run(std::vector<std::string> const& argv) {
@@ -418,7 +418,7 @@ struct Results {
     benchfigure::RatioRounds kitFfmpeg{benchfigure::Goal::atLeast(1.00)};
 } results;
 
-// The four writers in turn, seven times over after a round that is not counted, so that a slow spell
+// The four writers in turn, eleven times over after a round that is not counted, so that a slow spell
 // of the machine falls on all of them (in the reverse order every other round); each figure is the
 // median of the rounds' own ratios with their quartiles.
 void BM_WriteRounds(benchmark::State& state) {
