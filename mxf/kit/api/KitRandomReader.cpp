@@ -9,6 +9,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <unistd.h>
+
 WTQXRandomReader::~WTQXRandomReader() = default;
 
 // ---- essence stream filter ----
@@ -79,7 +81,20 @@ void WTQXRandomReaderImplInitializer::handle(MXFIndexTableSegment const& segment
 // ---- reader ----
 
 [[gnu::hot]] std::size_t WTQXFileDeviceRanges::readAt(uint64_t offset, char* data, std::size_t n) {
-    std::size_t done = 0;
+    // A request's range is one pread of the descriptor: the device's checks and calls around it cost
+    // about as much as the kit's own bookkeeping of the read. A range read short, or a failed read, is
+    // left to the device from where the pread stopped, which reads on, retries or fails as ever.
+    int const fd = device_.read_descriptor();
+    if (fd != -1 && n != 0 && offset <= uint64_t(INT64_MAX)) {
+        ssize_t const got = ::pread(fd, data, n, off_t(offset));
+        if (got == ssize_t(n) || got == 0)
+            return std::size_t(got);
+        return readOn(offset, data, n, got > 0 ? std::size_t(got) : 0);
+    }
+    return readOn(offset, data, n, 0);
+}
+
+std::size_t WTQXFileDeviceRanges::readOn(uint64_t offset, char* data, std::size_t n, std::size_t done) {
     while (done < n) {
         std::streamsize const got =
             device_.read_at(std::streamoff(offset + done), data + done, std::streamsize(n - done));

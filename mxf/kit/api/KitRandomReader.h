@@ -62,6 +62,9 @@ public:
     int64_t size() override;
 
 private:
+    // The device's reads of a range from `done` on.
+    [[gnu::noinline]] std::size_t readOn(uint64_t offset, char* data, std::size_t n, std::size_t done);
+
     wtqx::file_device& device_;
 };
 

@@ -852,3 +852,58 @@ TEST_F(RandomReader, DirectPathGivesTheFullPathsEventsAndFailures) {
         mutationsMet += c.first.rfind("mutation", 0) == 0 && c.second > 0;
     EXPECT_GT(mutationsMet, 20);
 }
+
+// An edit unit's positional reads go to the file's descriptor directly; what they give, and how they
+// fail, is what the device's own positional reads give.
+TEST_F(RandomReader, FileDeviceRangesReadAsTheDevice) {
+    {
+        std::ofstream out(file("data"), std::ios::binary);
+        for (int i = 0; i < 1000; ++i)
+            out.put(static_cast<char>(i % 251));
+    }
+    wtqx::file_device device;
+    device.open(file("data"), std::ios::in);
+    device.seek(10, std::ios::beg);
+    WTQXFileDeviceRanges ranges(device);
+    struct Case {
+        uint64_t offset;
+        std::size_t n, got;
+    };
+    for (Case const c : {Case{0, 1000, 1000}, Case{500, 8, 8}, Case{996, 8, 4}, Case{1000, 8, 0},
+                         Case{2000, 8, 0}, Case{3, 0, 0}}) {
+        std::vector<char> bytes(c.n + 1, 'x');
+        ASSERT_EQ(ranges.readAt(c.offset, bytes.data(), c.n), c.got) << c.offset;
+        for (std::size_t i = 0; i < c.got; ++i)
+            ASSERT_EQ(static_cast<unsigned char>(bytes[i]), (c.offset + i) % 251) << c.offset << "+" << i;
+        EXPECT_EQ(bytes[c.got], 'x') << c.offset;
+    }
+    // The stream's position is the device's own, untouched.
+    char one = 0;
+    ASSERT_EQ(device.read(&one, 1), 1);
+    EXPECT_EQ(static_cast<unsigned char>(one), 10);
+
+    auto failure = [&](uint64_t offset) -> std::string {
+        char buf[8];
+        try {
+            ranges.readAt(offset, buf, sizeof buf);
+        } catch (std::ios_base::failure const& e) {
+            std::string const what = e.what();
+            return what.substr(0, what.find(':'));
+        }
+        return "";
+    };
+    EXPECT_EQ(failure(uint64_t(INT64_MAX) + 1), "bad seek");
+    device.close();
+    EXPECT_EQ(failure(0), "not open");
+    // A read the kernel refuses fails as the device's does.
+    wtqx::file_device folder;
+    folder.open(tempRoot.root().string(), std::ios::in);
+    WTQXFileDeviceRanges folderRanges(folder);
+    char buf[8];
+    try {
+        folderRanges.readAt(0, buf, sizeof buf);
+        ADD_FAILURE() << "a folder's read did not fail";
+    } catch (std::ios_base::failure const& e) {
+        EXPECT_EQ(std::string(e.what()).substr(0, 8), "bad read");
+    }
+}
