@@ -2,11 +2,14 @@
 #include "KitRandomReader.h"
 
 #include "KitMetadataCoding.h"
+#include "MXFStructure.h"
 
 #include <wtqx/WTQXWriter.h>
 #include <wtqx/util/assertion.h>
 
 #include <boost/make_shared.hpp>
+
+#include <unistd.h>
 
 WTQXRandomReader::~WTQXRandomReader() = default;
 
@@ -78,7 +81,20 @@ void WTQXRandomReaderImplInitializer::handle(MXFIndexTableSegment const& segment
 // ---- reader ----
 
 [[gnu::hot]] std::size_t WTQXFileDeviceRanges::readAt(uint64_t offset, char* data, std::size_t n) {
-    std::size_t done = 0;
+    // A request's range is one pread of the descriptor: the device's checks and calls around it cost
+    // about as much as the kit's own bookkeeping of the read. A range read short, or a failed read, is
+    // left to the device from where the pread stopped, which reads on, retries or fails as ever.
+    int const fd = device_.read_descriptor();
+    if (fd != -1 && n != 0 && offset <= uint64_t(INT64_MAX)) {
+        ssize_t const got = ::pread(fd, data, n, off_t(offset));
+        if (got == ssize_t(n) || got == 0)
+            return std::size_t(got);
+        return readOn(offset, data, n, got > 0 ? std::size_t(got) : 0);
+    }
+    return readOn(offset, data, n, 0);
+}
+
+std::size_t WTQXFileDeviceRanges::readOn(uint64_t offset, char* data, std::size_t n, std::size_t done) {
     while (done < n) {
         std::streamsize const got =
             device_.read_at(std::streamoff(offset + done), data + done, std::streamsize(n - done));
@@ -288,6 +304,8 @@ void WTQXRandomReaderImpl::readEditUnits(int bodySID) {
     if (!(reusable && pass && pass->classifier == classifier_ && pass->gcStructure == gcStructure_ &&
           pass->essence == essence_ && pass->errors == errorHandler_))
         pass = nullptr;
+    if (pass && plainReads_ && readPlain(*pass, bodySID, start, count))
+        return;
     // Held for the request, as the pass holds its own (a callback may replace a handler).
     boost::shared_ptr<MXFSDTICPSystemHandler> sdtiCP;
     boost::shared_ptr<MXFZKProxySystemHandler> proxy;
@@ -322,6 +340,40 @@ void WTQXRandomReaderImpl::readEditUnits(int bodySID) {
         pass->filter->finish();
     if (reusable && made)
         pass_ = std::move(made);
+}
+
+// A plain read (MXFGCSplitter::planPlain): the pass's splitter takes the request's bytes in one pass
+// of its own, where it has no system item to parse, no classifier to ask and no report to make, and
+// gives its handlers what the memory reader's events would have; the stream filter in front of it
+// passes the stream's start on, and ignores the locator and the stream's end, which the memory
+// reader would give it. Declined, the request's bytes, read once, go the events' way.
+[[gnu::hot]] bool WTQXRandomReaderImpl::readPlain(EssencePass& pass, int bodySID, std::uint64_t start,
+                                                  std::int64_t count) {
+    if (!(directPath_ && !pass.errors && !pass.classifier && pass.filter))
+        return false;
+    uint64_t o = 0, stop = 0;
+    std::size_t size = 0;
+    char const* bytes = nullptr;
+    MXFGCSplitter& splitter = *pass.chain->splitter;
+    if (!reader_.editUnitRange(static_cast<uint32_t>(bodySID), start, count, o, stop))
+        return false;
+    bytes = reader_.fetchRange(o, stop, size);
+    if (!(bytes && size >= stop - o &&
+          splitter.planPlain(bytes, std::size_t(stop - o), &isPartitionPackKey))) {
+        reader_.keepFetched();
+        return false;
+    }
+    try {
+        pass.filter->startStream(true);
+        splitter.takePlain();
+    } catch (...) {
+        // As a pass cut short by its events.
+        pass_.reset();
+        throw;
+    }
+    pass.filter->finish();
+    ++plainReadCount_;
+    return true;
 }
 
 std::unique_ptr<WTQXRandomReaderImpl::EssencePass>

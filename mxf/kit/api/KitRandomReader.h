@@ -62,6 +62,9 @@ public:
     int64_t size() override;
 
 private:
+    // The device's reads of a range from `done` on.
+    [[gnu::noinline]] std::size_t readOn(uint64_t offset, char* data, std::size_t n, std::size_t done);
+
     wtqx::file_device& device_;
 };
 
@@ -94,6 +97,11 @@ public:
     // Edit units go from the memory reader straight to the essence splitter (on by default); off,
     // through the stream filter and every filter before it, for tests that compare the two paths.
     void setDirectPath(bool direct) { directPath_ = direct; }
+    // On the direct path, requests the pass's splitter can take as plain reads go that way (on by
+    // default); off, through the memory reader's events, for tests that compare the two.
+    void setPlainReads(bool plain) { plainReads_ = plain; }
+    // How many requests went that way, for those tests.
+    std::uint64_t plainReadCount() const { return plainReadCount_; }
 
 private:
     void detach();
@@ -128,6 +136,7 @@ private:
         boost::shared_ptr<ErrorHandler> errors;
     };
     std::unique_ptr<EssencePass> pass_;
+    bool readPlain(EssencePass& pass, int bodySID, std::uint64_t start, std::int64_t count);
     // The essence chain for a request whose pass cannot serve again (kept out of the request's path).
     [[gnu::noinline]] std::unique_ptr<EssencePass> makePass(MXFSDTICPSystemHandler* sdtiCP,
                                                             MXFZKProxySystemHandler* proxy, bool reusable,
@@ -135,5 +144,7 @@ private:
                                                             std::unique_ptr<KitValidation>& validation);
     bool initialized_ = false;
     bool directPath_ = true;
+    bool plainReads_ = true;
+    std::uint64_t plainReadCount_ = 0;
     unsigned scans_ = 0;
 };

@@ -1,10 +1,18 @@
 // 60 s of 1080i25 MPEG-2 4:2:2 at 50 Mb/s with four 24-bit PCM channels, written by the kit through
-// its file device into a given folder, beside dd of as many bytes and ffmpeg's stream copy of the
-// same essence into MXF, each timed with its fsync, in the same run and folder: seven rounds of the
-// four in turn after one that is not counted, each figure the median of the rounds' ratios with their
-// quartiles.
+// its file device, beside dd of as many bytes and ffmpeg's stream copy of the same essence into MXF,
+// each timed with its fsync, in the same run and folder: eleven rounds after one that is not counted,
+// each of six writes of the kit, the driver and dd in turn and one of ffmpeg, each figure the median
+// of the rounds' ratios with their quartiles.
 //
-//   mxfkit_write_bench --dir=/path/on/the/disk/to/measure
+// The folder is a tmpfs of the run's own mount namespace, mounted over the given one (the essence
+// is made there too). On this machine's virtual disk the rounds were decided by the disk and the
+// neighbours' I/O, not by the writers: beside a test suite dd's own rate ran from 407 to 1,288 MB/s
+// within one run, and the driver's lower quartile fell to 0.47 of dd with its processor time that
+// of the kit's writer. In memory every side still makes its file and its fsync (a no-op there), and
+// the ratio is of the writers' own work: the kit's copy of the essence into the file against dd's
+// copy of zeroes into it.
+//
+//   mxfkit_write_bench --dir=/folder/for/the/run (needs root: the mount namespace and the tmpfs)
 #include "MXFGCIndexer.h"
 #include "MXFGCMuxer.h"
 #include "MXFWriter.h"
@@ -14,6 +22,7 @@
 #include <wtqx/WTQXDriver.h>
 #include <wtqx/WTQXKit.h>
 
+#include <benchfigure/MemoryMedium.h>
 #include <benchfigure/RatioRounds.h>
 #include <benchmark/benchmark.h>
 #include <boost/iostreams/stream.hpp>
@@ -37,7 +46,7 @@
 namespace {
 
 std::string folder = ".";
-constexpr int ROUNDS = 7;
+constexpr int ROUNDS = 11, PASSES = 6;
 uint64_t kitBytes = 0, driverBytes = 0;
 
 bool run(std::vector<std::string> const& argv) {
@@ -364,13 +373,18 @@ double driverWrite() {
     }
 }
 
+// dd's bytes: as many as the larger of the two MXF files, in whole MiB.
+uint64_t ddBytes() {
+    return (std::max(kitBytes, driverBytes) + (1 << 20) - 1) >> 20 << 20;
+}
+
 double ddWrite() {
     std::string const path = folder + "/bench-dd.bin";
-    std::string const count = std::to_string((std::max(kitBytes, driverBytes) + (1 << 20) - 1) >> 20);
+    std::string const count = std::to_string(ddBytes() >> 20);
     auto const start = std::chrono::steady_clock::now();
     run({DD, "if=/dev/zero", "of=" + path, "bs=1M", "count=" + count, "conv=fsync", "status=none"});
     double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return (std::stoull(count) << 20) / seconds / 1e6;
+    return ddBytes() / seconds / 1e6;
 }
 
 double ffmpegCopy() {
@@ -404,8 +418,8 @@ struct Results {
     benchfigure::RatioRounds kitFfmpeg{benchfigure::Goal::atLeast(1.00)};
 } results;
 
-// The four writers in turn, seven times over after a round that is not counted, so that a slow spell
-// of the disk falls on all of them (in the reverse order every other round); each figure is the
+// The four writers in turn, eleven times over after a round that is not counted, so that a slow spell
+// of the machine falls on all of them (in the reverse order every other round); each figure is the
 // median of the rounds' own ratios with their quartiles.
 void BM_WriteRounds(benchmark::State& state) {
     essence();
@@ -426,36 +440,55 @@ void BM_WriteRounds(benchmark::State& state) {
     for (auto _ : state) {
         double seconds = 0;
         for (int r = 0; r < ROUNDS; ++r) {
-            // Every other round the peers go first, so that what the disk still does for the writer
-            // before (a truncated file's blocks, the journal) falls on each side in turn; the kit and
-            // dd stay next to each other.
-            double kit = 0, driver = 0, dd = 0, ffmpeg = 0, c0 = 0, c1 = 0, c2 = 0, c3 = 0, c4 = 0, c5 = 0;
+            // Each of the kit, the driver and dd writes its file PASSES times in a round, in turns,
+            // and its rate in the round is of the passes' time together: a write in memory takes a
+            // quarter of a second, and beside a test suite single writes of one side ran from 0.29
+            // to 1.07 s of processor time within one run (the neighbours' memory traffic, the
+            // kernel handing out pages), so that one write a side made a round's ratio a draw.
+            // Every other pass the order is reversed, so that what the kernel still does for the
+            // writer before (freeing a truncated file's pages) falls on each side in turn; the kit
+            // and dd stay next to each other. ffmpeg, the third figure's peer, writes once a round.
+            double kitSeconds = 0, driverSeconds = 0, ddSeconds = 0, ffmpeg = 0;
+            double kitCpu = 0, driverCpu = 0, ddCpu = 0;
+            bool failed = false;
             auto timedKit = [&] {
-                c0 = cpuSeconds(RUSAGE_SELF);
-                kit = kitWrite();
-                c1 = cpuSeconds(RUSAGE_SELF);
+                kitCpu -= cpuSeconds(RUSAGE_SELF);
+                double const rate = kitWrite();
+                kitCpu += cpuSeconds(RUSAGE_SELF);
+                failed |= rate == 0;
+                kitSeconds += rate > 0 ? kitBytes / rate / 1e6 : 0;
             };
             auto timedDriver = [&] {
-                c4 = cpuSeconds(RUSAGE_SELF);
-                driver = driverWrite();
-                c5 = cpuSeconds(RUSAGE_SELF);
+                driverCpu -= cpuSeconds(RUSAGE_SELF);
+                double const rate = driverWrite();
+                driverCpu += cpuSeconds(RUSAGE_SELF);
+                failed |= rate == 0;
+                driverSeconds += rate > 0 ? driverBytes / rate / 1e6 : 0;
             };
             auto timedDd = [&] {
-                c2 = cpuSeconds(RUSAGE_CHILDREN);
-                dd = ddWrite();
-                c3 = cpuSeconds(RUSAGE_CHILDREN);
+                ddCpu -= cpuSeconds(RUSAGE_CHILDREN);
+                double const rate = ddWrite();
+                ddCpu += cpuSeconds(RUSAGE_CHILDREN);
+                ddSeconds += ddBytes() / rate / 1e6;
             };
-            if (r % 2 == 0) {
-                timedKit();
-                timedDd();
-                timedDriver();
+            if (r % 2 == 1)
                 ffmpeg = ffmpegCopy();
-            } else {
-                ffmpeg = ffmpegCopy();
-                timedDriver();
-                timedDd();
-                timedKit();
+            for (int p = 0; p < PASSES; ++p) {
+                if ((r * PASSES + p) % 2 == 0) {
+                    timedKit();
+                    timedDd();
+                    timedDriver();
+                } else {
+                    timedDriver();
+                    timedDd();
+                    timedKit();
+                }
             }
+            if (r % 2 == 0)
+                ffmpeg = ffmpegCopy();
+            double const kit = failed ? 0 : PASSES * kitBytes / kitSeconds / 1e6;
+            double const driver = failed ? 0 : PASSES * driverBytes / driverSeconds / 1e6;
+            double const dd = PASSES * ddBytes() / ddSeconds / 1e6;
             if (kit == 0 || driver == 0) {
                 state.SkipWithError("write failed");
                 return;
@@ -467,12 +500,13 @@ void BM_WriteRounds(benchmark::State& state) {
             results.kitDd.add(kit, dd);
             results.driverDd.add(driver, dd);
             results.kitFfmpeg.add(kit, ffmpeg);
-            seconds += kitBytes / kit / 1e6;
+            seconds += kitSeconds / PASSES;
             std::printf(
                 "round %d: kit %.1f MB/s, driver and writer %.1f MB/s, dd %.1f MB/s, ffmpeg -c copy %.1f "
-                "MB/s; kit/dd %.2f, driver/dd %.2f; processor time kit %.2f s, driver and writer %.2f s, dd "
-                "%.2f s\n",
-                r + 1, kit, driver, dd, ffmpeg, kit / dd, driver / dd, c1 - c0, c5 - c4, c3 - c2);
+                "MB/s; kit/dd %.2f, driver/dd %.2f; processor time of the %d writes kit %.2f s, driver and "
+                "writer "
+                "%.2f s, dd %.2f s\n",
+                r + 1, kit, driver, dd, ffmpeg, kit / dd, driver / dd, PASSES, kitCpu, driverCpu, ddCpu);
         }
         state.SetIterationTime(seconds / ROUNDS);
     }
@@ -491,6 +525,12 @@ int main(int argc, char** argv) {
             folder = argv[i] + 6;
         else
             rest.push_back(argv[i]);
+    }
+    // Before any thread: the essence (410 MB) and the four writers' files (415 MB each) fit with room.
+    benchfigure::MemoryMedium const medium(folder, 2600, "mxfkitwritebench");
+    if (!medium.ok()) {
+        std::fprintf(stderr, "mxfkit_write_bench: the medium in memory: %s\n", medium.error().c_str());
+        return 1;
     }
     int n = static_cast<int>(rest.size());
     benchmark::Initialize(&n, rest.data());

@@ -85,6 +85,7 @@ public:
     }
 
     bool isOpen() const { return fd_ != -1; }
+    int descriptor() const { return fd_; }
 
     void moveTo(int64_t position) {
         if (filePosition_ == position)
@@ -310,6 +311,10 @@ std::streamsize file_device::read(char* data, std::streamsize n) {
 
 [[gnu::hot]] std::streamsize file_device::read_at(std::streamoff offset, char* data, std::streamsize n) {
     return checked().readAt(offset, data, n);
+}
+
+[[gnu::hot]] int file_device::read_descriptor() const {
+    return impl_ ? impl_->descriptor() : -1;
 }
 
 std::streamsize file_device::write(char const* data, std::streamsize n) {

@@ -3,11 +3,13 @@
 // memory where they lie, without a stream call, a copy or an allocation per element.
 #pragma once
 
+#include <wtqx/KLVCoding.h>
 #include <wtqx/KLVHandler.h>
 #include <wtqx/KLVKey.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Where the reader takes its bytes from, by file position.
 class KLVMemorySource {
@@ -19,6 +21,75 @@ public:
     // The file's size, or -1 when unknown.
     virtual int64_t size() = 0;
 };
+
+// The key and length of a top-level element at `u`, of the `rest` bytes there, as the direct
+// path's run reads them: an individual item (with a value of at most MaxWholeValue bytes), a
+// fixed-length pack or a local set of a coding the kit reads, the length in short form or in one
+// of the long forms 0x81 to 0x88, the element whole within the bytes. False for anything else,
+// which the reader's own checks take (and report, or refuse, as ever).
+struct KLVPlainHead {
+    uint64_t length;
+    std::size_t head;
+    unsigned char form;
+    KLVElementKind kind;
+};
+[[gnu::always_inline]] inline bool readPlainHead(unsigned char const* u, std::size_t rest, KLVPlainHead& h) {
+    // The key's first four bytes, and the longest length there is, in one load each where they lie
+    // in the bytes (every element but one near the end of a read).
+    static constexpr unsigned char Smpte[4] = {0x06, 0x0E, 0x2B, 0x34};
+    uint32_t prefix = 0, smpte = 0;
+    if (rest < 17)
+        return false;
+    std::memcpy(&prefix, u, 4);
+    std::memcpy(&smpte, Smpte, 4);
+    if (prefix != smpte)
+        return false;
+    unsigned char const first = u[16];
+    uint64_t length = first;
+    std::size_t head = 17;
+    unsigned char form = BERShortForm;
+    if (first >= 0x80) {
+        unsigned const n = first & 0x7F;
+        if (unsigned(first - 0x81) > 7)
+            return false;
+        if (rest >= 25) {
+            uint64_t word = 0;
+            std::memcpy(&word, u + 17, sizeof word);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            word = __builtin_bswap64(word);
+#endif
+            length = word >> (64 - 8 * n);
+        } else {
+            if (rest < 17 + n)
+                return false;
+            length = 0;
+            for (unsigned i = 0; i < n; ++i)
+                length = (length << 8) | u[17 + i];
+        }
+        head += n;
+        form = first;
+    }
+    if (length > rest - head)
+        return false;
+    unsigned char const type = u[5];
+    if (u[4] == 1) {
+        if (length > (uint64_t(16) << 20))
+            return false;
+        h.kind = KLVElementKind::individualItem;
+    } else if (u[4] != 2) {
+        return false;
+    } else if ((type & 7) == 5) {
+        h.kind = KLVElementKind::fixedLengthPack;
+    } else if ((type & 0x87) == 0x03 && (type & 0x18) != 0x08) {
+        h.kind = KLVElementKind::localSet;
+    } else {
+        return false;
+    }
+    h.length = length;
+    h.head = head;
+    h.form = form;
+    return true;
+}
 
 // The direct path's handler (KLVMemoryReader::setDirectHandler): a KLV handler (declining what it
 // does not override) that also takes a top-level individual item whose value lies whole in memory in

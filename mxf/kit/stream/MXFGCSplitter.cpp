@@ -187,14 +187,19 @@ template <bool MayBeFill>
         return false;
     if (state_ == Idle)
         util::assertion_check(false, "expected individual item");
+    // Asked once an element: its end takes the kind from here.
+    return beginKind(key, essenceKind(key), length, buffer);
+}
+
+// The rest of an item's start, its kind known.
+[[gnu::always_inline]] inline bool MXFGCSplitter::beginKind(KLVKey const& key, int kind, uint64_t length,
+                                                            char*& buffer) {
     if (state_ == Started || state_ == InSystem)
         std::fill(std::begin(kinds_), std::end(kinds_), false);
     boundary(key);
     received_ = 0;
     handlerBuffer_ = nullptr;
     inPlaceData_ = nullptr;
-    // Asked once an element: its end takes the kind from here.
-    int const kind = essenceKind(key);
     kind_ = kind;
     if (kind == NoKind) {
         reportKey(labels::GCElementInvalid, "invalid GC essence element - ", key);
@@ -312,21 +317,171 @@ void MXFGCSplitter::endIndividualItem(KLVKey const& key) {
     endItem<true>(key);
 }
 
+// As a reader delivers an item's value that lies whole in memory: into the memory the handler
+// offered, or where it lies.
+[[gnu::always_inline]] inline void MXFGCSplitter::itemWhole(bool taken, char* buffer, char const* value,
+                                                            uint64_t length) {
+    if (!taken)
+        return;
+    if (buffer) {
+        std::memcpy(buffer, value, static_cast<std::size_t>(length));
+        itemValue(buffer, length);
+    } else if (length != 0) {
+        itemValue(value, length);
+    }
+}
+
 [[gnu::hot]] void MXFGCSplitter::individualItem(KLVKey const& key, uint64_t length, char const* value,
                                                 End const& end) {
     char* buffer = nullptr;
     bool const taken = beginItem<false>(key, length, buffer);
     end.tell();
-    if (taken) {
-        // As a reader delivers a value: into the memory the handler offered, or where it lies.
-        if (buffer) {
-            std::memcpy(buffer, value, static_cast<std::size_t>(length));
-            itemValue(buffer, length);
-        } else if (length != 0) {
-            itemValue(value, length);
-        }
-    }
+    itemWhole(taken, buffer, value, length);
     endItem<false>(key);
+}
+
+// Sorted as beginItem and startSystemElement would sort it (a key of neither, or an ending pack, is
+// refused: the reader's events take the read).
+int MXFGCSplitter::askPlainKind(KLVKey const& key, KLVElementKind kind, bool (*endingPack)(KLVKey const&)) {
+    if (kind == KLVElementKind::individualItem) {
+        if (key == labels::FillItemKey)
+            return PlainFill;
+        int const essence = essenceKind(key);
+        return essence == NoKind ? PlainRefused : essence;
+    }
+    bool const pack = kind == KLVElementKind::fixedLengthPack;
+    if (!isSystemElement(key) || (pack && endingPack && endingPack(key)))
+        return PlainRefused;
+    return pack ? PlainPack : PlainSet;
+}
+
+// An element of a plain read whose key its place did not have before: read, sorted and kept for
+// that place (false where the read cannot be plain, or the place is past the plan's last).
+bool MXFGCSplitter::learnPlain(std::size_t place, unsigned char const* u, std::size_t rest,
+                               bool (*endingPack)(KLVKey const&), PlainStep& step) {
+    if (place == MaxPlainElements)
+        return false;
+    KLVPlainHead h;
+    if (!readPlainHead(u, rest, h))
+        return false;
+    KLVKey key;
+    std::memcpy(key.data(), u, 16);
+    int const kind = askPlainKind(key, h.kind, endingPack);
+    if (kind == PlainRefused)
+        return false;
+    PlainKey& known = plainKeys_[place];
+    std::memcpy(known.words, u, 16);
+    known.kind = kind;
+    plainKnown_ = std::max(plainKnown_, place + 1);
+    step.length = h.length;
+    step.head = unsigned(h.head);
+    step.form = h.form;
+    step.kind = kind;
+    return true;
+}
+
+[[gnu::hot]] bool MXFGCSplitter::planPlain(char const* bytes, std::size_t size,
+                                           bool (*endingPack)(KLVKey const&)) {
+    // Only the essence and structure handlers hear of a plain read: no report has anyone to go to
+    // (nor does anyone keep the reader's locator), and no system item is wanted. Its items are whole
+    // values, as the reader delivers them in one piece.
+    if (errorHandler_ || system_ || size == 0 || size > KLVMemoryReader::MaxWholeValue)
+        return false;
+    if (endingPack != plainEnding_) {
+        plainEnding_ = endingPack;
+        plainKnown_ = 0;
+    }
+    unsigned char const* u = reinterpret_cast<unsigned char const*>(bytes);
+    unsigned char const* const end = u + size;
+    // Up to `last` the longest key and length there is lie in the bytes, for one load each.
+    unsigned char const* const last = size >= 25 ? end - 25 : nullptr;
+    std::size_t place = 0;
+    PlainElement* e = plain_;
+    // The reader announces the first element's form at a read's start.
+    unsigned char form = BERUnknownForm;
+    while (u != end) {
+        PlainStep step;
+        PlainKey& known = plainKeys_[place];
+        uint64_t words[2];
+        if (place < plainKnown_ && u <= last && (std::memcpy(words, u, 16), words[0] == known.words[0]) &&
+            words[1] == known.words[1]) {
+            // The key this place had before: its kind (the key's bytes, and with them the kind of
+            // element, are those it had then), and its length as readPlainHead reads it.
+            step.kind = known.kind;
+            unsigned const first = u[16];
+            step.length = first;
+            step.head = 17;
+            step.form = BERShortForm;
+            if (first >= 0x80) {
+                unsigned const n = first - 0x80;
+                if (n - 1 > 7)
+                    return false;
+                uint64_t word = 0;
+                std::memcpy(&word, u + 17, sizeof word);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+                word = __builtin_bswap64(word);
+#endif
+                step.length = word >> (64 - 8 * n);
+                step.head = 17 + n;
+                step.form = static_cast<unsigned char>(first);
+            }
+            if (step.length > std::size_t(end - u) - step.head)
+                return false;
+        } else if (!learnPlain(place, u, std::size_t(end - u), endingPack, step)) {
+            return false;
+        }
+        ++place;
+        form = step.form;
+        if (step.kind != PlainFill) {
+            e->at = reinterpret_cast<char const*>(u);
+            e->length = step.length;
+            e->head = static_cast<unsigned char>(step.head);
+            e->kind = static_cast<signed char>(step.kind);
+            e->form = form;
+            ++e;
+        }
+        u += step.head + step.length;
+    }
+    plainCount_ = std::size_t(e - plain_);
+    plainForm_ = form;
+    return true;
+}
+
+[[gnu::hot]] void MXFGCSplitter::takePlain() {
+    std::size_t const count = plainCount_;
+    if (count != 0 && state_ == Idle) {
+        // As the first element's start would refuse it.
+        int const kind = plain_[0].kind;
+        util::assertion_check(false, kind == PlainPack  ? "expected fixed length pack"
+                                     : kind == PlainSet ? "expected local set"
+                                                        : "expected individual item");
+    }
+    for (PlainElement const *at = plain_, *end = plain_ + count; at != end; ++at) {
+        PlainElement const& e = *at;
+        // The form as changeBERLengthForm took the reader's announcements before the element (their
+        // warnings of a form other than the standard's have nobody to go to).
+        form_ = e.form;
+        KLVKey key;
+        std::memcpy(key.data(), e.at, 16);
+        int const kind = e.kind;
+        if (kind < PlainFill) {
+            // startSystemElement and endSystemElement of an element nobody wants (its lists, left
+            // empty by every element no system handler wanted, and read only for one that is
+            // wanted, after they are emptied).
+            wanted_ = false;
+            boundary(key);
+            target_ = nullptr;
+            state_ = InSystem;
+            continue;
+        }
+        // individualItem: beginItem with the kind sorted in the plan.
+        wanted_ = false;
+        char* buffer = nullptr;
+        bool const wanted = beginKind(key, kind, e.length, buffer);
+        itemWhole(wanted, buffer, e.at + e.head, e.length);
+        endItem<false>(key);
+    }
+    form_ = plainForm_;
 }
 
 [[gnu::always_inline]] inline bool MXFGCSplitter::startSystemElement(KLVKey const& key,

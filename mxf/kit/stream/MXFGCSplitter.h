@@ -57,6 +57,18 @@ public:
     void value(char const* data, uint64_t size) override;
     // This class's own start, value and end events, in one.
     void individualItem(KLVKey const& key, uint64_t length, char const* value, End const& end) override;
+    // A plain read: the bytes of a read of one or a few edit units, all in memory, checked in one
+    // pass before any event (keys, lengths, bounds). planPlain tells whether they are system items
+    // (for a splitter with no system handler, which wants none), fill and essence elements of the
+    // kinds the is...Element questions know, at most MaxPlainElements of them, none an ending pack
+    // (`endingPack`: the reader's test; null for none), for a splitter without an error handler, so
+    // that no report could come of them; it gives nothing. Then, after the stream's start,
+    // takePlain gives the structure and essence handlers what the reader's events of those bytes
+    // on the direct path would have given them, without those events. Any other read is left to
+    // the events.
+    bool planPlain(char const* bytes, std::size_t size, bool (*endingPack)(KLVKey const& key));
+    void takePlain();
+    static constexpr std::size_t MaxPlainElements = 32;
 
     virtual void setStructureHandler(MXFGCStructureHandler* handler);
     virtual MXFGCStructureHandler& getStructureHandler() const;
@@ -102,6 +114,20 @@ private:
 
     void boundary(KLVKey const& key);
     template <bool MayBeFill> bool beginItem(KLVKey const& key, uint64_t length, char*& buffer);
+    bool beginKind(KLVKey const& key, int kind, uint64_t length, char*& buffer);
+    // What a plain read makes of an element: an essence kind, or one of these.
+    enum PlainKind { PlainFill = -2, PlainPack = -3, PlainSet = -4, PlainRefused = -5 };
+    int askPlainKind(KLVKey const& key, KLVElementKind kind, bool (*endingPack)(KLVKey const&));
+    struct PlainKey;
+    struct PlainStep {
+        uint64_t length;
+        unsigned head;
+        int kind;
+        unsigned char form;
+    };
+    [[gnu::noinline]] bool learnPlain(std::size_t place, unsigned char const* u, std::size_t rest,
+                                      bool (*endingPack)(KLVKey const&), PlainStep& step);
+    void itemWhole(bool taken, char* buffer, char const* value, uint64_t length);
     void itemValue(char const* data, uint64_t size);
     template <bool MayBeFill> void endItem(KLVKey const& key);
     [[gnu::cold, gnu::noinline]] void reportKey(util::uuid const& code, char const* text, KLVKey const& key);
@@ -130,6 +156,32 @@ private:
     Buffer* internal_ = &own_;
     bool inPlace_ = false;
     unsigned char const* inPlaceData_ = nullptr;
+    // The plan of an edit unit: the keys of the elements of the plain reads before, by their place
+    // in the read, with their plain kinds. The next edit unit's elements are nearly always the same
+    // keys in the same order, and the questions that sort a key are calls; they answer the same
+    // each time a key is asked (essenceKind's contract), and the whole key is matched, byte 7 too.
+    // plainKnown_ of them are known, sorted with plainEnding_'s ending test.
+    struct PlainKey {
+        uint64_t words[2];
+        int kind;
+    };
+    PlainKey plainKeys_[MaxPlainElements];
+    std::size_t plainKnown_ = 0;
+    bool (*plainEnding_)(KLVKey const&) = nullptr;
+    // The read planned last, for takePlain: its elements but fill (which make nothing of their
+    // events on the direct path), each with its key where it lies, its length, the size of its key
+    // and length, its plain kind and the length form the reader had announced last; and the form
+    // announced last in the whole read.
+    struct PlainElement {
+        char const* at;
+        uint64_t length;
+        unsigned char head;
+        signed char kind;
+        unsigned char form;
+    };
+    PlainElement plain_[MaxPlainElements];
+    std::size_t plainCount_ = 0;
+    unsigned char plainForm_ = 0;
     MXFGCLocalItems localItems_;
     std::vector<unsigned char> packBytes_;
     std::vector<std::vector<unsigned char>> packItems_;

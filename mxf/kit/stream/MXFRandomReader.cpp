@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <new>
 #include <optional>
 
@@ -91,9 +92,49 @@ public:
         loaded_ = 0;
         rethrow_ = rethrow;
         broken_ = false;
+        ahead_ = false;
+        handed_ = false;
+        failure_ = nullptr;
     }
 
+    // A range's first fetch made ahead of its reader (MXFRandomReader::fetchRange), as fetch makes it
+    // after a load: null where the source failed, the failure kept. Once handed on, the reader's
+    // first fetch at `at` gets what this one got, a range cut short by the end of the file too, or
+    // the same failure, without reading again.
+    [[gnu::hot]] char const* readAhead(MXFRangeSource& source, uint64_t at, uint64_t stop, bool rethrow,
+                                       std::size_t& size) {
+        load(source, at, int64_t(stop), rethrow);
+        std::size_t const want =
+            std::max<std::size_t>(std::size_t(std::min<uint64_t>(stop - at, MaxChunk)), 16);
+        if (capacity_ < want)
+            grow(want);
+        try {
+            loaded_ = source.readAt(at, storage_.get(), want);
+        } catch (...) {
+            broken_ = true;
+            if (rethrow)
+                failure_ = std::current_exception();
+        }
+        ahead_ = true;
+        size = loaded_;
+        return failure_ ? nullptr : storage_.get();
+    }
+    void handOn() { handed_ = ahead_; }
+    bool handedAt(uint64_t at, int64_t stop) const { return handed_ && base_ == at && stop_ == stop; }
+
     [[gnu::hot]] char const* fetch(uint64_t at, std::size_t n, std::size_t& size) override {
+        if (handed_) {
+            handed_ = false;
+            if (failure_) {
+                std::exception_ptr const failure = failure_;
+                failure_ = nullptr;
+                std::rethrow_exception(failure);
+            }
+            if (at == base_) {
+                size = loaded_;
+                return storage_.get();
+            }
+        }
         if (at >= base_ && at - base_ <= loaded_ && loaded_ - (at - base_) >= n) {
             size = loaded_ - std::size_t(at - base_);
             return storage_.get() + (at - base_);
@@ -102,15 +143,8 @@ public:
         if (stop_ >= 0 && uint64_t(stop_) > at)
             want = std::size_t(std::min<uint64_t>(uint64_t(stop_) - at, MaxChunk));
         want = std::max(want, n);
-        if (capacity_ < want) {
-            // Page-aligned, as the page cache's bytes are, so that the kernel copies whole cache lines
-            // into it.
-            std::size_t const size = (want + PageSize - 1) / PageSize * PageSize;
-            storage_.reset(static_cast<char*>(std::aligned_alloc(PageSize, size)));
-            if (!storage_)
-                throw std::bad_alloc();
-            capacity_ = size;
-        }
+        if (capacity_ < want)
+            grow(want);
         base_ = at;
         loaded_ = 0;
         if (!broken_) {
@@ -129,6 +163,16 @@ public:
     int64_t size() override { return source_->size(); }
 
 private:
+    [[gnu::noinline]] void grow(std::size_t want) {
+        // Page-aligned, as the page cache's bytes are, so that the kernel copies whole cache lines
+        // into it.
+        std::size_t const size = (want + PageSize - 1) / PageSize * PageSize;
+        storage_.reset(static_cast<char*>(std::aligned_alloc(PageSize, size)));
+        if (!storage_)
+            throw std::bad_alloc();
+        capacity_ = size;
+    }
+
     MXFRangeSource* source_ = nullptr;
     static constexpr std::size_t PageSize = 4096;
     struct Free {
@@ -141,6 +185,9 @@ private:
     int64_t stop_ = -1;
     bool rethrow_ = false;
     bool broken_ = false;
+    bool ahead_ = false;
+    bool handed_ = false;
+    std::exception_ptr failure_;
 };
 
 MXFRandomReader::MXFRandomReader() : calculator_(&partitions_, &segments_) {}
@@ -703,22 +750,58 @@ void MXFRandomReader::readIndex(uint32_t indexSID, bool absoluteOffsets) {
         target->endIndex();
 }
 
+// The first body with essence, looked up once while the partitions stay as they are; 0 for none.
+[[gnu::hot]] uint32_t MXFRandomReader::firstBody() {
+    if (firstBody_.generation != calculator_.generation) {
+        firstBody_.generation = calculator_.generation;
+        firstBody_.bodySID = 0;
+        for (auto const& e : partitions_.entries)
+            if (e.value.bodySID != 0) {
+                firstBody_.bodySID = e.value.bodySID;
+                break;
+            }
+    }
+    return firstBody_.bodySID;
+}
+
+[[gnu::hot]] bool MXFRandomReader::editUnitRange(uint32_t bodySID, uint64_t start, int64_t count, uint64_t& o,
+                                                 uint64_t& stop) {
+    if (!(stream_ != nullptr && initialized()) || count <= 0)
+        return false;
+    if (bodySID == 0 && (bodySID = firstBody()) == 0)
+        return false;
+    if (units_.generation != calculator_.generation || units_.bodySID != bodySID)
+        tabulate(bodySID);
+    std::vector<uint64_t> const& table = units_.offsets;
+    // readEditUnits' own lookup, where it ends before the table does.
+    if (!(start < table.size() && uint64_t(count) < table.size() - start))
+        return false;
+    o = table[start];
+    stop = table[start + uint64_t(count)];
+    return o < stop;
+}
+
+[[gnu::hot]] char const* MXFRandomReader::fetchRange(uint64_t o, uint64_t stop, std::size_t& size) {
+    size = 0;
+    if (!rangeSource_ || stop <= o || stop > uint64_t(INT64_MAX))
+        return nullptr;
+    if (!range_)
+        range_.reset(new MXFRangeBuffer);
+    return range_->readAhead(*rangeSource_, o, stop, (stream_->exceptions() & std::ios_base::badbit) != 0,
+                             size);
+}
+
+void MXFRandomReader::keepFetched() {
+    if (range_)
+        range_->handOn();
+}
+
 [[gnu::hot]] void MXFRandomReader::readEditUnits(uint32_t bodySID, uint64_t start, int64_t count) {
     // Checked without a call: a request for an edit unit or two pays this every time.
     if (!(stream_ != nullptr && initialized()))
         util::assertion_check(false, "is initialized");
     if (bodySID == 0) {
-        // Looked up once while the partitions stay as they are.
-        if (firstBody_.generation != calculator_.generation) {
-            firstBody_.generation = calculator_.generation;
-            firstBody_.bodySID = 0;
-            for (auto const& e : partitions_.entries)
-                if (e.value.bodySID != 0) {
-                    firstBody_.bodySID = e.value.bodySID;
-                    break;
-                }
-        }
-        bodySID = firstBody_.bodySID;
+        bodySID = firstBody();
         if (bodySID == 0)
             util::assertion_check(false, "found partition with essence (non-zero bodySID)");
     }
@@ -793,13 +876,17 @@ void MXFRandomReader::locate(uint32_t bodySID, uint64_t start, int64_t count, ui
     if (!range_)
         range_.reset(new MXFRangeBuffer);
     bool const rethrow = (in.exceptions() & std::ios_base::badbit) != 0;
+    // Bytes fetched ahead for this range (fetchRange) are read from there.
+    bool ahead = rangeSource_ && range_->handedAt(o, stop);
     for (;;) {
         // A range that ends where it starts (an edit unit whose successor follows the next partition's
         // pack, once that pack was met, or a count of 0) would be stopped before its first element;
         // without an error handler to tell of the pass, it is not made at all.
         if (stop >= 0 && o >= uint64_t(stop) && !errorHandler_)
             break;
-        range_->load(rangeSource_ ? *rangeSource_ : streamRanges, o, stop, rethrow);
+        if (!ahead)
+            range_->load(rangeSource_ ? *rangeSource_ : streamRanges, o, stop, rethrow);
+        ahead = false;
         // After a partition pack, the stream goes on in the body of the next partition of the same
         // essence container.
         auto const nextBody = [&] {

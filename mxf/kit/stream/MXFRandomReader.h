@@ -74,6 +74,18 @@ public:
     virtual void readEditUnit(uint32_t bodySID, uint64_t editUnit) { readEditUnits(bodySID, editUnit, 1); }
     // bodySID 0: the first non-zero one; count < 0: to the end of the stream.
     virtual void readEditUnits(uint32_t bodySID, uint64_t start, int64_t count);
+    // For a plain read of edit units (MXFGCSplitter::planPlain): the byte range of `count` edit units
+    // from `start`, where the table of the body's edit units gives it and it holds any (false
+    // otherwise, and for a stream not initialised: readEditUnits finds such ranges, or refuses
+    // them, its own way).
+    bool editUnitRange(uint32_t bodySID, uint64_t start, int64_t count, uint64_t& o, uint64_t& stop);
+    // Then the range's bytes, read from the range source as readEditUnits reads them first (null,
+    // with `size` 0, without a range source or where the read failed): valid until the next read.
+    char const* fetchRange(uint64_t o, uint64_t stop, std::size_t& size);
+    // The next readEditUnits, of that range, takes those bytes (or the read's failure) from there,
+    // without reading again.
+    void keepFetched();
+
     virtual MXFStructureHandler* getInitializingStructureHandler();
     virtual MXFIndexHandler* getInitializingIndexHandler();
 
@@ -101,6 +113,7 @@ private:
     void tabulate(uint32_t bodySID);
     void locate(uint32_t bodySID, uint64_t start, int64_t count, uint64_t& o, int64_t& stop) const;
     void readRange(uint32_t bodySID, uint64_t o, int64_t stop);
+    uint32_t firstBody();
 
     MXFStructureHandler* structureHandler_ = nullptr;
     KLVHandler* metadataHandler_ = nullptr;

@@ -438,6 +438,25 @@ TEST_F(RandomKitReader, SeededEditUnitsHaveFfmpegsPacketMD5s) {
                 EXPECT_EQ(c->md5s(kind)[0], expected[unit])
                     << name << " edit unit " << unit << " run-in " << runIn;
             }
+            // With one handler kept for every request, as a player keeps it, the reader serves them
+            // from one pass, and reads those it can plain.
+            auto kept = boost::make_shared<Collector>();
+            reader->setGCEssenceHandler(share<MXFGCEssenceHandler>(kept));
+            std::uint64_t const plainBefore = impl->plainReadCount();
+            for (int i = 0; i < 50; ++i) {
+                std::uint64_t const unit = random() % expected.size();
+                kept->elements.clear();
+                reader->readEditUnit(0, unit);
+                ASSERT_EQ(kept->md5s(kind).size(), 1u) << name << " " << unit;
+                EXPECT_EQ(kept->md5s(kind)[0], expected[unit])
+                    << name << " edit unit " << unit << " run-in " << runIn << ", one handler";
+            }
+            // (D-10's and DV's edit units are left to the events; a stream without positional reads
+            // is read through the stream.)
+            std::string const n = name;
+            if (runIn == 0 && n != "d10long.mxf" && n != "dvmono.mxf") {
+                EXPECT_GT(impl->plainReadCount() - plainBefore, 25u) << name;
+            }
             EXPECT_EQ(impl->scanCount(), 1u) << "one scan serves every read";
         }
     }

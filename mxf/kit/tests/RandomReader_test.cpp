@@ -675,7 +675,10 @@ void setLength(std::string& bytes, uint64_t at, uint64_t length) {
 // events, with the same bytes, the same reports at the same file positions (also where an essence
 // handler looks at the error handler's locator) and the same failure; good files, files cut short,
 // damaged lengths, keys and indexes, and seeded mutations, each read with and without an error
-// handler and system handler and with the handler's own memory or the value where it lies.
+// handler and system handler and with the handler's own memory or the value where it lies. On the
+// direct path a request that can be read plain (no error handler, no system handler, only fill,
+// system items and essence) is read so by default: those give the same too, as the direct path's
+// events do with plain reads off, and the kit's own file is read so.
 TEST_F(RandomReader, DirectPathGivesTheFullPathsEventsAndFailures) {
     std::string const kitPath = file("kit.mxf");
     KitFile const kit = writeKitFile(kitPath);
@@ -771,6 +774,7 @@ TEST_F(RandomReader, DirectPathGivesTheFullPathsEventsAndFailures) {
         bool offer;
     };
     std::vector<Handlers> const handlers = {{"essence alone", false, false, false},
+                                            {"essence alone, its own memory", false, false, true},
                                             {"every handler", true, true, false},
                                             {"the handler's own memory", true, false, true}};
     std::vector<std::pair<uint64_t, int64_t>> const requests = {{0, 1},  {3, 2},  {9, 3},  {11, 1}, {24, 2},
@@ -781,11 +785,15 @@ TEST_F(RandomReader, DirectPathGivesTheFullPathsEventsAndFailures) {
     for (Row const& row : rows) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << row.bytes;
         for (Handlers const& h : handlers) {
-            auto const outcomes = [&](bool direct) {
+            enum Path { Full, DirectEvents, DirectPlain };
+            std::uint64_t plainReads = 0;
+            auto const outcomes = [&](Path p) {
                 std::vector<std::string> out;
                 auto reader =
                     createWTQXRandomReader(boost::make_shared<velmo::fam_istream>(velmo::fam_source(path)));
-                dynamic_cast<WTQXRandomReaderImpl&>(*reader).setDirectPath(direct);
+                auto& impl = dynamic_cast<WTQXRandomReaderImpl&>(*reader);
+                impl.setDirectPath(p != Full);
+                impl.setPlainReads(p == DirectPlain);
                 auto recorder = boost::make_shared<EditUnitRecorder>(h.offer);
                 reader->setGCEssenceHandler(boost::shared_ptr<MXFGCEssenceHandler>(recorder, recorder.get()));
                 reader->setGCStructureHandler(
@@ -807,15 +815,27 @@ TEST_F(RandomReader, DirectPathGivesTheFullPathsEventsAndFailures) {
                                   ": " + failure);
                     out.insert(out.end(), recorder->events.begin(), recorder->events.end());
                 }
+                if (p == DirectPlain)
+                    plainReads = impl.plainReadCount();
                 return out;
             };
-            std::vector<std::string> const full = outcomes(false);
-            std::vector<std::string> const direct = outcomes(true);
-            auto const differ = std::mismatch(full.begin(), full.end(), direct.begin(), direct.end());
-            EXPECT_TRUE(differ.first == full.end() && differ.second == direct.end())
-                << row.name << ", " << h.name << ": the full path gave '"
-                << (differ.first == full.end() ? "(no more)" : *differ.first) << "', the direct path '"
-                << (differ.second == direct.end() ? "(no more)" : *differ.second) << "'";
+            std::vector<std::string> const full = outcomes(Full);
+            for (Path p : {DirectEvents, DirectPlain}) {
+                std::vector<std::string> const direct = outcomes(p);
+                auto const differ = std::mismatch(full.begin(), full.end(), direct.begin(), direct.end());
+                EXPECT_TRUE(differ.first == full.end() && differ.second == direct.end())
+                    << row.name << ", " << h.name << ": the full path gave '"
+                    << (differ.first == full.end() ? "(no more)" : *differ.first) << "', the direct path "
+                    << (p == DirectPlain ? "with" : "without") << " plain reads '"
+                    << (differ.second == direct.end() ? "(no more)" : *differ.second) << "'";
+            }
+            // The kit's own file is mostly read plain where no error or system handler is set (not
+            // the requests that cross a partition pack or run to the end); never with one.
+            if (row.name == "kit file" && !h.errors && !h.system) {
+                EXPECT_GT(plainReads, requests.size() / 2) << h.name;
+            } else if (h.errors || h.system) {
+                EXPECT_EQ(plainReads, 0u) << row.name << ", " << h.name;
+            }
             // Each damage is met: with an error handler the full path reads the damaged copy otherwise
             // than its source.
             if (row.source.empty())
@@ -831,4 +851,59 @@ TEST_F(RandomReader, DirectPathGivesTheFullPathsEventsAndFailures) {
     for (auto const& c : changed)
         mutationsMet += c.first.rfind("mutation", 0) == 0 && c.second > 0;
     EXPECT_GT(mutationsMet, 20);
+}
+
+// An edit unit's positional reads go to the file's descriptor directly; what they give, and how they
+// fail, is what the device's own positional reads give.
+TEST_F(RandomReader, FileDeviceRangesReadAsTheDevice) {
+    {
+        std::ofstream out(file("data"), std::ios::binary);
+        for (int i = 0; i < 1000; ++i)
+            out.put(static_cast<char>(i % 251));
+    }
+    wtqx::file_device device;
+    device.open(file("data"), std::ios::in);
+    device.seek(10, std::ios::beg);
+    WTQXFileDeviceRanges ranges(device);
+    struct Case {
+        uint64_t offset;
+        std::size_t n, got;
+    };
+    for (Case const c : {Case{0, 1000, 1000}, Case{500, 8, 8}, Case{996, 8, 4}, Case{1000, 8, 0},
+                         Case{2000, 8, 0}, Case{3, 0, 0}}) {
+        std::vector<char> bytes(c.n + 1, 'x');
+        ASSERT_EQ(ranges.readAt(c.offset, bytes.data(), c.n), c.got) << c.offset;
+        for (std::size_t i = 0; i < c.got; ++i)
+            ASSERT_EQ(static_cast<unsigned char>(bytes[i]), (c.offset + i) % 251) << c.offset << "+" << i;
+        EXPECT_EQ(bytes[c.got], 'x') << c.offset;
+    }
+    // The stream's position is the device's own, untouched.
+    char one = 0;
+    ASSERT_EQ(device.read(&one, 1), 1);
+    EXPECT_EQ(static_cast<unsigned char>(one), 10);
+
+    auto failure = [&](uint64_t offset) -> std::string {
+        char buf[8];
+        try {
+            ranges.readAt(offset, buf, sizeof buf);
+        } catch (std::ios_base::failure const& e) {
+            std::string const what = e.what();
+            return what.substr(0, what.find(':'));
+        }
+        return "";
+    };
+    EXPECT_EQ(failure(uint64_t(INT64_MAX) + 1), "bad seek");
+    device.close();
+    EXPECT_EQ(failure(0), "not open");
+    // A read the kernel refuses fails as the device's does.
+    wtqx::file_device folder;
+    folder.open(tempRoot.root().string(), std::ios::in);
+    WTQXFileDeviceRanges folderRanges(folder);
+    char buf[8];
+    try {
+        folderRanges.readAt(0, buf, sizeof buf);
+        ADD_FAILURE() << "a folder's read did not fail";
+    } catch (std::ios_base::failure const& e) {
+        EXPECT_EQ(std::string(e.what()).substr(0, 8), "bad read");
+    }
 }

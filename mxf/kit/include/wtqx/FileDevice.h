@@ -55,6 +55,9 @@ public:
     // Up to n bytes at an offset in one read, without moving the logical position; 0 at the end.
     // Ignores the read hints: the caller chose the size.
     std::streamsize read_at(std::streamoff offset, char* data, std::streamsize n);
+    // The open file's descriptor (-1 when closed), for a reader that makes its own positional reads
+    // of it (the logical position and the hints stay the device's); good until the device closes.
+    int read_descriptor() const;
     std::streamsize write(char const* data, std::streamsize n);
     std::streampos seek(boost::iostreams::stream_offset off, std::ios_base::seekdir way);
     // Cuts the file at the logical position.
