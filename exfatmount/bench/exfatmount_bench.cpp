@@ -1,9 +1,9 @@
 // exfatmount against exfat-fuse at the access patterns a stick meets, on images made on loop devices
 // (exfat-fuse as root wants a block device):
 //
-//   - a 1 GiB file written with dd conv=fsync and read back with dd after a remount, 1 MiB blocks
-//     (one 2300 MiB image with 128 KiB clusters that the two take turns on, each side writing the
-//     file anew after removing the other's);
+//   - a 1 GiB file written in 1 MiB writes ended by an fsync, as dd bs=1M conv=fsync writes it, and
+//     read back in 1 MiB reads after a remount (each side on an image of its own with 128 KiB
+//     clusters, writing the file anew after removing the one of the round before);
 //   - random 4 KiB reads of a 1 GiB file, and random 4 KiB writes into it ended by an fsync, one
 //     request at a time as a buffered reader with iodepth 1 makes them (each side on the file it
 //     wrote, on an image of its own with 128 KiB clusters, mounted afresh for each);
@@ -22,17 +22,17 @@
 // (-o batch_sync,waitonfat,count_free -- -o direct_io,hard_remove,nonempty -f), exfat-fuse through its
 // mount helper with its own defaults, as mount -t exfat-fuse starts it. Both run on libfuse 2.9:
 // exfat-fuse through the host's cache, which reads ahead in requests of 128 KiB served by a pool of
-// threads; exfatmount with direct_io, dd's 1 MiB reads and writes coming to it as one request each
+// threads; exfatmount with direct_io, 1 MiB reads and writes coming to it as one request each
 // (its FUSE loop asks the kernel for requests of up to 1 MiB; the library alone gets 128 KiB).
 //
-// The machine is shared. The 1 GiB file's sides take turns for several rounds (nine unless told),
-// the one that goes first changing from round to round, so that a slow spell of the machine falls on
-// both sides of a round's ratio. The other patterns are one small request after another, each a round
-// trip between the program and a daemon, and a slow spell of a second decided a turn of a second or
-// two (a side's random reads ran 33-87 MB/s from one turn to the next): both sides are mounted at
-// once and take turns in slices of 512 requests (1,000 files), 32 turns a round (20 for the files),
-// the order changing each turn (Turns), the requests made here as fio makes them for a buffered job of
-// iodepth 1 (one pread or pwrite after another), since fio's start alone outlasts a slice. A round
+// The machine is shared, and a slow spell of a second decided a turn of a second or two (a side's
+// random reads ran 33-87 MB/s from one turn to the next; a 1 GiB write whose sides ran one after the
+// other gave round ratios of 1.1 to 3.9 under load): in every pattern both sides are mounted at once
+// and take turns in slices, 32 MiB of the 1 GiB file, 512 small requests or 1,000 small files, 32
+// turns a round (20 for the files), the order changing each turn (Turns), several rounds (nine unless
+// told). The requests are made here as dd and fio make them (one 1 MiB write or read after another;
+// for a buffered job of iodepth 1, one pread or pwrite after another), since a tool's start alone
+// outlasts a slice. A round
 // trip's time is also where the scheduler puts the program and the daemon: every process of such a
 // round, both sides', runs on the processor that was the least busy as the round began. Each figure is
 // the median of the rounds' ratios with their quartiles (exfatmount / exfat-fuse, goal >= 1.2 for
@@ -344,52 +344,6 @@ void logRound(int round, const char* side, const char* what, const Measure& m, c
     std::fflush(stdout);
 }
 
-// ---- the 1 GiB file, one side after the other ---------------------------------------------------
-
-constexpr uint64_t kBigFile = 1ull << 30;
-
-// Rates of the write and of the read; false on failure.
-bool sequential(const Peer& p, const Volume& v, const fs::path& work, Measure* write, Measure* read) {
-    const std::string dir = (work / "mnt").string();
-    const std::string file = dir + "/big.bin";
-    {
-        Mount m(p, v, dir);
-        if (!m.ok())
-            return false;
-        // The other side's file of the turn before goes first, outside the timing.
-        std::error_code ec;
-        fs::remove(file, ec);
-        sync();
-        DevBytes d0 = devBytes(v.dev);
-        auto t0 = Clock::now();
-        int w = run({"dd", "if=/dev/zero", "of=" + file, "bs=1M", "count=1024", "conv=fsync"});
-        write->rate = kBigFile / 1e6 / seconds(t0);
-        m.unmount();
-        DevBytes d1 = devBytes(v.dev);
-        write->moved = {d1.read - d0.read, d1.written - d0.written};
-        write->asked = kBigFile;
-        if (w != 0) {
-            std::fprintf(stderr, "%s: dd write failed\n", p.name);
-            return false;
-        }
-    }
-    Mount m(p, v, dir);
-    if (!m.ok())
-        return false;
-    DevBytes d0 = devBytes(v.dev);
-    auto t0 = Clock::now();
-    int r = run({"dd", "if=" + file, "of=/dev/null", "bs=1M"});
-    read->rate = kBigFile / 1e6 / seconds(t0);
-    DevBytes d1 = devBytes(v.dev);
-    read->moved = {d1.read - d0.read, d1.written - d0.written};
-    read->asked = kBigFile;
-    if (r != 0) {
-        std::fprintf(stderr, "%s: dd read failed\n", p.name);
-        return false;
-    }
-    return true;
-}
-
 // ---- the round-trip patterns, both sides mounted at once ----------------------------------------
 
 // Both sides, each on a volume of its own, mounted on work/side0 and work/side1.
@@ -405,6 +359,97 @@ struct Pair {
         }
     }
 };
+
+// ---- the 1 GiB file, the sides in turns --------------------------------------------------------
+
+constexpr uint64_t kBigFile = 1ull << 30;
+constexpr int kBigTurns = 32; // a round of the 1 GiB file: 32 turns of 32 MiB each side
+constexpr size_t kBlock = 1 << 20;
+
+// Each side's 1 GiB file written in 1 MiB writes in turns and ended by an fsync, as dd bs=1M
+// conv=fsync writes it, and after both remounts read back in 1 MiB reads in turns (each side's
+// file of the round before removed first, outside the timing). False on failure.
+bool sequentialTurns(Volume* const vols[2], const fs::path& work, Measure write[2], Measure read[2]) {
+    std::vector<char> block(kBlock);
+    const uint64_t sliceBytes = kBigFile / kBigTurns;
+    std::string files[2];
+    int fd[2] = {-1, -1};
+    uint64_t done[2] = {0, 0};
+    auto slices = [&](bool writing) {
+        std::vector<benchfigure::Turns::Slice> out;
+        for (int s = 0; s < 2; ++s)
+            out.push_back([&, s, writing]() -> double {
+                auto t0 = Clock::now();
+                for (uint64_t end = done[s] + sliceBytes; done[s] < end; done[s] += kBlock) {
+                    ssize_t n =
+                        writing ? ::write(fd[s], block.data(), kBlock) : ::read(fd[s], block.data(), kBlock);
+                    if (n != static_cast<ssize_t>(kBlock)) {
+                        std::fprintf(stderr, "%s: a 1 MiB %s: %s\n", kPeers[s].name,
+                                     writing ? "write" : "read", n < 0 ? std::strerror(errno) : "short");
+                        return -1;
+                    }
+                }
+                return seconds(t0);
+            });
+        return out;
+    };
+    auto finish = [&](bool writing, Measure out[2], std::vector<double>& secs, const DevBytes d0[2]) {
+        bool ok = secs.size() == 2;
+        for (int s = 0; s < 2; ++s) {
+            if (ok && writing) {
+                auto t0 = Clock::now();
+                ok = fsync(fd[s]) == 0;
+                secs[s] += seconds(t0);
+            }
+            if (fd[s] >= 0)
+                close(fd[s]);
+            fd[s] = -1;
+        }
+        for (int s = 0; s < 2 && ok; ++s) {
+            DevBytes d1 = devBytes(vols[s]->dev);
+            out[s].rate = kBigFile / 1e6 / secs[s];
+            out[s].moved = {d1.read - d0[s].read, d1.written - d0[s].written};
+            out[s].asked = kBigFile;
+        }
+        return ok;
+    };
+    {
+        Pair both(vols, work);
+        if (!both.ok)
+            return false;
+        for (int s = 0; s < 2; ++s) {
+            files[s] = both.dir[s] + "/big.bin";
+            std::error_code ec;
+            fs::remove(files[s], ec);
+        }
+        sync();
+        for (int s = 0; s < 2; ++s) {
+            fd[s] = open(files[s].c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd[s] < 0)
+                std::fprintf(stderr, "%s: %s: %s\n", kPeers[s].name, files[s].c_str(), std::strerror(errno));
+        }
+        DevBytes d0[2] = {devBytes(vols[0]->dev), devBytes(vols[1]->dev)};
+        std::vector<double> secs;
+        if (fd[0] >= 0 && fd[1] >= 0)
+            secs = benchfigure::Turns::run(slices(true), kBigTurns);
+        if (!finish(true, write, secs, d0))
+            return false;
+    }
+    Pair both(vols, work);
+    if (!both.ok)
+        return false;
+    for (int s = 0; s < 2; ++s) {
+        fd[s] = open(files[s].c_str(), O_RDONLY);
+        if (fd[s] < 0)
+            std::fprintf(stderr, "%s: %s: %s\n", kPeers[s].name, files[s].c_str(), std::strerror(errno));
+        done[s] = 0;
+    }
+    DevBytes d0[2] = {devBytes(vols[0]->dev), devBytes(vols[1]->dev)};
+    std::vector<double> secs;
+    if (fd[0] >= 0 && fd[1] >= 0)
+        secs = benchfigure::Turns::run(slices(false), kBigTurns);
+    return finish(false, read, secs, d0);
+}
 
 constexpr int kTurns = 32;  // a round of random requests: 32 turns of 512 each side
 constexpr int kSlice = 512; // requests of a slice: 2 MiB of 4 KiB ones
@@ -601,22 +646,21 @@ int main(int argc, char** argv) {
                                                  benchfigure::RatioRounds(benchfigure::Goal::atLeast(1.2)));
     bool ok = true;
     {
-        // The 1 GiB file: the sides one after the other on one image.
-        Volume big;
-        ok = makeVolume(medium, "big.img", 2300, big) && format(big, "128K");
+        // The 1 GiB file: each side on an image of its own, the two in turns.
+        Volume a, b;
+        Volume* const vols[2] = {&a, &b};
+        ok = makeVolume(medium, "seq0.img", 1100, a) && makeVolume(medium, "seq1.img", 1100, b) &&
+             format(a, "128K") && format(b, "128K");
         for (int round = 0; round < rounds && ok; ++round) {
-            Measure m[2][2]; // by side: write, read
-            for (int turn = 0; turn < 2 && ok; ++turn) {
-                const int i = (turn + round) % 2;
-                ok = sequential(kPeers[i], big, work, &m[i][0], &m[i][1]);
-                if (ok) {
-                    logRound(round + 1, kPeers[i].name, "1 GiB write", m[i][0], "MB/s");
-                    logRound(round + 1, kPeers[i].name, "1 GiB read", m[i][1], "MB/s");
-                }
+            Measure w[2], r[2];
+            ok = sequentialTurns(vols, work, w, r);
+            for (int s = 0; s < 2 && ok; ++s) {
+                logRound(round + 1, kPeers[s].name, "1 GiB write", w[s], "MB/s");
+                logRound(round + 1, kPeers[s].name, "1 GiB read", r[s], "MB/s");
             }
             if (ok) {
-                figure[SeqWrite].add(m[0][0].rate, m[1][0].rate);
-                figure[SeqRead].add(m[0][1].rate, m[1][1].rate);
+                figure[SeqWrite].add(w[0].rate, w[1].rate);
+                figure[SeqRead].add(r[0].rate, r[1].rate);
             }
         }
     }
@@ -675,7 +719,7 @@ int main(int argc, char** argv) {
     if (!ok)
         return 1;
     const char* names[Patterns] = {
-        "exFAT 1 GiB write with dd conv=fsync, MB/s (peer: exfat-fuse)",
+        "exFAT 1 GiB write in 1 MiB writes and an fsync, MB/s (peer: exfat-fuse)",
         "exFAT 1 GiB read after a remount, MB/s (peer: exfat-fuse)",
         "exFAT random 4 KiB reads of a 1 GiB file, one at a time, MB/s (peer: exfat-fuse)",
         "exFAT random 4 KiB writes into a 1 GiB file and an fsync, one at a time, MB/s (peer: exfat-fuse)",
