@@ -67,8 +67,24 @@ bool XMLLoader::load(std::string path) {
     try {
         m_pDocument->Clear();
         m_pDocument->ClearError();
-        bool ok = m_pDocument->LoadFile(path.c_str(), TIXML_DEFAULT_ENCODING);
-        TiXmlElement* root = ok && m_pDocument->ErrorId() <= 0 ? m_pDocument->FirstChildElement() : nullptr;
+        // Read as the library reads a file (whole, its line ends made "\n"), but only a regular file of
+        // a document's size: a folder, a device or a pipe in the file's place is a failed load.
+        std::string bytes, reason;
+        TiXmlElement* root = nullptr;
+        if (readStoredFile(path, kStoredDocumentLimit, bytes, reason)) {
+            std::string text;
+            text.reserve(bytes.size());
+            for (size_t i = 0; i < bytes.size(); ++i) {
+                if (bytes[i] != '\r')
+                    text += bytes[i];
+                else if (i + 1 == bytes.size() || bytes[i + 1] != '\n')
+                    text += '\n';
+            }
+            m_pDocument->SetValue(path);
+            m_pDocument->Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+            if (!m_pDocument->Error())
+                root = m_pDocument->FirstChildElement();
+        }
         if (!root) {
             // Forget the name: a later save("") must not replace the unreadable file with an empty one.
             m_pDocument->Clear();

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <sys/stat.h>
@@ -86,16 +85,9 @@ int writeText(const std::string& module, const std::string& path, const std::wst
 }
 
 bool readText(const std::string& path, std::wstring& text, std::string& reason) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        reason = std::strerror(errno ? errno : ENOENT);
+    std::string bytes;
+    if (!readStoredFile(path, kStoredDocumentLimit, bytes, reason))
         return false;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        reason = "read error";
-        return false;
-    }
     if (!utf8::s2ws(bytes, text)) {
         reason = "invalid UTF-8";
         return false;
