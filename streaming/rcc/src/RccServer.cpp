@@ -560,38 +560,25 @@ void RemoteControlCenter::init(void* service) {
         controller->setRemoteControlCenterFactory(service);
     RccSettingImExporter* settings = RccSettingImExporter::getInstance();
     const std::string lastData = rccLastDataPath();
-    // The start deletes the last state (a first start has none): only a file that is there is read, so
-    // its absence is not reported as a file that cannot be opened.
-    struct stat st;
-    const bool loaded =
-        settings && !lastData.empty() && ::stat(lastData.c_str(), &st) == 0 && settings->load(lastData);
+    // The settings of a start come from the defaults, never from the last state of an earlier run: that
+    // is replaced once the defaults are read, and left as it is when they cannot be (the service starts
+    // on its built-in values then, and says so).
     IXMLLoader* xml = IXMLLoader::getInstance();
-    if (settings && xml && xml->load(GetSystemSettingPath() + "/StreamControlCenterSetting.xml")) {
+    const std::string defaults = GetSystemSettingPath() + "/StreamControlCenterSetting.xml";
+    if (settings && xml && !xml->load(defaults)) {
+        LOG_EVENT(3, "StreamingServices", 302,
+                  "%s cannot be read: the remote-control settings keep their built-in values and %s is kept",
+                  defaults.c_str(), lastData.empty() ? "the last state" : lastData.c_str());
+    } else if (settings && xml) {
         xml->selectRootNode();
         RccSetting* s = settings->getSetting();
-        auto def = [&](const char* name) {
+        for (const char* name : {"PORT", "MAXSESSIONNUM", "URL", "AFILE", "AINPUT", "ACODEC", "ABITRATE", "ACBITRATE",
+                                 "ARATE", "VINPUT", "VCODEC", "VBITRATE", "VCBITRATE", "VRATE", "VCRATE", "VWIDTH",
+                                 "VVRATE"})
             s->setAttribute(name, xml->getAttribute("DefaultSetting", name));
-        };
         const std::string threshold = xml->getAttribute("DefaultSetting", "BUFFERTHRESHOLD");
-        if (loaded) {
-            for (const char* name : {"PORT", "MAXSESSIONNUM", "AINPUT", "ACODEC"})
-                def(name);
-            s->setAttribute("ACBITRATE", s->getAttribute("ABITRATE"));
-            def("VINPUT");
-            def("VCODEC");
-            s->setAttribute("VCBITRATE", s->getAttribute("VBITRATE"));
-            s->setAttribute("VCRATE", s->getAttribute("VRATE"));
-            def("VVRATE");
-        } else {
-            for (const char* name : {"PORT", "MAXSESSIONNUM", "URL", "AFILE", "AINPUT", "ACODEC", "ABITRATE",
-                                     "ACBITRATE", "ARATE", "VINPUT", "VCODEC", "VBITRATE", "VCBITRATE",
-                                     "VRATE", "VCRATE", "VWIDTH", "VVRATE"})
-                def(name);
-        }
         if (!threshold.empty())
             s->setAttribute("BUFFERTHRESHOLD", threshold);
-        if (loaded)
-            s->setAttribute("VESPEED", "0");
         settings->save(lastData);
         CommandParser::EmulateCmd("LOAD", lastData);
     }
