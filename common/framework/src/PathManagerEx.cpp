@@ -1,8 +1,8 @@
 // Data-folder resolver: keys of "PathInfo.xml" to folders under <data root>/defaultuser/.
 #include <cmnfw/PathManagerEx.h>
 
-#include <cmnfw/AtomicFile.h>
 #include <cmnfw/Singleton.h>
+#include <cmnfw/StoredDocument.h>
 #include <cmnfw/Utf8.h>
 #include <j4sys.h>
 #include <tinyxml.h>
@@ -87,16 +87,10 @@ bool plainRelative(const std::string& folder) {
 bool PathManagerEx::readFolderMap(const std::string& file, std::map<std::string, std::string>& folders,
                                   std::string& reason) {
     folders.clear();
-    std::string bytes;
-    if (!readStoredFile(file, kStoredDocumentLimit, bytes, reason))
-        return false;
     TiXmlDocument doc;
-    doc.Parse(bytes.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    const TiXmlElement* root = doc.Error() ? nullptr : doc.FirstChildElement();
-    if (!root) {
-        reason = "it is not a well-formed XML document";
+    if (!loadStoredDocument(doc, file, reason))
         return false;
-    }
+    const TiXmlElement* root = doc.FirstChildElement();
     for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
         const char* path = e->Attribute("path");
         const std::string folder = path ? path : "";

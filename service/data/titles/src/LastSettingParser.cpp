@@ -4,6 +4,7 @@
 #include "TitleXml.h"
 
 #include <cmnfw/IPathManagerEx.h>
+#include <cmnfw/StoredDocument.h>
 
 #include <tinyxml.h>
 
@@ -28,7 +29,8 @@ LastSettingParser::LastSettingParser(std::string folder) {
 int LastSettingParser::editTempFile(const std::string& key, const std::string& attribute,
                                     const std::string& value) {
     TiXmlDocument doc;
-    if (mFilePath.empty() || !doc.LoadFile(mFilePath))
+    std::string reason;
+    if (mFilePath.empty() || !loadStoredDocument(doc, mFilePath, reason))
         return createTempFile(key, attribute, value);
     TiXmlElement* root = doc.FirstChildElement();
     if (!root)
@@ -57,7 +59,8 @@ int LastSettingParser::createTempFile(const std::string& key, const std::string&
 
 std::string LastSettingParser::getTempAttribute(const std::string& key, const std::string& attribute) {
     TiXmlDocument doc;
-    if (mFilePath.empty() || !doc.LoadFile(mFilePath))
+    std::string reason;
+    if (mFilePath.empty() || !loadStoredDocument(doc, mFilePath, reason))
         return std::string();
     TiXmlElement* root = doc.FirstChildElement();
     TiXmlElement* element = root ? root->FirstChildElement(key) : nullptr;

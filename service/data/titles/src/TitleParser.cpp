@@ -5,6 +5,7 @@
 
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/PathGuard.h>
+#include <cmnfw/StoredDocument.h>
 
 #include <tinyxml.h>
 
@@ -138,14 +139,17 @@ TText* readTextObject(TitleParser& p, TiXmlElement* content) {
 int TitleParser::readOneTitle(std::string path, Archive* archive) {
     if (!archive)
         return 0;
-    // A folder (an item whose name is empty) or a special file is no title file: the XML reader would
-    // take its size as a length and fail the allocation.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return 0;
+    // A folder (an item whose name is empty), a special file or a damaged file is no title: left out of
+    // the list that asked for it, and said (a title not there at all is said by its list's reader).
     TiXmlDocument doc;
-    if (!doc.LoadFile(path))
+    std::string reason;
+    bool missing = false;
+    if (!loadStoredDocument(doc, path, reason, &missing)) {
+        if (!missing && path.back() != '/')
+            LOG_EVENT(3, "TitleParser", 302, "%s cannot be read (%s): it is left out", path.c_str(),
+                      reason.c_str());
         return 0;
+    }
     archive->setPath(path);
     TiXmlElement* root = doc.FirstChildElement();
     if (!root)
@@ -259,11 +263,10 @@ int TitleParser::writeOneTitle(Archive* archive) {
 int TitleParser::modifyAttributeValue(const std::string& path, const std::string& name,
                                       const std::string& value) {
     TiXmlDocument doc;
-    if (!doc.LoadFile(path))
+    std::string reason;
+    if (!loadStoredDocument(doc, path, reason))
         return 0;
     TiXmlElement* root = doc.FirstChildElement();
-    if (!root)
-        return 0;
     root->SetAttribute(name, value);
     return titlexml::save(doc, path) ? 1 : 0;
 }
@@ -326,7 +329,8 @@ std::vector<ArchiveOrder*> TitleParser::readFileOrderInFolder(std::string folder
     readable = false;
     try {
         TiXmlDocument doc;
-        if (!doc.LoadFile(folder + "/" + ORDER_FILEPATH))
+        std::string reason;
+        if (!loadStoredDocument(doc, folder + "/" + ORDER_FILEPATH, reason))
             return out;
         TiXmlElement* root = doc.FirstChildElement();
         if (!root)

@@ -4,11 +4,16 @@
 
 #include <titlemodel/TitleParser.h>
 
+#include <cmnfw/AtomicFile.h>
+#include <cmnfw/ILogManager.h>
+#include <j4sys_capture/LogCapture.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -290,6 +295,35 @@ TEST_F(TitleFiles, UnreadableFilesLeaveTheArchiveUntouched) {
     write(folder() + "/broken.xml", std::string(kHead) + "<manifest><meta-bg>");
     EXPECT_EQ(0, TitleParser().readOneTitle(folder() + "/broken.xml", &a));
     EXPECT_EQ("kept", a.getPath());
+}
+
+// What lies at a title's name may be no title file: a folder, a link to /dev/zero, a pipe no one writes,
+// or a title padded past a document's size. Each is left out at once, and said with its path; a title
+// that is not there at all is no fault of its own.
+TEST_F(TitleFiles, WhatIsNoTitleFileIsLeftOutAndSaid) {
+    INIT_LOGGING(L"titlemodel_tests");
+    fs::create_directories(folder());
+    const std::string padded = folder() + "/padded.xml";
+    write(padded, std::string(kHead) + "<manifest/>" + std::string(kStoredDocumentLimit, ' '));
+    const std::string dir = folder() + "/folder.xml";
+    fs::create_directory(dir);
+    const std::string zero = folder() + "/zero.xml";
+    fs::create_symlink("/dev/zero", zero);
+    const std::string pipe = folder() + "/pipe.xml";
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0644));
+    for (const std::string& path : {padded, dir, zero, pipe}) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        Archive a;
+        EXPECT_EQ(0, TitleParser().readOneTitle(path, &a));
+        EXPECT_TRUE(log.contains(path + " cannot be read (")) << path;
+        EXPECT_TRUE(log.contains("): it is left out"));
+    }
+    LogCapture log;
+    Archive a;
+    EXPECT_EQ(0, TitleParser().readOneTitle(folder() + "/missing.xml", &a));
+    EXPECT_EQ(0u, log.size());
+    UNINIT_LOGGING();
 }
 
 // ---- key attributes ----
