@@ -36,6 +36,8 @@ PACKAGES=(
   pciutils
   # the screen checks read the pages' texts from their grabs
   tesseract-ocr tesseract-ocr-eng
+  # the damaged-start test learns which stored files a start reads from a traced start
+  strace
 )
 
 missing=()
