@@ -95,6 +95,36 @@ bool readText(const std::string& path, std::wstring& text, std::string& reason) 
     return true;
 }
 
+bool countsFit(const std::wstring& text, std::string& reason) {
+    // A collection is read by first making room for the count it states: a count far past what the
+    // document holds (a damaged or hand-edited file) would take the memory of the process. Each item of
+    // every collection is an element "item" of its own; a file cut short states more than it holds, and
+    // what it holds is still read as far as it goes, so only a count past twice their number (and a few
+    // more) is refused.
+    auto occurrences = [&](const wchar_t* what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    const size_t items = occurrences(L"<item>") + occurrences(L"<item ");
+    const std::wstring open = L"<count>";
+    for (size_t at = text.find(open); at != std::wstring::npos; at = text.find(open, at + 1)) {
+        unsigned long long value = 0;
+        bool digits = false;
+        for (size_t i = at + open.size(); i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+            digits = true;
+            value = value > 1000000000000ULL ? value : value * 10 + static_cast<unsigned>(text[i] - L'0');
+        }
+        if (digits && value > 2 * items + 64) {
+            reason = "a count of " + std::to_string(value) + " is far more than the document's " +
+                     std::to_string(items) + " items";
+            return false;
+        }
+    }
+    return true;
+}
+
 namespace {
 const wchar_t kClosingTag[] = L"</boost_serialization>";
 

@@ -419,12 +419,21 @@ TEST_P(TornBFile, WhatIsNotAFileOfItsSizeIsAFailedRead) {
     const std::string full = readFile((pristine / s.bFile).string());
     const std::string base = fs::path(s.bFile).filename().string();
     const std::string padded = full + std::string(kStoredDocumentLimit + 1 - full.size(), ' ');
-    const std::vector<std::pair<std::string, std::function<void(const fs::path&)>>> entries = {
+    std::vector<std::pair<std::string, std::function<void(const fs::path&)>>> entries = {
         {"a padded document", [&](const fs::path& b) { writeFile(b.string(), padded); }},
         {"a folder", [](const fs::path& b) { fs::create_directory(b); }},
         {"a link to /dev/zero", [](const fs::path& b) { fs::create_symlink("/dev/zero", b); }},
         {"a pipe", [](const fs::path& b) { ASSERT_EQ(0, mkfifo(b.c_str(), 0644)); }},
     };
+    // A collection's count far past the items the document holds: read as stated, room for 2^31 items
+    // took the memory of the back-end until the kernel ended it. Refused before the archive is read.
+    const size_t count = full.find("<count>");
+    if (count != std::string::npos) {
+        const size_t end = full.find("</count>", count);
+        const std::string huge = full.substr(0, count) + "<count>2147483648" + full.substr(end);
+        entries.push_back({"a document whose count is past its items",
+                           [huge](const fs::path& b) { writeFile(b.string(), huge); }});
+    }
     for (bool withOlder : {false, true}) {
         if (withOlder && s.oldFile.empty())
             continue;
@@ -438,7 +447,12 @@ TEST_P(TornBFile, WhatIsNotAFileOfItsSizeIsAFailedRead) {
             make(b);
             const fs::file_status made = fs::symlink_status(b);
             std::string image;
+            LogCapture log;
             const bool ok = s.load(dir.string(), scratch, image);
+            if (what == "a document whose count is past its items") {
+                EXPECT_TRUE(
+                    log.contains(b.string() + ": a count of 2147483648 is far more than the document's"));
+            }
             const std::vector<fs::path> aside = movedAside(b.parent_path(), base);
             if (withOlder) {
                 ASSERT_TRUE(ok);
