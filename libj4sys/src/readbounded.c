@@ -88,3 +88,50 @@ int j4sys_read_file_bounded(const char* path, size_t limit, char** data, size_t*
     *len = have;
     return 0;
 }
+
+/* A stream over a buffer that it owns (freed at its close). */
+struct stored_stream {
+    char* data;
+    size_t len, pos;
+};
+
+static ssize_t stored_read(void* cookie, char* buf, size_t size) {
+    struct stored_stream* s = cookie;
+    size_t n = s->len - s->pos < size ? s->len - s->pos : size;
+    memcpy(buf, s->data + s->pos, n);
+    s->pos += n;
+    return (ssize_t)n;
+}
+
+static int stored_close(void* cookie) {
+    struct stored_stream* s = cookie;
+    free(s->data);
+    free(s);
+    return 0;
+}
+
+FILE* j4sys_fopen_stored(const char* path, size_t limit) {
+    cookie_io_functions_t io = {stored_read, NULL, NULL, stored_close};
+    struct stored_stream* s;
+    FILE* f;
+    int r;
+
+    s = calloc(1, sizeof *s);
+    if (!s) {
+        errno = ENOMEM;
+        return NULL;
+    }
+    r = j4sys_read_file_bounded(path, limit, &s->data, &s->len);
+    if (r < 0) {
+        free(s);
+        errno = -r;
+        return NULL;
+    }
+    f = fopencookie(s, "r", io);
+    if (!f) {
+        int e = errno;
+        stored_close(s);
+        errno = e;
+    }
+    return f;
+}
