@@ -240,6 +240,34 @@ def peak_memory(pid):
         return 0
 
 
+def left_behind():
+    """Ends what a stop left running: every process of this process's own mount namespace but itself (the
+    namespace is its runs' alone). A program held in a system call, on a machine so loaded that run.sh's
+    own stop ran past its bound, outlives run.sh and would hold its identity in the next start."""
+    if not runsh._entered:  # the host's namespace is no one's to clear
+        return
+    own = os.readlink("/proc/self/ns/mnt")
+
+    def others():
+        found = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit() or int(entry) == os.getpid():
+                continue
+            try:
+                if os.readlink("/proc/%s/ns/mnt" % entry) == own:
+                    found.append(int(entry))
+            except OSError:
+                pass
+        return found
+
+    for pid in others():
+        try:
+            os.kill(pid, 9)
+        except ProcessLookupError:
+            pass
+    wait_until(lambda: not others(), "the runs' processes gone")
+
+
 class Run:
     """One start of the whole system on a copy of a root (none: a fresh root), in a folder of its own."""
 
@@ -380,6 +408,8 @@ class Run:
             self.panel.close()
             self.panel = None
         self.sh.stop()
+        left_behind()
+
 
     def remove(self):
         shutil.rmtree(self.folder, ignore_errors=True)
