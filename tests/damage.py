@@ -73,6 +73,12 @@ PORTS = {"sysdaemons": 12865, "PlayerHostServer": 60999, "VX2MediaService": 1008
 # configuration is run.sh's, written at every start.
 STORED = re.compile(r"^(orvanta/|etc/|usr/share/orvanta/ConfigFiles/|usr/share/orvanta/cimeengine/plib\.txt$)")
 NOT_STORED = re.compile(r"^etc/rsyslog\.conf$")
+# What a start may change beside the damaged file: the user's resources moved aside whole by a restore
+# from the backup (a B file without an older copy that does not read fails the load, and the last
+# backup, taken at the clean stop, comes back in its place), and the camera settings the emulated cameras
+# report once they answer the back-end's inquiry (stored when they come, which a slow start may see).
+RESTORED = re.compile(r"^orvanta/defaultuser/tmp/failed-\d{8}T\d{6}/")
+ANSWERED = {"orvanta/defaultuser/resources/SystemSetting/CameraSettingB.xml"}
 # What a program's output holds when it crashed or aborted.
 CRASH = re.compile(r"terminate called|Aborted|Segmentation fault|AddressSanitizer|runtime error:|"
                    r"std::bad_alloc|Killed")
@@ -723,6 +729,8 @@ def run_case(ground, rel, kind, seed, keep=None):
         aside = re.compile(r"^%s(\.(failed|broken)-.*|/.*)?$" % re.escape(rel))
         for changed in sorted(changes(facts["before"], after)):
             if aside.match(changed) or after.get(changed) in facts["left"].get(changed, ()):
+                continue
+            if RESTORED.match(changed) or changed in ANSWERED:
                 continue
             if changed not in after and changed in facts["gone"]:
                 continue
