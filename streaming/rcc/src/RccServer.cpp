@@ -17,8 +17,8 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <syslog.h>
 #include <sys/stat.h>
+#include <syslog.h>
 #include <unistd.h>
 
 namespace {
@@ -564,17 +564,22 @@ void RemoteControlCenter::init(void* service) {
     // is replaced once the defaults are read, and left as it is when they cannot be (the service starts
     // on its built-in values then, and says so).
     IXMLLoader* xml = IXMLLoader::getInstance();
-    const std::string defaults = GetSystemSettingPath() + "/StreamControlCenterSetting.xml";
+    const std::string folder = GetSystemSettingPath();
+    const std::string defaults = folder + "/StreamControlCenterSetting.xml";
     if (settings && xml && !xml->load(defaults)) {
-        LOG_EVENT(3, "StreamingServices", 302,
-                  "%s cannot be read: the remote-control settings keep their built-in values and %s is kept",
-                  defaults.c_str(), lastData.empty() ? "the last state" : lastData.c_str());
+        // Before the back-end's first start has put the folder map in place no folder resolves ("."):
+        // there is no stored file yet to have failed.
+        if (folder != ".")
+            LOG_EVENT(
+                3, "StreamingServices", 302,
+                "%s cannot be read: the remote-control settings keep their built-in values and %s is kept",
+                defaults.c_str(), lastData.empty() ? "the last state" : lastData.c_str());
     } else if (settings && xml) {
         xml->selectRootNode();
         RccSetting* s = settings->getSetting();
-        for (const char* name : {"PORT", "MAXSESSIONNUM", "URL", "AFILE", "AINPUT", "ACODEC", "ABITRATE", "ACBITRATE",
-                                 "ARATE", "VINPUT", "VCODEC", "VBITRATE", "VCBITRATE", "VRATE", "VCRATE", "VWIDTH",
-                                 "VVRATE"})
+        for (const char* name :
+             {"PORT", "MAXSESSIONNUM", "URL", "AFILE", "AINPUT", "ACODEC", "ABITRATE", "ACBITRATE", "ARATE",
+              "VINPUT", "VCODEC", "VBITRATE", "VCBITRATE", "VRATE", "VCRATE", "VWIDTH", "VVRATE"})
             s->setAttribute(name, xml->getAttribute("DefaultSetting", name));
         const std::string threshold = xml->getAttribute("DefaultSetting", "BUFFERTHRESHOLD");
         if (!threshold.empty())
