@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <mutex>
+#include <set>
 
 const std::string TitleParser::TITLE_NODE_ROOT = "manifest";
 const std::string TitleParser::META_TYPE = "type";
@@ -319,6 +321,23 @@ bool TitleParser::isOrderEntryOfFolder(const std::string& folder, const std::str
     return !present(full) || PathGuard::isWithin(folder, full);
 }
 
+namespace {
+// An order file that cannot be read is said once per process: its folder is read again and again (every
+// list refresh, every save), and the reader that can mend it (ArchiveManager) says what it does then.
+void tellUnreadableOrder(const std::string& order, const std::string& reason) {
+    static std::mutex mutex;
+    static std::set<std::string> told;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!told.insert(order).second)
+            return;
+    }
+    LOG_EVENT(3, "TitleParser", 303,
+              "%s cannot be read (%s): its folder is read as one without an order file", order.c_str(),
+              reason.c_str());
+}
+} // namespace
+
 std::vector<ArchiveOrder*> TitleParser::readFileOrderInFolder(std::string folder) {
     bool readable = false;
     return readFileOrderInFolder(folder, readable);
@@ -330,8 +349,13 @@ std::vector<ArchiveOrder*> TitleParser::readFileOrderInFolder(std::string folder
     try {
         TiXmlDocument doc;
         std::string reason;
-        if (!loadStoredDocument(doc, folder + "/" + ORDER_FILEPATH, reason))
+        bool missing = false;
+        const std::string order = folder + "/" + ORDER_FILEPATH;
+        if (!loadStoredDocument(doc, order, reason, &missing)) {
+            if (!missing)
+                tellUnreadableOrder(order, reason);
             return out;
+        }
         TiXmlElement* root = doc.FirstChildElement();
         if (!root)
             return out;

@@ -323,6 +323,16 @@ TEST_F(TitleFiles, WhatIsNoTitleFileIsLeftOutAndSaid) {
     Archive a;
     EXPECT_EQ(0, TitleParser().readOneTitle(folder() + "/missing.xml", &a));
     EXPECT_EQ(0u, log.size());
+    // An order file that is no file: the folder reads as one without an order, said once.
+    const std::string order = folder() + "/.order.xml";
+    fs::create_symlink("/dev/zero", order);
+    bool readable = true;
+    EXPECT_TRUE(TitleParser().readFileOrderInFolder(folder(), readable).empty());
+    EXPECT_FALSE(readable);
+    EXPECT_TRUE(log.contains(order + " cannot be read (it is not a regular file)"));
+    log.clear();
+    EXPECT_TRUE(TitleParser().readFileOrderInFolder(folder(), readable).empty());
+    EXPECT_EQ(0u, log.size());
     UNINIT_LOGGING();
 }
 
