@@ -132,18 +132,18 @@ def flipped(data, rng):
 #        whether nothing of the file is usable afterwards, so that a line must name it: always, or
 #        "not-text" for all but a plain text file, whose first part may still be a value)
 DAMAGES = {
-    "empty": (lambda data, rng: b"" if data else None, True),
-    "cut": (lambda data, rng: data[:rng.randint(1, len(data) - 1)] if len(data) > 1 else None, "not-text"),
-    "flipped": (flipped, False),
-    "random": (lambda data, rng: bytes(rng.getrandbits(8) for _ in data) if data else None, True),
-    "text-empty": (element_texts(b""), False),
-    "text-minus-one": (element_texts(b"-1"), False),
-    "text-2147483648": (element_texts(b"2147483648"), False),
-    "text-10000": (element_texts(b"x" * 10000), False),
-    "text-not-utf8": (element_texts(b"\xff\xfe\xc0\xaf"), False),
-    "folder": (lambda data, rng: "folder", True),
     "dev-zero": (lambda data, rng: "dev-zero", True),
     "fifo": (lambda data, rng: "fifo", True),
+    "folder": (lambda data, rng: "folder", True),
+    "random": (lambda data, rng: bytes(rng.getrandbits(8) for _ in data) if data else None, True),
+    "empty": (lambda data, rng: b"" if data else None, True),
+    "cut": (lambda data, rng: data[:rng.randint(1, len(data) - 1)] if len(data) > 1 else None, "not-text"),
+    "text-2147483648": (element_texts(b"2147483648"), False),
+    "text-not-utf8": (element_texts(b"\xff\xfe\xc0\xaf"), False),
+    "text-10000": (element_texts(b"x" * 10000), False),
+    "text-empty": (element_texts(b""), False),
+    "text-minus-one": (element_texts(b"-1"), False),
+    "flipped": (flipped, False),
 }
 
 
@@ -696,12 +696,13 @@ class Ground:
             self.data = json.load(f)
 
     def table(self):
-        """Every (file, damage) that applies, in a fixed order."""
+        """Every (file, damage) that applies, damage by damage (every file gets the first damages before any
+        gets the last: a run cut short has met every file)."""
         out = []
-        for rel in self.data["read"]:
-            with open(os.path.join(self.root, rel), "rb") as f:
-                data = f.read()
-            for kind, (make, _) in DAMAGES.items():
+        for kind, (make, _) in DAMAGES.items():
+            for rel in self.data["read"]:
+                with open(os.path.join(self.root, rel), "rb") as f:
+                    data = f.read()
                 if make(data, random.Random(0)) not in (None, data):
                     out.append((rel, kind))
         return out
