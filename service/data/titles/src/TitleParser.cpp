@@ -370,8 +370,8 @@ std::vector<ArchiveOrder*> TitleParser::readFileOrderInFolder(std::string folder
             if (!file.empty() && !isOrderEntryOfFolder(folder, file)) {
                 // The entry would lead every reader and writer of the title out of the library.
                 LOG_EVENT(3, "TitleParser", 301,
-                          "order file of %s: entry \"%s\" is no file of the folder, skipped", folder.c_str(),
-                          file.c_str());
+                          "order file of %s: entry \"%s\" is no file of the folder (%s/%s), skipped",
+                          folder.c_str(), file.c_str(), folder.c_str(), file.c_str());
                 delete entry;
                 continue;
             }

@@ -2,6 +2,7 @@
 // reading rules for files the titler wrote.
 #include "TitleTestRoot.h"
 
+#include <titlemodel/LastSettingParser.h>
 #include <titlemodel/TitleParser.h>
 
 #include <cmnfw/AtomicFile.h>
@@ -333,6 +334,25 @@ TEST_F(TitleFiles, WhatIsNoTitleFileIsLeftOutAndSaid) {
     log.clear();
     EXPECT_TRUE(TitleParser().readFileOrderInFolder(folder(), readable).empty());
     EXPECT_EQ(0u, log.size());
+    // A readable order whose entry leads out of the folder (a title linked to /dev/zero): the entry is
+    // left out and the line names the title's own path.
+    fs::remove(order);
+    write(order, std::string(kHead) + "<manifest type=\"order\" index-count=\"1\"><index value=\"0\" "
+                                      "file-path=\"zero.xml\"/></manifest>\n");
+    EXPECT_TRUE(TitleParser().readFileOrderInFolder(folder(), readable).empty());
+    EXPECT_TRUE(readable);
+    EXPECT_TRUE(log.contains(zero + "), skipped"));
+    // The titler's record of the last choices, linked to /dev/zero: read as none and said once; a new
+    // choice writes it again.
+    const std::string record = folder() + "/TitlerLastPathSetting.xml";
+    fs::create_symlink("/dev/zero", record);
+    log.clear();
+    EXPECT_EQ("", LastSettingParser(folder()).getTempAttribute("lasttemplate", "path"));
+    EXPECT_EQ("", LastSettingParser(folder()).getTempAttribute("lasttemplate", "path"));
+    EXPECT_EQ(1u, log.size());
+    EXPECT_TRUE(log.contains(record + " cannot be read (it is not a regular file): no last choice is taken from it"));
+    EXPECT_EQ(1, LastSettingParser(folder()).editTempFile("lasttemplate", "path", "News 1"));
+    EXPECT_EQ("News 1", LastSettingParser(folder()).getTempAttribute("lasttemplate", "path"));
     UNINIT_LOGGING();
 }
 
