@@ -2,6 +2,7 @@
 #include <streaming_rcc/RccServer.h>
 #include <streaming_rcc/RccSetting.h>
 
+#include <cmnfw/AtomicFile.h>
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/IXMLLoader.h>
 #include <ptc/PeerCheck.h>
@@ -544,6 +545,37 @@ RemoteControlCenter::~RemoteControlCenter() {
     delete mpCommandController;
 }
 
+namespace {
+// True when path holds a last state as this service writes it, or nothing is there; otherwise false and
+// why. The state is lines of a name and a value, in plain text, of a few hundred bytes.
+bool lastStateReads(const std::string& path, std::string& reason) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT)
+        return true;
+    std::string bytes;
+    if (!readStoredFile(path, 16 * kStoredLineLimit, bytes, reason))
+        return false;
+    bool named = false;
+    for (size_t at = 0; at < bytes.size();) {
+        size_t end = bytes.find('\n', at);
+        if (end == std::string::npos)
+            end = bytes.size();
+        const std::string line = bytes.substr(at, end - at);
+        at = end + 1;
+        for (unsigned char c : line)
+            if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7f) {
+                reason = "it is not text";
+                return false;
+            }
+        if (!line.empty() && line[0] != ' ' && line[0] != '\t')
+            named = true;
+    }
+    if (!named)
+        reason = "it holds no setting";
+    return named;
+}
+} // namespace
+
 void RemoteControlCenter::init(void* service) {
     // The listener, the command thread and the start-up settings exist once per process: a second
     // registration would bind the port again and replay LOAD over the settings in use.
@@ -584,7 +616,14 @@ void RemoteControlCenter::init(void* service) {
         const std::string threshold = xml->getAttribute("DefaultSetting", "BUFFERTHRESHOLD");
         if (!threshold.empty())
             s->setAttribute("BUFFERTHRESHOLD", threshold);
-        settings->save(lastData);
+        // Nothing of the last state found is used: it is written again from the defaults. One that was no
+        // state of this service's writing (damaged, or something else in its place) is said.
+        std::string reason;
+        const bool damaged = !lastData.empty() && !lastStateReads(lastData, reason);
+        const bool saved = settings->save(lastData);
+        if (damaged)
+            LOG_EVENT(3, "StreamingServices", 303, "%s cannot be read (%s): %s", lastData.c_str(), reason.c_str(),
+                      saved ? ("written again from " + defaults).c_str() : "and it cannot be written again");
         CommandParser::EmulateCmd("LOAD", lastData);
     }
     start();

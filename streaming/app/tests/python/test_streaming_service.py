@@ -190,6 +190,38 @@ class StartUp(ServiceCase):
         self.assertIn("PORT           %d\n" % self.rcc_port, saved)
         self.assertTrue(any("Initialize 010: StreamingService initialize Success" in l for l in out.seen))
 
+    def test_a_last_state_that_cannot_be_read_is_named_and_written_again(self):
+        # Nothing of a last state found at the start is used; one that is no state of the service's
+        # writing is said once with its path.
+        damages = {
+            "emptied": lambda p: open(p, "w").close(),
+            "bytes": lambda p: open(p, "wb").write(bytes(range(256))),
+            "a link to /dev/zero": lambda p: os.symlink("/dev/zero", p),
+            "a folder": lambda p: os.makedirs(os.path.join(p, "inside")),
+        }
+        for what, make in damages.items():
+            with self.subTest(what):
+                shutil.rmtree(os.path.dirname(self.last_data), ignore_errors=True)
+                os.makedirs(os.path.dirname(self.last_data))
+                make(self.last_data)
+                self.start()
+                done = "and it cannot be written again" if what == "a folder" else "written again from "
+                self.out.wait_for(r"StreamingServices 303: %s cannot be read \(.*\): %s" %
+                                  (re.escape(self.last_data), re.escape(done)))
+                if what != "a folder":
+                    with open(self.last_data) as f:
+                        self.assertIn("PORT           %d\n" % self.rcc_port, f.read())
+                self.proc.kill()
+                self.proc.wait()
+        # A state as the service writes it is replaced without a word.
+        shutil.rmtree(os.path.dirname(self.last_data))
+        os.makedirs(os.path.dirname(self.last_data))
+        with open(self.last_data, "w") as f:
+            f.write("PORT           4325\nURL            rtmp://127.0.0.1:1935/live/OLDSTATE\n")
+        self.start()
+        self.wait_started()
+        self.assertFalse(any("StreamingServices 303" in l for l in self.out.seen))
+
     def test_settings_that_cannot_be_read_keep_the_last_state_and_are_named(self):
         # Emptied, cut or no file at all in their place: the start has nothing to build a state from, so
         # the last one stays as it was, and one line says which file could not be read.
