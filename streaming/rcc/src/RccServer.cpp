@@ -622,7 +622,8 @@ void RemoteControlCenter::init(void* service) {
         const bool damaged = !lastData.empty() && !lastStateReads(lastData, reason);
         const bool saved = settings->save(lastData);
         if (damaged)
-            LOG_EVENT(3, "StreamingServices", 303, "%s cannot be read (%s): %s", lastData.c_str(), reason.c_str(),
+            LOG_EVENT(3, "StreamingServices", 303, "%s cannot be read (%s): %s", lastData.c_str(),
+                      reason.c_str(),
                       saved ? ("written again from " + defaults).c_str() : "and it cannot be written again");
         CommandParser::EmulateCmd("LOAD", lastData);
     }

@@ -218,12 +218,15 @@ TEST_F(TemplateStoreTest, AnOrderThatCannotBeReadIsWrittenAgainAndSaidOnce) {
         const char* said; // nullptr: nothing to say
     };
     const std::vector<Case> cases = {
-        {"a readable order", [](const fs::path& f) { testing_support::TempRootGuard::writeFile(f, "<manifest/>"); },
-         nullptr},
+        {"a readable order",
+         [](const fs::path& f) { testing_support::TempRootGuard::writeFile(f, "<manifest/>"); }, nullptr},
         {"none", [](const fs::path&) {}, nullptr},
         {"emptied", [](const fs::path& f) { testing_support::TempRootGuard::writeFile(f, ""); },
          "written again from the template folders"},
-        {"bytes", [](const fs::path& f) { testing_support::TempRootGuard::writeFile(f, std::string("\x89PNG\0\xff", 7)); },
+        {"bytes",
+         [](const fs::path& f) {
+             testing_support::TempRootGuard::writeFile(f, std::string("\x89PNG\0\xff", 7));
+         },
          "written again from the template folders"},
         {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
          "written again from the template folders"},
@@ -245,7 +248,8 @@ TEST_F(TemplateStoreTest, AnOrderThatCannotBeReadIsWrittenAgainAndSaidOnce) {
         EXPECT_EQ(names(users.getTemplates()).size(), fs::is_directory(file) ? 0u : 2u);
         users.reCreateNewOrderXml();
         if (!fs::is_directory(file)) {
-            EXPECT_EQ(order(), (std::vector<std::string>{"UserTemplate_001/Titler.xml", "UserTemplate_002/Titler.xml"}));
+            EXPECT_EQ(order(), (std::vector<std::string>{"UserTemplate_001/Titler.xml",
+                                                         "UserTemplate_002/Titler.xml"}));
         }
         std::lock_guard<std::mutex> lock(gLinesLock);
         const auto naming = std::count_if(gLines.begin(), gLines.end(), [&](const std::string& l) {

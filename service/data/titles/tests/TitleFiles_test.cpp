@@ -350,7 +350,8 @@ TEST_F(TitleFiles, WhatIsNoTitleFileIsLeftOutAndSaid) {
     EXPECT_EQ("", LastSettingParser(folder()).getTempAttribute("lasttemplate", "path"));
     EXPECT_EQ("", LastSettingParser(folder()).getTempAttribute("lasttemplate", "path"));
     EXPECT_EQ(1u, log.size());
-    EXPECT_TRUE(log.contains(record + " cannot be read (it is not a regular file): no last choice is taken from it"));
+    EXPECT_TRUE(
+        log.contains(record + " cannot be read (it is not a regular file): no last choice is taken from it"));
     EXPECT_EQ(1, LastSettingParser(folder()).editTempFile("lasttemplate", "path", "News 1"));
     EXPECT_EQ("News 1", LastSettingParser(folder()).getTempAttribute("lasttemplate", "path"));
     UNINIT_LOGGING();
