@@ -764,7 +764,9 @@ def run_case(ground, rel, kind, seed, keep=None):
 
 # The named cases, each of a fault once found, with the seed of its damage: the folder map unreadable
 # and shortened, a B file and the card emulation's setting that are endless, a clock file whose zone is
-# "As\xb9a/Tokyo", the panel status cut, the remote-control defaults emptied.
+# "As\xb9a/Tokyo", the panel status cut, the remote-control defaults emptied; the files a start writes
+# again from others (the user templates' order, the streaming last state), a preset template and the
+# titler's record of the last choices, each replaced or refused without a line.
 NAMED = [
     (USER + "PathInfo.xml", "random", 1),
     (USER + "PathInfo.xml", "cut", 1),
@@ -773,6 +775,10 @@ NAMED = [
     ("etc/sysconfig/clock", "flipped", 15),
     (USER + "resources/CurrentStatus/CurrentStatusB.xml", "cut", 1),
     (USER + "resources/SystemSetting/StreamControlCenterSetting.xml", "empty", 1),
+    (USER + "data/TitlerTemplates/.order.xml", "fifo", 1),
+    (USER + "tmp/Streaming/LastData.sav", "random", 1),
+    (USER + "resources/Templates/templates_en/Caption.xml", "dev-zero", 1),
+    (USER + "resources/Templates/templates_en/TitlerLastPathSetting.xml", "folder", 1),
 ]
 
 

@@ -4,12 +4,15 @@ files the start reads and the twelve damages, the checks of each start).
 
 CI runs the named cases, one for each fault once found (the folder map unreadable and shortened, a B file
 and the card emulation's setting linked to /dev/zero, a clock file whose zone names no zone, the panel status
-cut, the remote-control defaults emptied), and a sample of the table drawn by a printed seed. The
-environment chooses more:
+cut, the remote-control defaults emptied, the user templates' order a pipe, the streaming last state bytes, a
+preset template linked to /dev/zero, the titler's record of the last choices a folder), and a sample of the
+table drawn by a printed seed, one system at a time (about two and a half minutes). The environment chooses
+more:
 
 - ORVANTA_DAMAGE_SEED=<seed>: the same sample and the same damages again;
 - ORVANTA_DAMAGE_CASES=<n>: a sample of n beside the named cases (3 by default);
-- ORVANTA_DAMAGE_TABLE=all: the whole table (hours; ORVANTA_DAMAGE_LANES=<n> starts n systems side by side);
+- ORVANTA_DAMAGE_TABLE=all: the whole table (about 930 starts: some two hours and a half one at a time, or
+  ORVANTA_DAMAGE_LANES=<n> starts n systems side by side; 2 or 3 on a shared machine);
 - ORVANTA_DAMAGE_KEEP=<folder>: each failed case's logs and stored files kept there."""
 
 import os
