@@ -79,6 +79,10 @@ NOT_STORED = re.compile(r"^etc/rsyslog\.conf$")
 # report once they answer the back-end's inquiry (stored when they come, which a slow start may see).
 RESTORED = re.compile(r"^orvanta/defaultuser/tmp/failed-\d{8}T\d{6}/")
 ANSWERED = {"orvanta/defaultuser/resources/SystemSetting/CameraSettingB.xml"}
+# Files a start writes whole from another at every start: what the damaged one still gives (it reads,
+# with other values) is what they hold then.
+DERIVED = {"orvanta/defaultuser/resources/SystemSetting/StreamControlCenterSetting.xml":
+           {"orvanta/defaultuser/tmp/Streaming/LastData.sav"}}
 # What a program's output holds when it crashed or aborted.
 CRASH = re.compile(r"terminate called|Aborted|Segmentation fault|AddressSanitizer|runtime error:|"
                    r"std::bad_alloc|Killed")
@@ -731,7 +735,7 @@ def run_case(ground, rel, kind, seed, keep=None):
         for changed in sorted(changes(facts["before"], after)):
             if aside.match(changed) or after.get(changed) in facts["left"].get(changed, ()):
                 continue
-            if RESTORED.match(changed) or changed in ANSWERED:
+            if RESTORED.match(changed) or changed in ANSWERED or changed in DERIVED.get(rel, ()):
                 continue
             if changed not in after and changed in facts["gone"]:
                 continue
