@@ -42,6 +42,8 @@ PACKAGES=(
   patchelf
   # the READMEs are read as Markdown by a CommonMark parser
   python3-markdown-it
+  # the damaged-start test learns which stored files a start reads from a traced start
+  strace
 )
 
 missing=()

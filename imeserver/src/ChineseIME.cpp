@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <numeric>
+#include <sys/stat.h>
 
 namespace {
 constexpr const char* kDataFolder = "/share/orvanta/cimeengine/";
@@ -37,6 +38,17 @@ ChineseIME::ChineseIME(const std::string& dataFolder)
 }
 
 bool ChineseIME::readNumbers(const std::string& path, std::vector<uint16_t>& list) {
+    // Only a regular file is opened: a pipe in its place would hold the open until a writer came, and
+    // a device or a folder is no list. The read itself ends with the list.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    if (!S_ISREG(st.st_mode)) {
+        LOG_EVENT(3, "IME", 301, "%s cannot be read (it is not a regular file): %s", path.c_str(),
+                  &list == &mUserLibrary ? "the Chinese input learns from an empty user library"
+                                         : "the Chinese input keeps the libraries' own order");
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;

@@ -1,7 +1,17 @@
 // The Chinese input method over the generated data files, as the server drives it for each key.
 #include <imeserver/ChineseIME.h>
 
+#include <cmnfw/ILogManager.h>
+#include <fixtures/TempRoot.h>
+#include <j4sys_capture/LogCapture.h>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -121,3 +131,43 @@ TEST(ChineseIME, AnIndexOutsideTheListSentReachesNoEngine) {
     }
 }
 } // namespace
+
+// The user library is the operator's, kept from run to run: whatever lies at its name, the Chinese input
+// starts (at once: a pipe no one writes must not hold it, each start runs in a child that an alarm
+// ends), and a library that is no file is named in one line.
+TEST(ChineseIME, AUserLibraryThatIsNoFileIsSaidAndTheInputStarts) {
+    namespace fs = std::filesystem;
+    testing_support::TempRootGuard root;
+    const fs::path folder = root.root() / "cime";
+    fs::create_directories(folder);
+    for (const char* list : {"clist.txt", "plist.txt"})
+        fs::copy_file(fs::path(CIME_OUT) / list, folder / list);
+    const fs::path library = folder / "plib.txt";
+    const std::vector<std::pair<const char*, std::function<void()>>> entries = {
+        {"a folder", [&] { fs::create_directory(library); }},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", library); }},
+        {"a pipe", [&] { ASSERT_EQ(0, mkfifo(library.c_str(), 0644)); }},
+    };
+    for (const auto& [what, make] : entries) {
+        SCOPED_TRACE(what);
+        fs::remove_all(library);
+        make();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(10);
+            INIT_LOGGING(L"imeserver_tests");
+            bool said = false;
+            {
+                LogCapture log;
+                ChineseIME im(folder.string() + "/");
+                said = log.contains(library.string() + " cannot be read (it is not a regular file)");
+            }
+            _exit(said ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << (WIFSIGNALED(status) ? "the start did not end" : "no line names the library");
+    }
+}

@@ -31,7 +31,7 @@ std::shared_ptr<EmCameraSerial> EmCameraSerial::acquire() {
 }
 
 std::string EmCameraSerial::GetPortNameFromFile() {
-    return "/dev/" + firstWordOfFile(configFilePath(CAMERA_SERAL_FILE));
+    return "/dev/" + firstWordOfFile(configFilePath(CAMERA_SERAL_FILE), "no camera line is opened");
 }
 
 EmCameraSerial::EmCameraSerial() {

@@ -11,12 +11,33 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sstream>
+#include <string>
 
 namespace avsim {
 
 namespace {
 
 const char* const FALSE_DATA_FILE = "audio_false_data.txt";
+
+// The false-data mode is on only when the setting says "true"; anything else the file holds, or a file
+// that cannot be read, leaves the cameras silent, and said.
+bool falseDataMode() {
+    const std::string path = configFilePath(FALSE_DATA_FILE);
+    std::string text, reason;
+    bool missing = false;
+    if (!readSettingFile(path, text, reason, &missing)) {
+        if (!missing)
+            emLog("Em 301: %s cannot be used (%s): the cameras stay silent", path.c_str(), reason.c_str());
+        return false;
+    }
+    std::istringstream in(text);
+    std::string word;
+    in >> word;
+    if (word != "true" && word != "false")
+        emLog("Em 301: %s holds neither \"true\" nor \"false\": the cameras stay silent", path.c_str());
+    return word == "true";
+}
 
 // Serialises the camera commands of the pass-through mode (one serial line per process).
 std::mutex mIOMutex;
@@ -63,7 +84,7 @@ EmControl::EmControl(boost::shared_ptr<VsyncClock> clock, Links links)
     } else {
         printf("IMC Connect Success...\n");
     }
-    mbFalseData = firstWordOfFile(configFilePath(FALSE_DATA_FILE)) == "true";
+    mbFalseData = falseDataMode();
 
     PortParam_t param; // 9600 baud, 8N1, no flow control
     std::string name = EmCameraSerial::GetPortNameFromFile();

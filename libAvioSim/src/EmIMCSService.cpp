@@ -1,5 +1,6 @@
 #include "EmIMCSService.h"
 
+#include "EmLog.h"
 #include "EmPaths.h"
 
 #include <arpa/inet.h>
@@ -8,9 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sstream>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -75,9 +76,18 @@ std::size_t EmIMCSService::findchar(const char* s, char t) {
 }
 
 int EmIMCSService::GetConfigInfo(mcs_addr* addr) {
-    std::ifstream in(configFilePath(STR_CONFIG_FILE));
-    if (!in || !addr)
+    const std::string path = configFilePath(STR_CONFIG_FILE);
+    std::string text, reason;
+    bool missing = false;
+    if (!addr)
         return -1;
+    if (!readSettingFile(path, text, reason, &missing)) {
+        if (!missing)
+            emLog("Em 301: %s cannot be used (%s): the audio control link stays down", path.c_str(),
+                  reason.c_str());
+        return -1;
+    }
+    std::istringstream in(text);
     addr->ip.clear();
     addr->portNo.clear();
     addr->portLine = false;

@@ -6,6 +6,7 @@
 // system log, so the rule is applied here).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace avsim {
@@ -16,7 +17,14 @@ extern const char* const VIDEO_FILE_NAME; // "VideoData.yuv": 960 x 540 UYVY fra
 std::string testDataPath(const char* name);
 std::string configFilePath(const char* name);
 std::string livePath(const std::string& absPath);
-// The first whitespace-separated word of a file; empty when the file is missing or holds none.
-std::string firstWordOfFile(const std::string& path);
+// A setting file is a line or two: read whole only when it is a regular file of at most
+// SETTING_FILE_LIMIT bytes; otherwise false and why, in words fit for a log line (and, where given,
+// whether nothing is there at all).
+constexpr std::size_t SETTING_FILE_LIMIT = 4096;
+bool readSettingFile(const std::string& path, std::string& text, std::string& reason,
+                     bool* missing = nullptr);
+// The first whitespace-separated word of a setting file; empty when the file is missing, cannot be used
+// (said in one line with what the caller does instead) or holds none.
+std::string firstWordOfFile(const std::string& path, const char* instead);
 
 } // namespace avsim

@@ -6,6 +6,7 @@
 
 #include <stdarg.h>
 #include <stddef.h>
+#include <stdio.h>
 #include <sys/types.h>
 
 #ifdef __cplusplus
@@ -91,6 +92,14 @@ int j4sys_remove_write_twins(const char *folder, const char *prefix, int recurse
  * removal logged), and nothing else in their folders; for the start of the program that changes them.
  * The number removed. */
 int j4sys_remove_system_write_temporaries(void);
+/* Reads a stored file whole into a new buffer (*data, NUL-terminated beyond its *len bytes; the caller
+ * frees it), only when it is a regular file (a link to one is followed) of at most limit bytes. 0, or
+ * -EISDIR for a folder, -EINVAL for anything else that is not a regular file (a device, a pipe), -EFBIG
+ * for a file larger than limit, another negative errno value when it cannot be opened or read. */
+int j4sys_read_file_bounded(const char *path, size_t limit, char **data, size_t *len);
+/* The same file as a stream to read (for line readers): NULL with errno set (EISDIR, EINVAL, EFBIG or
+ * the error of the open or the read) where j4sys_read_file_bounded refuses it. */
+FILE *j4sys_fopen_stored(const char *path, size_t limit);
 /* Makes the entries of a folder durable (its names after a create, rename or unlink): 0 or a
  * negative errno value. */
 int j4sys_sync_folder(const char *folder);

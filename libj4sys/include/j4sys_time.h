@@ -28,8 +28,12 @@ time_t j4sys_get_time(time_t* seconds);
 /* The current offset of local time from UTC as "+0900" into text; its length, 0 without a buffer. */
 ssize_t j4sys_get_current_timezone_offset(char* text, size_t size);
 /* The zone name from the clock file into text (truncated); its full length, 0 when there is no
- * buffer, no file or no zone line. */
+ * buffer, no file or no zone line, or the file cannot be read (it is not a regular file of a clock
+ * file's size, 4 KiB at most). */
 ssize_t j4sys_get_current_timezone(char* text, size_t size);
+/* 1 when zone names a time zone of the zone database (a plain relative name whose file is a tzfile
+ * inside it), else 0. */
+int j4sys_is_timezone(const char* zone);
 /* Sets the zone (link, clock file, TZ of this process): 0, or a negative value. A name that is not a
  * file of the zone database (leading "/", a "." or ".." component, a control character, a link out
  * of the database) gives -ENOENT and changes nothing. */

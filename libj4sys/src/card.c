@@ -341,20 +341,31 @@ ssize_t j4sys_get_version(char* text, size_t size, time_t* release_time) {
         return -EFAULT;
     if (j4sys_syspath(path, sizeof path, J4SYS_VERSION_FILE) < 0)
         return -ENAMETOOLONG;
-    f = fopen(path, "re");
+    /* The release file is a line: read only as a regular file of a few KiB, and its first line is a
+     * version only when it is printable text; anything else gives the built-in version, said. */
+    f = j4sys_fopen_stored(path, 4096);
     if (!f) {
-        j4sys_syslog(LOG_ERR, "fopen(%s): %m", path);
+        j4sys_syslog(LOG_ERR, "%s cannot be read (%m): the version %s is given", path, J4SYS_DEFAULT_VERSION);
     } else {
         struct stat st;
-        if (fstat(fileno(f), &st) != 0)
-            j4sys_syslog(LOG_ERR, "fstat(%s): %m", path);
+        if (stat(path, &st) != 0)
+            j4sys_syslog(LOG_ERR, "stat(%s): %m", path);
         else
             t = st.st_mtime;
         if (fgets(line, sizeof line, f)) {
+            size_t i;
+            int text = 1;
             line[strcspn(line, "\n")] = '\0';
-            version = line;
+            for (i = 0; line[i]; i++)
+                text = text && (unsigned char)line[i] >= 0x20 && (unsigned char)line[i] < 0x7f;
+            if (text && line[0])
+                version = line;
+            else
+                j4sys_syslog(LOG_ERR, "%s holds no version: the version %s is given", path,
+                             J4SYS_DEFAULT_VERSION);
         } else {
-            j4sys_syslog(LOG_ERR, "fgets(%s): %m", path);
+            j4sys_syslog(LOG_ERR, "%s holds no version: the version %s is given", path,
+                         J4SYS_DEFAULT_VERSION);
         }
         fclose(f);
     }

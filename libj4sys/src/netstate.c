@@ -76,7 +76,18 @@ static FILE* open_ifcfg(const char* name, char* path, size_t len) {
         errno = ENAMETOOLONG;
         return NULL;
     }
-    return fopen(path, "re");
+    /* Only a regular file of a configuration's size: a pipe or a device in its place is no configuration. */
+    return j4sys_fopen_stored(path, 65536);
+}
+
+/* A line of the configuration file: a name of capitals, digits and "_" before its "=". */
+static int is_setting(const char* key) {
+    if (!*key)
+        return 0;
+    for (; *key; key++)
+        if (!((*key >= 'A' && *key <= 'Z') || (*key >= '0' && *key <= '9') || *key == '_'))
+            return 0;
+    return 1;
 }
 
 int is_sysctl_on(char* file) {
@@ -106,7 +117,7 @@ int get_mode(const char* name, net_mode_t* v4, net_mode_t* v6) {
     char rel[4096], path[4096];
     char line[256];
     FILE* f;
-    int onboot = 0, bootproto_none = 0, ipaddr = 0, ipv6addr = 0, dhcpv6c = 0;
+    int onboot = 0, bootproto_none = 0, ipaddr = 0, ipv6addr = 0, dhcpv6c = 0, settings = 0;
 
     if (!name || !v4 || !v6)
         return EFAULT;
@@ -133,7 +144,7 @@ int get_mode(const char* name, net_mode_t* v4, net_mode_t* v6) {
     f = open_ifcfg(name, path, sizeof path);
     if (!f) {
         int e = errno;
-        j4sys_syslog(LOG_ERR, "fopen(%s): %m", path);
+        j4sys_syslog(LOG_ERR, "%s cannot be read (%m): no network mode is read from it", path);
         return e;
     }
     while (fgets(line, sizeof line, f)) {
@@ -143,6 +154,7 @@ int get_mode(const char* name, net_mode_t* v4, net_mode_t* v6) {
         key = split_kv(line, &value);
         if (!key)
             break;
+        settings += is_setting(key);
         if (strcmp(key, "ONBOOT") == 0)
             onboot = strcmp(value, "yes") == 0;
         else if (strcmp(key, "BOOTPROTO") == 0)
@@ -155,6 +167,8 @@ int get_mode(const char* name, net_mode_t* v4, net_mode_t* v6) {
             dhcpv6c = strcmp(value, "yes") == 0;
     }
     fclose(f);
+    if (!settings)
+        j4sys_syslog(LOG_ERR, "%s holds no setting: the network modes read as off", path);
 
     *v4 = J4SYS_NET_OFF;
     if (onboot)

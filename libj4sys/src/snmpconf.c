@@ -32,16 +32,19 @@ int j4sys_snmp_parse_conf(j4sys_snmp_t* info) {
     char path[4096];
     char line[1024];
     FILE* f;
-    int used = 0;
+    int used = 0, any = 0;
 
     if (!info)
         return EFAULT;
     if (j4sys_syspath(path, sizeof path, SNMPD_CONF) < 0)
         return ENAMETOOLONG;
-    f = fopen(path, "re");
+    /* Only a regular file of a configuration's size is read; every configuration the system writes holds
+     * the agent's own local line, so one without any com2sec line is no configuration of the system. */
+    f = j4sys_fopen_stored(path, 65536);
     if (!f) {
         int e = errno;
-        j4sys_syslog(LOG_ERR, "%s: fopen(%s): %m", "j4sys_snmp_parse_conf", path);
+        j4sys_syslog(LOG_ERR, "%s: %s cannot be read (%m): the communities read as none",
+                     "j4sys_snmp_parse_conf", path);
         return e;
     }
     while (fgets(line, sizeof line, f)) {
@@ -50,6 +53,7 @@ int j4sys_snmp_parse_conf(j4sys_snmp_t* info) {
             continue;
         if (j4sys_split_fields(line, " \t\n", fld, 6) < 4 || strcmp(fld[0], "com2sec") != 0)
             continue;
+        any = 1;
         if (strcmp(fld[1], "VTX-public") == 0)
             strlcpy(info->ro_comm, fld[3], sizeof info->ro_comm);
         else if (strcmp(fld[1], "VTX-admin") == 0)
@@ -61,6 +65,9 @@ int j4sys_snmp_parse_conf(j4sys_snmp_t* info) {
             break;
     }
     fclose(f);
+    if (!any)
+        j4sys_syslog(LOG_ERR, "%s: %s holds no com2sec line: the communities read as none",
+                     "j4sys_snmp_parse_conf", path);
     return used > 0 ? 0 : 2;
 }
 

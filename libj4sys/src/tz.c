@@ -20,7 +20,8 @@
 #define ZONEINFO "/usr/share/zoneinfo"
 #define CLOCK_FILE "/etc/sysconfig/clock"
 #define LOCALTIME "/etc/localtime"
-#define CLOCK_LINE_MAX 80 /* 79 characters and the NUL */
+#define CLOCK_LINE_MAX 80   /* 79 characters and the NUL */
+#define CLOCK_FILE_MAX 4096 /* a few lines; what lies there beyond it (a device, a wrong file) is refused */
 
 const char* j4sys_root_or_empty(void);
 
@@ -125,23 +126,47 @@ ssize_t j4sys_get_current_timezone_offset(char* text, size_t size) {
     return (ssize_t)strftime(text, size, "%z", &tm);
 }
 
+/* The clock file whole, when it is a regular file of a clock file's size: 0, or a negative errno value
+ * (logged). */
+static int read_clock_file(const char* path, char** content, size_t* clen) {
+    int r = j4sys_read_file_bounded(path, CLOCK_FILE_MAX, content, clen);
+    if (r < 0) {
+        errno = -r;
+        j4sys_syslog(LOG_ERR, "read(\"%s\"): %m", path);
+    }
+    return r;
+}
+
+/* The next piece of the content as fgets gives it: up to 79 characters, or through the line feed. */
+static int clock_piece(const char* content, size_t clen, size_t* pos, char* piece) {
+    size_t n = 0;
+    if (*pos >= clen)
+        return 0;
+    while (*pos < clen && n < CLOCK_LINE_MAX - 1) {
+        char c = content[(*pos)++];
+        piece[n++] = c;
+        if (c == '\n')
+            break;
+    }
+    piece[n] = '\0';
+    return 1;
+}
+
 ssize_t j4sys_get_current_timezone(char* text, size_t size) {
     char path[PATH_MAX];
     char line[CLOCK_LINE_MAX];
     const char* zone = NULL;
+    char* content = NULL;
+    size_t clen = 0, pos = 0;
     ssize_t len = 0;
-    FILE* f;
 
     if (!text)
         return 0;
     if (j4sys_syspath(path, sizeof path, CLOCK_FILE) < 0)
         return 0;
-    f = fopen(path, "re");
-    if (!f) {
-        j4sys_syslog(LOG_ERR, "fopen(\"%s\", \"r\"): %m", path);
+    if (read_clock_file(path, &content, &clen) < 0)
         return 0;
-    }
-    while (fgets(line, sizeof line, f)) {
+    while (clock_piece(content, clen, &pos, line)) {
         char* p = strstr(line, "ZONE=\"");
         char* q;
         if (!p)
@@ -157,7 +182,7 @@ ssize_t j4sys_get_current_timezone(char* text, size_t size) {
     }
     if (zone)
         len = (ssize_t)strlcpy(text, zone, size);
-    fclose(f);
+    free(content);
     return len;
 }
 
@@ -251,36 +276,59 @@ static int replace_link(const char* link_path, const char* target) {
     return 0;
 }
 
-int tz_link(const char* zone) {
-    char path[PATH_MAX], link_path[PATH_MAX];
+/* 0 when zone names a time zone file inside the database (path gets its path), else a negative errno
+ * value, logged unless quiet. */
+static int zone_file(const char* zone, char* path, size_t size, int quiet) {
     char magic[4];
     ssize_t n;
-    int fd, r;
+    int fd;
 
-    if ((r = check_zone(zone)) < 0)
-        return r;
-    if ((size_t)snprintf(path, sizeof path, ZONEINFO "/%s", zone) >= sizeof path)
+    if (!zone || !zone_name_ok(zone)) {
+        if (!quiet && zone)
+            j4sys_syslog(LOG_ERR, "%s: not a zone name", zone);
+        return zone ? -ENOENT : -EFAULT;
+    }
+    if ((size_t)snprintf(path, size, ZONEINFO "/%s", zone) >= size)
         return -ENAMETOOLONG;
-    fd = open(path, O_RDONLY | O_CLOEXEC);
+    fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         int e = errno;
-        j4sys_syslog(LOG_ERR, "open(%s): %m", path);
+        if (!quiet)
+            j4sys_syslog(LOG_ERR, "open(%s): %m", path);
         return -e;
     }
     n = read(fd, magic, sizeof magic);
     if (n != (ssize_t)sizeof magic) {
         int e = n < 0 ? errno : EIO;
         errno = e;
-        j4sys_syslog(LOG_ERR, "read(%s): %m", path);
+        if (!quiet)
+            j4sys_syslog(LOG_ERR, "read(%s): %m", path);
         close(fd);
         return -e;
     }
     close(fd);
     if (memcmp(magic, "TZif", 4) != 0 || !j4sys_path_within(ZONEINFO, path) ||
         !zone_links_stay_inside(zone)) {
-        j4sys_syslog(LOG_ERR, "%s: is not tzfile", path);
+        if (!quiet)
+            j4sys_syslog(LOG_ERR, "%s: is not tzfile", path);
         return -ENOENT;
     }
+    return 0;
+}
+
+int j4sys_is_timezone(const char* zone) {
+    char path[PATH_MAX];
+    return zone_file(zone, path, sizeof path, 1) == 0;
+}
+
+int tz_link(const char* zone) {
+    char path[PATH_MAX], link_path[PATH_MAX];
+    int r;
+
+    if ((r = check_zone(zone)) < 0)
+        return r;
+    if ((r = zone_file(zone, path, sizeof path, 0)) < 0)
+        return r;
     if (j4sys_syspath(link_path, sizeof link_path, LOCALTIME) < 0)
         return -ENAMETOOLONG;
     return replace_link(link_path, path);
@@ -290,10 +338,10 @@ int tz_write(const char* zone) {
     char path[PATH_MAX];
     char line[CLOCK_LINE_MAX];
     char piece[CLOCK_LINE_MAX];
-    char* content = NULL;
-    size_t clen = 0;
+    char *content = NULL, *old = NULL;
+    size_t clen = 0, olen = 0, pos = 0;
     int replaced = 0;
-    FILE *in, *mem;
+    FILE* mem;
     int r;
 
     if ((r = check_zone(zone)) < 0)
@@ -303,20 +351,16 @@ int tz_write(const char* zone) {
     /* the line is cut to 79 characters like every line of the file */
     snprintf(line, sizeof line, zone[0] == '"' ? "ZONE=%s\n" : "ZONE=\"%s\"\n", zone);
 
-    in = fopen(path, "re");
-    if (!in) {
-        int e = errno;
-        j4sys_syslog(LOG_ERR, "fopen(\"%s\", \"r\"): %m", path);
-        return -e;
-    }
+    if ((r = read_clock_file(path, &old, &olen)) < 0)
+        return r;
     mem = open_memstream(&content, &clen);
     if (!mem) {
         int e = errno;
         j4sys_syslog(LOG_ERR, "%s: %m", "open_memstream");
-        fclose(in);
+        free(old);
         return -e;
     }
-    while (fgets(piece, sizeof piece, in)) {
+    while (clock_piece(old, olen, &pos, piece)) {
         if (strstr(piece, "ZONE=")) {
             fputs(line, mem);
             replaced = 1;
@@ -324,15 +368,7 @@ int tz_write(const char* zone) {
             fputs(piece, mem);
         }
     }
-    if (ferror(in)) {
-        int e = errno;
-        j4sys_syslog(LOG_ERR, "fgets(%s): %m", path);
-        fclose(in);
-        fclose(mem);
-        free(content);
-        return -e;
-    }
-    fclose(in);
+    free(old);
     if (!replaced) {
         fflush(mem);
         /* a last line without its line feed must not run into the zone line */

@@ -10,8 +10,13 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using testing_support::SysDaemons;
@@ -236,6 +241,41 @@ TEST_F(Card, VersionFile) {
     EXPECT_EQ(9, j4sys_get_version(text, sizeof text, &t));
     EXPECT_STREQ("1.00_SQA3", text);
     EXPECT_EQ(-EFAULT, j4sys_get_version(text, sizeof text, nullptr));
+}
+
+// What lies at the release file's name may be no release file: bytes that are no text, a folder, a link
+// to /dev/zero, a pipe no one writes (a blocking open held the back-end's start, and with it the main
+// panel's window). Each gives the built-in version at once (in a child that an alarm ends), and a line
+// that names the file.
+TEST_F(Card, AReleaseFileThatIsNoTextGivesTheBuiltInVersionAndIsSaid) {
+    const fs::path v = tempRoot.sys("/etc/orvanta-version");
+    const std::vector<std::pair<const char*, std::function<void()>>> entries = {
+        {"bytes", [&] { TempRootGuard::writeFile(v, std::string("\x89\x01\xfe\n", 4)); }},
+        {"a folder", [&] { fs::create_directories(v); }},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", v); }},
+        {"a pipe", [&] { ASSERT_EQ(0, mkfifo(v.c_str(), 0644)); }},
+    };
+    for (const auto& [what, make] : entries) {
+        SCOPED_TRACE(what);
+        fs::remove_all(v);
+        make();
+        log.clear();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(10);
+            char text[64];
+            time_t t = 0;
+            const bool builtIn =
+                j4sys_get_version(text, sizeof text, &t) == 9 && std::string(text) == "1.00_SQA3";
+            _exit(builtIn && log.contains(v.string()) && log.contains("the version 1.00_SQA3 is given") ? 0
+                                                                                                        : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << (WIFSIGNALED(status) ? "the read did not end" : "another version, or no line");
+    }
 }
 
 TEST_F(Card, GpioWord) {

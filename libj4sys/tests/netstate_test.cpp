@@ -12,8 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <sstream>
+#include <sys/stat.h>
+#include <vector>
 
 #include <sched.h>
 #include <unistd.h>
@@ -313,6 +316,38 @@ TEST_F(NetState, MissingKernelFlagFilesAreRetriedThenIpv6IsOff) {
     EXPECT_EQ(10, naps) << "eleven tries, a pause between each";
     EXPECT_TRUE(log.contains("is_sysctl_on: fopen("));
     EXPECT_EQ(-1, is_sysctl_on(nullptr));
+}
+
+// What lies at the interface file's name may be no configuration: bytes, a folder, a link to /dev/zero,
+// a pipe no one writes (a reading thread held for ever). Each is refused or read as no setting at once,
+// and a line names the file.
+TEST_F(NetState, AnInterfaceFileThatIsNoneIsSaid) {
+    redirectLive();
+    const fs::path file = tempRoot.sys("/etc/sysconfig/network-scripts/ifcfg-eth0");
+    const std::vector<std::pair<const char*, std::function<void()>>> entries = {
+        {"bytes", [&] { ifcfg("eth0", std::string("\x89PNG\r\n\x1a\n", 8)); }},
+        {"empty", [&] { ifcfg("eth0", ""); }},
+        {"a folder", [&] { fs::create_directories(file); }},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }},
+        {"a pipe", [&] { ASSERT_EQ(0, mkfifo(file.c_str(), 0644)); }},
+    };
+    for (const auto& [what, make] : entries) {
+        SCOPED_TRACE(what);
+        fs::remove_all(file);
+        fs::create_directories(file.parent_path());
+        make();
+        log.clear();
+        net_mode_t v4 = J4SYS_NET_DHCP, v6 = J4SYS_NET_OFF;
+        const bool file_there = fs::is_regular_file(file);
+        // A file that reads gives the modes of no setting; one that does not, an error and no modes.
+        EXPECT_EQ(file_there ? 0 : 1, get_mode("eth0", &v4, &v6) == 0 ? 0 : 1);
+        if (file_there) {
+            EXPECT_EQ(J4SYS_NET_OFF, v4);
+        }
+        EXPECT_TRUE(
+            log.contains(file.string() + (file_there ? " holds no setting: the network modes read as off"
+                                                     : " cannot be read (")));
+    }
 }
 
 TEST_F(NetState, MissingInterfaceFileIsReported) {

@@ -4,8 +4,9 @@
 #include <fixtures/TempRoot.h>
 #include <j4sys_capture/LogCapture.h>
 
-#include <filesystem>
+#include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <syslog.h>
@@ -294,4 +295,52 @@ TEST_F(SysPaths, SystemFileTemporariesRemovedAndNothingElseThere) {
     for (const fs::path& p : kept)
         EXPECT_TRUE(fs::exists(p)) << p;
     EXPECT_EQ(0, j4sys_remove_system_write_temporaries());
+}
+
+// A stored file's name may hold anything: only a regular file within the bound is read, and what is
+// not one is refused at once (a pipe without a writer would hold a blocking open, /dev/zero fill the
+// memory). Each read runs in a child that an alarm ends, so a read that hangs fails the case.
+class BoundedRead : public TempRoot {};
+
+TEST_F(BoundedRead, OnlyARegularFileWithinTheBound) {
+    const fs::path top = tempRoot.root();
+    TempRootGuard::writeFile(top / "small", "ZONE=\"Asia/Tokyo\"\n");
+    TempRootGuard::writeFile(top / "empty", "");
+    TempRootGuard::writeFile(top / "at-bound", std::string(64, 'b'));
+    TempRootGuard::writeFile(top / "over-bound", std::string(65, 'b'));
+    TempRootGuard::writeFile(top / "large", std::string(300000, 'l')); // more than one read
+    fs::create_directory(top / "folder");
+    fs::create_symlink("/dev/zero", top / "zero");
+    fs::create_symlink(top / "small", top / "link");
+    ASSERT_EQ(0, mkfifo((top / "fifo").c_str(), 0644));
+    struct {
+        const char* name;
+        size_t limit;
+        int want;
+        size_t len;
+    } cases[] = {{"small", 64, 0, 18},         {"empty", 64, 0, 0},
+                 {"at-bound", 64, 0, 64},      {"over-bound", 64, -EFBIG, 0},
+                 {"large", 300000, 0, 300000}, {"large", 299999, -EFBIG, 0},
+                 {"folder", 64, -EISDIR, 0},   {"zero", size_t(8) << 20, -EINVAL, 0},
+                 {"link", 64, 0, 18},          {"fifo", 64, -EINVAL, 0},
+                 {"missing", 64, -ENOENT, 0}};
+    for (const auto& c : cases) {
+        const std::string path = (top / c.name).string();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(10);
+            char* data = nullptr;
+            size_t len = 99;
+            const int rc = j4sys_read_file_bounded(path.c_str(), c.limit, &data, &len);
+            const bool whole = rc != 0 || (data && data[len] == '\0' && len == c.len);
+            const bool none = rc == 0 || (!data && len == 0);
+            free(data);
+            _exit(rc == c.want && whole && none ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << c.name << (WIFSIGNALED(status) ? ": the read did not end" : ": another result");
+    }
 }

@@ -10,9 +10,12 @@
 #include <arpa/inet.h>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using testing_support::TempRoot;
 using testing_support::TempRootGuard;
@@ -83,7 +86,31 @@ TEST_F(Snmp, ParseConfTakesPublicAndAdminLines) {
 TEST_F(Snmp, ParseConfWithoutFile) {
     j4sys_snmp_t info{};
     EXPECT_EQ(ENOENT, j4sys_snmp_parse_conf(&info));
-    EXPECT_TRUE(log.contains("j4sys_snmp_parse_conf: fopen("));
+    EXPECT_TRUE(
+        log.contains("snmpd.conf cannot be read (No such file or directory): the communities read as none"));
+}
+
+// What lies at the configuration's name may be no configuration: bytes without a line of it, a folder, a
+// link to /dev/zero, a pipe no one writes. The communities read as none, at once, and a line names it.
+TEST_F(Snmp, AConfigurationThatIsNoneIsSaid) {
+    const std::string path = tempRoot.sys("/etc/snmp/snmpd.conf").string();
+    const std::vector<std::pair<const char*, std::function<void()>>> entries = {
+        {"bytes", [&] { conf(std::string("\x89PNG\r\n\x1a\n\0\0", 10)); }},
+        {"a folder", [&] { std::filesystem::create_directories(path); }},
+        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", path); }},
+        {"a pipe", [&] { ASSERT_EQ(0, mkfifo(path.c_str(), 0600)); }},
+    };
+    for (const auto& [what, make] : entries) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        make();
+        log.clear();
+        j4sys_snmp_t info{};
+        EXPECT_NE(0, j4sys_snmp_parse_conf(&info));
+        EXPECT_STREQ("", info.ro_comm);
+        EXPECT_TRUE(log.contains(path) && log.contains("the communities read as none"));
+    }
 }
 
 TEST_F(Snmp, CommunitiesAreSettingsWithDefaults) {

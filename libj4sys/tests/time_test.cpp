@@ -12,10 +12,13 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -216,7 +219,49 @@ TEST_F(TimeZone, CurrentTimezoneReadsTheClockFile) {
     fs::remove(clockFile());
     LogCapture log;
     EXPECT_EQ(0, j4sys_get_current_timezone(buf, sizeof buf));
-    EXPECT_TRUE(log.contains("fopen(\"" + clockFile().string() + "\", \"r\"): No such file or directory"));
+    EXPECT_TRUE(log.contains("read(\"" + clockFile().string() + "\"): No such file or directory"));
+}
+
+// What lies at the clock file's name may be no clock file: a folder, a link to /dev/zero (read line by
+// line for ever), a pipe no one writes, a file past a clock file's size. The zone reads as none and a
+// zone change fails, at once (each in a child that an alarm ends) and changing nothing.
+TEST_F(TimeZone, AClockFileThatIsNoFileIsRefusedAtOnce) {
+    const std::vector<std::pair<const char*, std::function<void()>>> entries = {
+        {"a folder", [&] { fs::create_directory(clockFile()); }},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", clockFile()); }},
+        {"a pipe", [&] { ASSERT_EQ(0, mkfifo(clockFile().c_str(), 0644)); }},
+        {"a large file", [&] { writeClock("ZONE=\"Asia/Tokyo\"\n" + std::string(5000, '#')); }},
+    };
+    for (const auto& [what, make] : entries) {
+        SCOPED_TRACE(what);
+        fs::remove_all(clockFile());
+        make();
+        const auto before = snapshot();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(10);
+            char buf[64] = "";
+            const bool none = j4sys_get_current_timezone(buf, sizeof buf) == 0;
+            _exit(none && tz_write("Europe/Paris") < 0 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << (WIFSIGNALED(status) ? "the read did not end" : "another result");
+        EXPECT_EQ(before, snapshot());
+    }
+}
+
+TEST(TimeZoneNames, OnlyAZoneOfTheDatabaseIsAZone) {
+    for (const char* zone : {"Asia/Tokyo", "UTC", "America/Indiana/Indianapolis"})
+        EXPECT_EQ(1, j4sys_is_timezone(zone)) << zone;
+    for (const char* zone : {"As\xcc"
+                             "a/Tokyo",
+                             "Asia/To", "Asia", "", "/etc/passwd", "../../etc/passwd", "Asia/./Tokyo",
+                             "zone.tab", "localtime", "Asia/Tokyo\n"})
+        EXPECT_EQ(0, j4sys_is_timezone(zone)) << zone;
+    EXPECT_EQ(0, j4sys_is_timezone(nullptr));
 }
 
 // A process under a system root keeps the local time of that root's zone, whatever zone the host or

@@ -2,9 +2,10 @@
 #include <cmnfw/PathManagerEx.h>
 
 #include <cmnfw/Singleton.h>
+#include <cmnfw/StoredDocument.h>
 #include <cmnfw/Utf8.h>
-#include <cmnfw/XMLLoader.h>
 #include <j4sys.h>
+#include <tinyxml.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -57,20 +58,66 @@ void PathManagerEx::getDefaultPath() {
     mPathInfoFile = mBasePath + L"PathInfo.xml";
 }
 
+namespace {
+// A folder the map may name: empty (the base folder), or names joined by "/", each valid UTF-8 without a
+// control character and neither "." nor "..".
+bool plainRelative(const std::string& folder) {
+    std::wstring wide;
+    if (!utf8::s2ws(folder, wide))
+        return false;
+    if (folder.empty())
+        return true;
+    size_t from = 0;
+    for (;;) {
+        const size_t slash = folder.find('/', from);
+        const std::string name =
+            folder.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+        if (name.empty() || name == "." || name == "..")
+            return false;
+        for (unsigned char c : name)
+            if (c < 0x20 || c == 0x7f)
+                return false;
+        if (slash == std::string::npos)
+            return true;
+        from = slash + 1;
+    }
+}
+} // namespace
+
+bool PathManagerEx::readFolderMap(const std::string& file, std::map<std::string, std::string>& folders,
+                                  std::string& reason) {
+    folders.clear();
+    TiXmlDocument doc;
+    if (!loadStoredDocument(doc, file, reason))
+        return false;
+    const TiXmlElement* root = doc.FirstChildElement();
+    for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        const char* path = e->Attribute("path");
+        const std::string folder = path ? path : "";
+        if (!plainRelative(folder)) {
+            reason = "the folder of " + e->ValueStr() + " is not a plain relative path";
+            folders.clear();
+            return false;
+        }
+        folders.emplace(e->ValueStr(), folder); // of several elements of a name, the first counts
+    }
+    return true;
+}
+
 std::wstring PathManagerEx::getFolderPath(const std::string& key) {
-    if (!mpXmlLoader)
-        mpXmlLoader = std::make_unique<XMLLoader>();
     mResult.clear();
     try {
-        std::string file;
-        if (!utf8::ws2s(mPathInfoFile, file) || !mpXmlLoader->load(file))
+        // Read whole at every resolution: a map that does not read (damaged, or not yet put in place by
+        // the back-end's start) resolves nothing, and is read again at the next call.
+        std::string file, reason;
+        std::map<std::string, std::string> folders;
+        if (!utf8::ws2s(mPathInfoFile, file) || !readFolderMap(file, folders, reason))
             return mResult;
-        mpXmlLoader->selectRootNode();
-        if (!mpXmlLoader->selectNode(key))
+        const auto found = folders.find(key);
+        if (found == folders.end())
             return mResult;
-        mpXmlLoader->selectRootNode();
         std::wstring relative;
-        if (!utf8::s2ws(mpXmlLoader->getAttribute(key, "path"), relative))
+        if (!utf8::s2ws(found->second, relative))
             return mResult;
         mResult = mBasePath + relative;
         std::string folder;

@@ -3,10 +3,13 @@
 
 #include <cmnfw/AtomicFile.h>
 #include <cmnfw/Singleton.h>
+#include <cmnfw/StoredDocument.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <sys/stat.h>
 #include <tinyxml.h>
 
 std::string XMLLoader::strDefaultPath;
@@ -36,6 +39,35 @@ void IXMLLoader::setThreadInstance(IXMLLoader* loader) {
 
 void IXMLLoader::cleanUp() {
     gSharedLoader.reset();
+}
+
+bool loadStoredDocument(TiXmlDocument& doc, const std::string& path, std::string& reason, bool* missing) {
+    if (missing)
+        *missing = false;
+    std::string bytes;
+    if (!readStoredFile(path, kStoredDocumentLimit, bytes, reason)) {
+        struct stat st;
+        if (missing)
+            *missing = ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+        return false;
+    }
+    std::string text;
+    text.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r')
+            text += bytes[i];
+        else if (i + 1 == bytes.size() || bytes[i + 1] != '\n')
+            text += '\n';
+    }
+    doc.Clear();
+    doc.ClearError();
+    doc.SetValue(path);
+    doc.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    if (doc.Error() || !doc.FirstChildElement()) {
+        reason = "it is not a well-formed XML document";
+        return false;
+    }
+    return true;
 }
 
 XMLLoader::XMLLoader() : m_pDocument(new TiXmlDocument()) {}
@@ -74,8 +106,9 @@ bool XMLLoader::load(std::string path) {
     try {
         m_pDocument->Clear();
         m_pDocument->ClearError();
-        bool ok = m_pDocument->LoadFile(path.c_str(), TIXML_DEFAULT_ENCODING);
-        TiXmlElement* root = ok && m_pDocument->ErrorId() <= 0 ? m_pDocument->FirstChildElement() : nullptr;
+        std::string reason;
+        TiXmlElement* root =
+            loadStoredDocument(*m_pDocument, path, reason) ? m_pDocument->FirstChildElement() : nullptr;
         if (!root) {
             // Forget the name: a later save("") must not replace the unreadable file with an empty one.
             m_pDocument->Clear();

@@ -135,6 +135,20 @@ TEST_F(PathManagerExTest, MissingOrBrokenPathInfoGivesEmptyAndIsRetried) {
     EXPECT_EQ(pm->getLogosPath(), L""); // not well-formed
     writePathInfo("<PathInfo><Title path=\"titles\"/></PathInfo>");
     EXPECT_EQ(pm->getLogosPath(), L""); // no element for the key
+    // A map that names a folder other than a plain relative one resolves nothing: its folders would lie
+    // outside the user folder, or nowhere the system put them.
+    for (const char* folder :
+         {"../../etc", "/etc", "logos/../../x", "logos//x", "log\x01os", "\xcc\x80x\xff"}) {
+        writePathInfo(std::string("<PathInfo><Title path=\"titles\"/><Logo path=\"") + folder +
+                      "\"/></PathInfo>");
+        EXPECT_EQ(pm->getLogosPath(), L"") << folder;
+        EXPECT_EQ(pm->getTiltesPath(), L"") << folder;
+    }
+    // Nor does what is not a file.
+    fs::remove(base() / "PathInfo.xml");
+    fs::create_directory(base() / "PathInfo.xml");
+    EXPECT_EQ(pm->getLogosPath(), L"");
+    fs::remove(base() / "PathInfo.xml");
     writePathInfo("<PathInfo><Logo path=\"logos\"/></PathInfo>");
     EXPECT_EQ(narrow(pm->getLogosPath()), (base() / "logos").string());
 }

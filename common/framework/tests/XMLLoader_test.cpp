@@ -1,10 +1,12 @@
 // XML loader: load failures, navigation, edits, atomic saves and the two fixed documents.
 #include "FrameworkRoot.h"
+#include <cmnfw/AtomicFile.h>
 #include <cmnfw/XMLLoader.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -76,6 +78,31 @@ TEST_F(XMLLoaderTest, LoadFailuresLeaveNoPosition) {
         }
         fs::remove(path);
     }
+}
+
+// Only a regular file of a document's size is read: a valid document padded past the bound, a folder,
+// a link to /dev/zero and a pipe no one writes (which a blocking open would wait on for ever) are
+// failed loads, at once; a document with CR LF line ends reads as the library reads it.
+TEST_F(XMLLoaderTest, OnlyADocumentsFileIsRead) {
+    const std::string padded =
+        write("padded.xml", std::string(kList) + std::string(kStoredDocumentLimit, ' '));
+    const std::string folder = file("folder.xml");
+    fs::create_directory(folder);
+    const std::string zero = file("zero.xml");
+    fs::create_symlink("/dev/zero", zero);
+    const std::string pipe = file("pipe.xml");
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0644));
+    for (const std::string& path : {padded, folder, zero, pipe}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(loader.load(path));
+        EXPECT_FALSE(loader.save(""));
+    }
+    EXPECT_EQ(tempRoot.readFile(padded).size(), sizeof kList - 1 + kStoredDocumentLimit);
+    std::string crlf;
+    for (const char* p = kList; *p; ++p)
+        crlf += *p == '\n' ? std::string("\r\n") : std::string(1, *p);
+    ASSERT_TRUE(loader.load(write("crlf.xml", crlf)));
+    EXPECT_EQ(loader.getText("Text"), "hello");
 }
 
 TEST_F(XMLLoaderTest, SelectNodeOfAMissingChildReturnsToTheRoot) {

@@ -16,8 +16,11 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
+#include <sys/stat.h>
+#include <tuple>
 
 namespace {
 
@@ -143,6 +146,45 @@ TEST_F(EmControlTest, NothingIsDeliveredWithoutARegistration) {
     EXPECT_EQ(param.frameNum, 10);
     EXPECT_EQ(param.bufferSize, 3081);
     EXPECT_EQ(param.dataSize, 41);
+}
+
+// The false-data setting is on only for "true"; whatever else lies at its name leaves the cameras
+// silent, said in one line naming the file, and at once: a link to /dev/zero or a pipe no one writes
+// must not hold the start (the endless read took the back-end's memory until the kernel ended it).
+class FalseDataSetting : public EmControlTest {
+protected:
+    FalseDataSetting() : EmControlTest(false) {}
+};
+
+TEST_F(FalseDataSetting, OnlyTrueTurnsItOnAndWhatCannotBeUsedIsSaid) {
+    const std::filesystem::path file = root.sys("/usr/share/orvanta/ConfigFiles/audio_false_data.txt");
+    namespace fs = std::filesystem;
+    const std::vector<std::tuple<const char*, std::function<void()>, bool, bool>> cases = {
+        // what lies there, how it is made, the mode, whether a line names the file
+        {"nothing", [] {}, false, false},
+        {"an empty file", [&] { TempRootGuard::writeFile(file, ""); }, false, true},
+        {"true", [&] { TempRootGuard::writeFile(file, "true\n"); }, true, false},
+        {"false", [&] { TempRootGuard::writeFile(file, "false"); }, false, false},
+        {"other bytes", [&] { TempRootGuard::writeFile(file, "\x9c\x01tr"); }, false, true},
+        {"true past the bound", [&] { TempRootGuard::writeFile(file, "true" + std::string(5000, ' ')); },
+         false, true},
+        {"a folder", [&] { fs::create_directories(file); }, false, true},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, false, true},
+        {"a pipe", [&] { ASSERT_EQ(0, mkfifo(file.c_str(), 0644)); }, false, true},
+    };
+    for (const auto& [what, make, on, said] : cases) {
+        SCOPED_TRACE(what);
+        destroy();
+        fs::remove_all(file);
+        fs::create_directories(file.parent_path());
+        make();
+        LogCapture log;
+        create();
+        EXPECT_EQ(control->falseData(), on);
+        EXPECT_EQ(log.contains(file.string()), said);
+        if (HasFailure())
+            return;
+    }
 }
 
 TEST_F(EmControlTest, AudioAnswerEveryTickWithMovingMetersPassesTheChecker) {

@@ -28,7 +28,10 @@ std::wstring SystemUtility::getCurrentTimeZoneOffset() {
 
 bool SystemUtility::getSystemTimeZone(std::wstring& region, std::wstring& city) {
     char buf[64] = {0};
-    if (j4sys_get_current_timezone(buf, sizeof buf) <= 0 || !buf[0]) {
+    // What the clock file names counts only when it is a zone of the database: a damaged file ("As\xcca"
+    // for "Asia") is no zone.
+    const ssize_t len = j4sys_get_current_timezone(buf, sizeof buf);
+    if (len <= 0 || size_t(len) >= sizeof buf || !j4sys_is_timezone(buf)) {
         region = L"Asia";
         city = L"Tokyo";
         return false;

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <sys/stat.h>
@@ -86,19 +85,42 @@ int writeText(const std::string& module, const std::string& path, const std::wst
 }
 
 bool readText(const std::string& path, std::wstring& text, std::string& reason) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        reason = std::strerror(errno ? errno : ENOENT);
+    std::string bytes;
+    if (!readStoredFile(path, kStoredDocumentLimit, bytes, reason))
         return false;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        reason = "read error";
-        return false;
-    }
     if (!utf8::s2ws(bytes, text)) {
         reason = "invalid UTF-8";
         return false;
+    }
+    return true;
+}
+
+bool countsFit(const std::wstring& text, std::string& reason) {
+    // A collection is read by first making room for the count it states: a count far past what the
+    // document holds (a damaged or hand-edited file) would take the memory of the process. Each item of
+    // every collection is an element "item" of its own; a file cut short states more than it holds, and
+    // what it holds is still read as far as it goes, so only a count past twice their number (and a few
+    // more) is refused.
+    auto occurrences = [&](const wchar_t* what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    const size_t items = occurrences(L"<item>") + occurrences(L"<item ");
+    const std::wstring open = L"<count>";
+    for (size_t at = text.find(open); at != std::wstring::npos; at = text.find(open, at + 1)) {
+        unsigned long long value = 0;
+        bool digits = false;
+        for (size_t i = at + open.size(); i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+            digits = true;
+            value = value > 1000000000000ULL ? value : value * 10 + static_cast<unsigned>(text[i] - L'0');
+        }
+        if (digits && value > 2 * items + 64) {
+            reason = "a count of " + std::to_string(value) + " is far more than the document's " +
+                     std::to_string(items) + " items";
+            return false;
+        }
     }
     return true;
 }

@@ -85,8 +85,12 @@ template <class K, class P> void dropNulls(std::map<K, P*>& m) {
 void log(const std::string& module, const std::string& text);
 // Encodes the archive text as UTF-8 and replaces the file atomically; 0, -1 or -3.
 int writeText(const std::string& module, const std::string& path, const std::wstring& text, mode_t mode);
-// Reads and decodes the whole file; false with a reason when it is missing, unreadable or not UTF-8.
+// Reads and decodes the whole file; false with a reason when it is missing, unreadable, not a regular
+// file, larger than any B file the system writes, or not UTF-8.
 bool readText(const std::string& path, std::wstring& text, std::string& reason);
+// True when no collection of the archive text states far more items than the text holds (more than twice
+// its items and a few); false with a reason.
+bool countsFit(const std::wstring& text, std::string& reason);
 // After the object was read: true when what is left of the document is its closing tag (and white
 // space). Either way the stream is reset to hold just that tag, so the archive's destructor, which
 // reads it and cannot report a failure, always finds it.
@@ -252,6 +256,10 @@ template <class T> int BSXMLRead(std::string path, T& obj) {
         if (!bsxml_detail::readText(path, text, reason)) {
             bsxml_detail::log(module, "file:" + path + ":" + reason);
             return -3;
+        }
+        if (!bsxml_detail::countsFit(text, reason)) {
+            bsxml_detail::log(module, "file:" + path + ": " + reason);
+            return -2;
         }
         std::wistringstream in(text);
         boost::archive::xml_wiarchive ia(in, kBSXMLInputFlags);

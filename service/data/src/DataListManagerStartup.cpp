@@ -39,6 +39,7 @@
 #include <cmnfw/IXMLLoader.h>
 #include <cmnfw/LastError.h>
 #include <cmnfw/PathGuard.h>
+#include <cmnfw/PathManagerEx.h>
 #include <cmnfw/RenameNoReplace.h>
 #include <cmnfw/Utf8.h>
 #include <cmnfw/XMLLoader.h>
@@ -58,6 +59,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -189,6 +191,80 @@ bool copyWithTime(const fs::path& from, const fs::path& to) {
         return false;
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     return utimensat(AT_FDCWD, to.c_str(), times, 0) == 0;
+}
+
+// A stored file that cannot be used moved aside whole as "<path>.failed-<UTC>" (never over anything):
+// the name it got, or empty.
+std::string keepAside(const fs::path& path) {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    struct tm utc;
+    if (!gmtime_r(&now, &utc) || std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &utc) == 0)
+        stamp[0] = '\0';
+    const std::string base = path.string() + ".failed-" + stamp;
+    for (int n = 0; n < 100; ++n) {
+        const std::string to = n == 0 ? base : base + "." + std::to_string(n);
+        const int rc = renameNoReplace(path.string(), to);
+        if (rc == 0)
+            return to;
+        if (rc != -EEXIST)
+            break;
+    }
+    return std::string();
+}
+
+// The user's folder map beside the factory's. The system never writes the map but from the factory
+// copy, so a map that does not read, or names another folder for a key of the factory map, is damage
+// (a bad stick, a cut, a hand edit): the factory map is put in its place, the damaged one kept aside,
+// and one line says so. A map without some key of the factory map is an older release's and is
+// replaced as well; one with keys more is a newer release's and is kept. Its size decides nothing, and
+// nothing else of the user folder (the templates the operator made) goes with it.
+bool putFolderMapInPlace(const fs::path& factoryMap, const fs::path& userMap) {
+    std::map<std::string, std::string> factory, mine;
+    std::string reason;
+    if (!PathManagerEx::readFolderMap(factoryMap.string(), factory, reason)) {
+        LOG_EVENT(3, "DataList", 300, " DataListManager::initializeDefaultFile %s cannot be read: %s.",
+                  factoryMap.c_str(), reason.c_str());
+        return false;
+    }
+    struct stat st;
+    if (lstat(userMap.c_str(), &st) != 0 && errno == ENOENT) {
+        dataListLog(4, " DataListManager::initializeDefaultFile PathInfo is not found.");
+        return copyWithTime(factoryMap, userMap);
+    }
+    std::string damage;
+    bool old = false, newer = false;
+    if (!PathManagerEx::readFolderMap(userMap.string(), mine, reason)) {
+        damage = "could not be read (" + reason + ")";
+    } else {
+        for (const auto& [key, folder] : factory) {
+            const auto found = mine.find(key);
+            if (found == mine.end())
+                old = true;
+            else if (found->second != folder && damage.empty())
+                damage = "names another folder for " + key + " than the factory map";
+        }
+        for (const auto& entry : mine)
+            newer = newer || !factory.count(entry.first);
+    }
+    if (!damage.empty()) {
+        const std::string aside = keepAside(userMap);
+        const bool put = !aside.empty() && copyWithTime(factoryMap, userMap);
+        LOG_EVENT(3, "DataList", 300, " DataListManager::initializeDefaultFile %s %s: %s", userMap.c_str(),
+                  damage.c_str(),
+                  put ? ("the factory folder map was put in its place; the damaged one is kept as " +
+                         aside.substr(aside.rfind('/') + 1))
+                            .c_str()
+                      : "it could not be replaced");
+        return put;
+    }
+    if (old) {
+        dataListLog(4, " DataListManager::initializeDefaultFile PathInfo is old.");
+        return copyWithTime(factoryMap, userMap);
+    }
+    if (newer)
+        dataListLog(6, " DataListManager::initializeDefaultFile PathInfo is newer than src.");
+    return true;
 }
 
 void fillFolder(const fs::path& folder, const std::wstring& userResources, size_t from) {
@@ -341,25 +417,8 @@ bool DataListManager::initializeDefaultFile(const std::string& prefix, const std
         }
         const fs::path factoryMap = set + "/PathInfo.xml";
         (void)fs::last_write_time(factoryMap); // a missing factory set ends the step here
-        const fs::path userMap = user / "PathInfo.xml";
-        bool mapReplaced = false;
-        if (fs::exists(userMap)) {
-            const uint32_t factorySize = uint32_t(fs::file_size(factoryMap));
-            const uint32_t userSize = uint32_t(fs::file_size(userMap));
-            if (factorySize > userSize) {
-                dataListLog(4, " DataListManager::initializeDefaultFile PathInfo is old.");
-                if (!copyWithTime(factoryMap, userMap))
-                    return false;
-                mapReplaced = true;
-            } else if (factorySize < userSize) {
-                dataListLog(6, " DataListManager::initializeDefaultFile PathInfo is newer than src.");
-            }
-        } else {
-            dataListLog(4, " DataListManager::initializeDefaultFile PathInfo is not found.");
-            if (!copyWithTime(factoryMap, userMap))
-                return false;
-        }
-
+        if (!putFolderMapInPlace(factoryMap, user / "PathInfo.xml"))
+            return false;
         const fs::path resources = user / "resources";
         if (!fs::exists(resources)) {
             dataListLog(4, " DataListManager::initializeDefaultFile resource is not found.");
@@ -378,13 +437,6 @@ bool DataListManager::initializeDefaultFile(const std::string& prefix, const std
                     LOG_EVENT(3, "DataList", 300,
                               " DataListManager::initializeDefaultFile cannot copy %s to %s.",
                               (set + t.first).c_str(), t.second.c_str());
-        } else if (mapReplaced) {
-            dataListLog(4, " DataListManager::initializeDefaultFile delete Titler Temlates.");
-            const std::string templates = (resources / "Templates").string();
-            std::error_code ec;
-            if (fs::remove_all(templates, ec) == 0 || ec)
-                LOG_EVENT(4, "DataList", 300, " %s: cannot delete %s.", "initializeDefaultFile",
-                          templates.c_str());
         }
 
         // Before anything is loaded: what a write cut short left is no stored data. (The resolver

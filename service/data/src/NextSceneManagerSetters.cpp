@@ -125,14 +125,16 @@ void NextSceneManager::setFGSnapShot(FG_NO_t no, int id) {
     Guard g(mMutex);
     const int self = no == KeyDefine::FG1 ? 0 : 1;
     const int other = 1 - self;
-    mFGSnapShotInfoArray[self] = tagSnapShotInfo_t{id, true};
+    mFGSnapShotInfoArray[self] = tagSnapShotInfo_t{id, id != -1};
     if (mFGInputArray[self] == mFGInputArray[other] || mFGInputArray[self] == mBGInput)
         miLastSs = id;
 }
 
+// A snapshot stored for a place is there; the id -1 is none (a panel's start records the snapshot of the
+// camera its status names, and a status read from the older file names a camera with none).
 void NextSceneManager::setBGSnapShot(int id) {
     Guard g(mMutex);
-    mBGSnapShotInfo = tagSnapShotInfo_t{id, true};
+    mBGSnapShotInfo = tagSnapShotInfo_t{id, id != -1};
     if (mBGInput == mFGInputArray[0] || mBGInput == mFGInputArray[1])
         miLastSs = id;
 }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 
 namespace fs = std::filesystem;
@@ -116,37 +117,93 @@ TEST_F(Startup, FirstStartLoadsEverythingAndARestartReadsWhatItWrote) {
     EXPECT_EQ(std::vector<std::string>{}, rejectedBFiles(user(), count));
 }
 
-TEST_F(Startup, FolderMapSizeDecidesWhetherTheFactoryMapAndTemplatesComeBack) {
+// The folder map is only ever the factory's copy: one that does not read, or names another folder for
+// a key, is damage and the factory map takes its place (the damaged one kept aside whole, one line
+// naming it); one without a key of the factory map is an older release's and is replaced too; one with
+// keys more, or another layout of the same folders, is kept. Its size decides nothing, and the
+// templates the operator keeps (a file of his own, a preset he changed) stay whatever happens to it.
+TEST_F(Startup, FolderMapIsReplacedOnlyWhenItIsDamagedOrOldAndTheTemplatesStay) {
     const std::string factoryMap = datatest::readFile(factory() + "/PathInfo.xml");
+    auto without = [&](const std::string& key) {
+        const size_t at = factoryMap.find("<" + key + " ");
+        return std::string(factoryMap).erase(at, factoryMap.find('\n', at) + 1 - at);
+    };
+    auto replacing = [&](const std::string& what, const std::string& with) {
+        return std::string(factoryMap).replace(factoryMap.find(what), what.size(), with);
+    };
+    enum Outcome { Kept, Replaced, KeptAside };
     struct Case {
         const char* what;
-        std::string userMap;
-        bool replaced;
-    } cases[] = {
-        {"factory larger", factoryMap.substr(0, factoryMap.size() - 20) + "</PathInfo>\n", true},
-        {"same size", std::string(factoryMap).replace(factoryMap.find("<!--") + 4, 1, "#"), false},
-        {"factory smaller", factoryMap + "<!-- the user's -->\n", false},
+        std::function<void(const std::string& path)> make;
+        Outcome outcome;
+        const char* line;
+    };
+    auto text = [](std::string t) { return [t](const std::string& path) { datatest::writeFile(path, t); }; };
+    const std::vector<Case> cases = {
+        {"the factory copy", text(factoryMap), Kept, nullptr},
+        {"shorter, by its comment",
+         text(replacing(
+             factoryMap.substr(factoryMap.find("<!--"), factoryMap.find("-->") + 3 - factoryMap.find("<!--")),
+             "")),
+         Kept, nullptr},
+        {"a key more", text(replacing("</PathInfo>", "  <Later path=\"data/Later\"/>\n</PathInfo>")), Kept,
+         "PathInfo is newer than src."},
+        {"a key less", text(without("StreamKey")), Replaced, "PathInfo is old."},
+        {"empty", text(""), KeptAside, "could not be read"},
+        {"cut", text(factoryMap.substr(0, factoryMap.size() / 2)), KeptAside, "could not be read"},
+        {"bytes", text(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)), KeptAside, "could not be read"},
+        {"a folder named otherwise", text(replacing("resources/Projects\"", "resources/Prnjects\"")),
+         KeptAside, "names another folder for Projects than the factory map"},
+        {"a folder outside", text(replacing("\"data/Logos\"", "\"../../etc\"")), KeptAside,
+         "could not be read"},
+        {"a folder", [](const std::string& path) { fs::create_directories(path); }, KeptAside,
+         "could not be read (it is a folder)"},
+        {"a link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
+         KeptAside, "could not be read (it is not a regular file)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(user());
         fs::create_directories(user());
         fs::copy(factory() + "/resources", resources(), fs::copy_options::recursive);
-        datatest::writeFile(user() + "/PathInfo.xml", c.userMap);
+        const std::string map = user() + "/PathInfo.xml";
+        c.make(map);
+        const fs::file_type madeType = fs::symlink_status(map).type();
+        const std::string made = madeType == fs::file_type::regular ? datatest::readFile(map) : std::string();
         const std::string mine = resources() + "/Templates/templates_en/Mine.xml";
         datatest::writeFile(mine, "<manifest/>");
+        const std::string last = resources() + "/Templates/templates_en/TitlerLastPathSetting.xml";
+        datatest::writeFile(last, "<root/>");
         datatest::writeFile(resources() + "/Templates/templates_en/Caption.xml", "<manifest changed=\"1\"/>");
+        LogCapture log;
         ASSERT_TRUE(defaultFiles());
-        if (c.replaced) {
-            EXPECT_EQ(factoryMap, datatest::readFile(user() + "/PathInfo.xml"));
-            EXPECT_FALSE(datatest::exists(mine)) << "the user's templates folder was replaced";
-            EXPECT_EQ("", diffR(factory() + "/resources/Templates", resources() + "/Templates"));
+        std::vector<fs::path> aside;
+        for (const auto& e : fs::directory_iterator(user()))
+            if (e.path().filename().string().rfind("PathInfo.xml.failed-", 0) == 0)
+                aside.push_back(e.path());
+        if (c.outcome == Kept) {
+            EXPECT_EQ(made, datatest::readFile(map));
         } else {
-            EXPECT_EQ(c.userMap, datatest::readFile(user() + "/PathInfo.xml"));
-            EXPECT_TRUE(datatest::exists(mine));
-            EXPECT_EQ("<manifest changed=\"1\"/>",
-                      datatest::readFile(resources() + "/Templates/templates_en/Caption.xml"));
+            EXPECT_EQ(factoryMap, datatest::readFile(map));
         }
+        ASSERT_EQ(c.outcome == KeptAside ? 1u : 0u, aside.size());
+        if (c.outcome == KeptAside) {
+            EXPECT_EQ(madeType, fs::symlink_status(aside[0]).type());
+            if (madeType == fs::file_type::regular) {
+                EXPECT_EQ(made, datatest::readFile(aside[0].string()));
+            }
+            EXPECT_TRUE(log.contains(map + " " + c.line));
+            EXPECT_TRUE(log.contains("the damaged one is kept as " + aside[0].filename().string()));
+        } else if (c.line) {
+            EXPECT_TRUE(log.contains(c.line));
+        }
+        EXPECT_TRUE(datatest::exists(mine));
+        EXPECT_TRUE(datatest::exists(last));
+        EXPECT_EQ("<manifest changed=\"1\"/>",
+                  datatest::readFile(resources() + "/Templates/templates_en/Caption.xml"));
+        EXPECT_FALSE(log.contains("delete Titler Temlates"));
+        if (HasFailure())
+            return;
     }
 }
 

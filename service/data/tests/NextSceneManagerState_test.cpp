@@ -168,6 +168,13 @@ TEST_F(NextSceneState, LastSnapshotFollowsASourceUsedTwice) {
     s.setFGSnapShot(FG2, 8);
     EXPECT_EQ(8, s.getLastSs());
     EXPECT_EQ(-1, s.getTheCameraSs() == 0 ? -1 : s.getTheCameraSs());
+    // The id -1 is no snapshot: stored as not there (a start that records the snapshot of a camera
+    // with none changes nothing stored).
+    s.setBGSnapShot(-1);
+    EXPECT_EQ(-1, s.getBGSnapShotInfo().iID);
+    EXPECT_FALSE(s.getBGSnapShotInfo().bIsExist);
+    s.setFGSnapShot(FG1, -1);
+    EXPECT_FALSE(s.getFGSnapShotInfo(FG1).bIsExist);
 }
 
 TEST_F(NextSceneState, TakeCopiesTheNamedFieldsAndLayersFromTheSystemSetup) {

@@ -27,6 +27,7 @@
 #include "RecordingData.h"
 #include "VODData.h"
 
+#include <cmnfw/AtomicFile.h>
 #include <cmnfw/LastError.h>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using datatest::readFile;
@@ -391,6 +394,76 @@ TEST_P(TornBFile, FallsBackToTheOlderFileOrFailsAndKeepsTheTornFile) {
                 if (hasOlder) {
                     EXPECT_FALSE(fs::exists(dir / s.oldFile)) << "an empty older file was created";
                 }
+            }
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// What lies at a B file's name need not be a file at all, or may be larger than any B file: a folder,
+// a link to /dev/zero (endless), a pipe no one writes (a blocking open would wait for ever), and the
+// whole document padded past the bound of what the system writes. Each is a failed read, at once: the
+// older file is used and the entry moved aside whole, or without one the load fails and the entry
+// stays as it was.
+TEST_P(TornBFile, WhatIsNotAFileOfItsSizeIsAFailedRead) {
+    const Subject& s = GetParam();
+    const fs::path pristine = work() / "pristine";
+    const fs::path dir = work() / "case";
+    const std::string scratch = (work() / "image.xml").string();
+    fs::create_directories(pristine);
+    s.prepare(pristine.string());
+    ASSERT_FALSE(HasFatalFailure());
+    std::string expected;
+    ASSERT_TRUE(s.load(pristine.string(), scratch, expected));
+    const std::string full = readFile((pristine / s.bFile).string());
+    const std::string base = fs::path(s.bFile).filename().string();
+    const std::string padded = full + std::string(kStoredDocumentLimit + 1 - full.size(), ' ');
+    std::vector<std::pair<std::string, std::function<void(const fs::path&)>>> entries = {
+        {"a padded document", [&](const fs::path& b) { writeFile(b.string(), padded); }},
+        {"a folder", [](const fs::path& b) { fs::create_directory(b); }},
+        {"a link to /dev/zero", [](const fs::path& b) { fs::create_symlink("/dev/zero", b); }},
+        {"a pipe", [](const fs::path& b) { ASSERT_EQ(0, mkfifo(b.c_str(), 0644)); }},
+    };
+    // A collection's count far past the items the document holds: read as stated, room for 2^31 items
+    // took the memory of the back-end until the kernel ended it. Refused before the archive is read.
+    const size_t count = full.find("<count>");
+    if (count != std::string::npos) {
+        const size_t end = full.find("</count>", count);
+        const std::string huge = full.substr(0, count) + "<count>2147483648" + full.substr(end);
+        entries.push_back({"a document whose count is past its items",
+                           [huge](const fs::path& b) { writeFile(b.string(), huge); }});
+    }
+    for (bool withOlder : {false, true}) {
+        if (withOlder && s.oldFile.empty())
+            continue;
+        for (const auto& [what, make] : entries) {
+            SCOPED_TRACE(s.bFile + " is " + what + (withOlder ? ", with" : ", without") + " the older file");
+            copyTree(pristine, dir);
+            if (!withOlder && !s.oldFile.empty())
+                fs::remove(dir / s.oldFile);
+            const fs::path b = dir / s.bFile;
+            fs::remove(b);
+            make(b);
+            const fs::file_status made = fs::symlink_status(b);
+            std::string image;
+            LogCapture log;
+            const bool ok = s.load(dir.string(), scratch, image);
+            if (what == "a document whose count is past its items") {
+                EXPECT_TRUE(
+                    log.contains(b.string() + ": a count of 2147483648 is far more than the document's"));
+            }
+            const std::vector<fs::path> aside = movedAside(b.parent_path(), base);
+            if (withOlder) {
+                ASSERT_TRUE(ok);
+                EXPECT_EQ(expected, image);
+                ASSERT_EQ(1u, aside.size());
+                EXPECT_EQ(made.type(), fs::symlink_status(aside[0]).type());
+                EXPECT_TRUE(datatest::xmllintAccepts(b.string()));
+            } else {
+                EXPECT_FALSE(ok);
+                EXPECT_TRUE(aside.empty());
+                EXPECT_EQ(made.type(), fs::symlink_status(b).type());
             }
             if (HasFailure())
                 return;

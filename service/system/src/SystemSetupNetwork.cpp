@@ -4,6 +4,7 @@
 #include <cmnfw/CommonFunction.h>
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/PathGuard.h>
+#include <j4sys.h>
 #include <j4sys_settings.h>
 #include <j4sys_snmp.h>
 #include <svccommon/SystemUtility.h>
@@ -419,10 +420,26 @@ void SystemSetupManager::getDateTimeInfo(tagGetSystemInfoParam param) {
     if (!registered(param.iClientID) || !mSystemSetup || !mSystemUtility)
         return;
     std::wstring area, region;
-    mSystemUtility->getSystemTimeZone(area, region);
-    mSystemSetup->setArea(area);
-    mSystemSetup->setRegion(region);
-    mSystemSetup->save();
+    const bool named = mSystemUtility->getSystemTimeZone(area, region);
+    if (!named && !mSystemSetup->getArea().empty()) {
+        // A clock file that names no zone (damaged, or gone) is not the operator's zone: the stored one
+        // stays, and is what the panels are told; said once while it lasts.
+        area = mSystemSetup->getArea();
+        region = mSystemSetup->getRegion();
+        if (!mClockFaultTold) {
+            mClockFaultTold = true;
+            char clock[4096] = "";
+            j4sys_syspath(clock, sizeof clock, "/etc/sysconfig/clock");
+            LOG_EVENT(3, "SystemSetup", 300,
+                      "getDateTimeInfo: %s names no time zone: the stored zone %s/%s is kept", clock,
+                      narrow(area).c_str(), narrow(region).c_str());
+        }
+    } else {
+        mClockFaultTold = false;
+        mSystemSetup->setArea(area);
+        mSystemSetup->setRegion(region);
+        mSystemSetup->save();
+    }
     struct tm* now = nullptr;
     const bool timeRead = mSystemUtility->getSystemTime(&now);
     tagSystemDateTimeParam r;

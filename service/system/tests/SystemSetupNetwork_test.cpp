@@ -5,6 +5,8 @@
 #include <fixtures/PrivateEth0.h>
 #include <fixtures/system/SystemSetupFixture.h>
 
+#include <cmnfw/ILogManager.h>
+#include <j4sys_capture/LogCapture.h>
 #include <j4sys_time.h>
 #include <sysdaemons/SysDaemons.h>
 
@@ -274,6 +276,48 @@ TEST_F(SystemSetupNetwork, PacificOceanIsStoredAsPacificWithItsOffset) {
     manager->setTimeZone({p.id, L"Asia", L"Tokyo"});
     EXPECT_EQ(L"Asia", setup->getArea());
     EXPECT_EQ(L"Asia", p.callback->args<tagSystemDateTimeParam>("setTimeZoneCallBack").back().wstrArea);
+}
+
+// The panels read the zone at their start, and the read is stored: a clock file that names no zone (a
+// byte flipped in the name, cut short, gone) must not put its text, or nothing, over the operator's
+// zone. The stored one stays and is what the panel is told; one line names the clock file.
+TEST_F(SystemSetupNetwork, AClockFileThatNamesNoZoneKeepsTheStoredZone) {
+    INIT_LOGGING(L"svcsystem_tests");
+    make();
+    Panel& p = addPanel();
+    manager->setTimeZone({p.id, L"Europe", L"Berlin"});
+    ASSERT_EQ(L"Berlin", setup->getRegion());
+    const auto clock = tempRoot.sys("/etc/sysconfig/clock");
+    const std::string stored = tempRoot.data().string() + "/SystemSetupB.xml";
+    const std::string setupFile = tempRoot.readFile(stored);
+    for (const std::string& damaged :
+         {std::string("ZONE=\"Eu\xcc"
+                      "ope/Berlin\"\n"),
+          std::string("ZONE=\"Europe/Ber"), std::string("UTC=true\n"), std::string()}) {
+        SCOPED_TRACE(damaged);
+        if (damaged.empty())
+            std::filesystem::remove(clock);
+        else
+            tempRoot.writeFile(clock, damaged);
+        LogCapture log;
+        manager->getDateTimeInfo({p.id, 0});
+        EXPECT_EQ(L"Europe", setup->getArea());
+        EXPECT_EQ(L"Berlin", setup->getRegion());
+        EXPECT_EQ(setupFile, tempRoot.readFile(stored));
+        const auto replies = p.callback->args<tagSystemDateTimeParam>("getDateTimeInfoCallBack");
+        ASSERT_FALSE(replies.empty());
+        EXPECT_EQ(L"Europe", replies.back().wstrArea);
+        EXPECT_EQ(L"Berlin", replies.back().wstrRegion);
+        // Said at the first read that finds it, not again while it lasts.
+        EXPECT_EQ(damaged == "ZONE=\"Eu\xcc"
+                             "ope/Berlin\"\n",
+                  log.contains(clock.string() + " names no time zone"));
+    }
+    // A zone the clock file names again is stored, as a zone changed outside the service is.
+    tempRoot.writeFile(clock, "ZONE=\"Asia/Tokyo\"\n");
+    manager->getDateTimeInfo({p.id, 0});
+    EXPECT_EQ(L"Tokyo", setup->getRegion());
+    UNINIT_LOGGING();
 }
 
 TEST_F(SystemSetupNetwork, ZonesOutsideTheDatabaseAreRefused) {

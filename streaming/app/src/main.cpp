@@ -80,13 +80,11 @@ int main() {
     PTC::setOwnModuleId(toModuleId(StreamingServiceFactory::identity()));
     // A save of the last state that a cut ended leaves its temporary beside the file. The folder is this
     // service's own (the back-end's start leaves it alone, as this service writes there at its start).
+    // The last state itself is not deleted here: the remote-control start replaces it from the defaults,
+    // and keeps it when those cannot be read.
     const std::string lastData = rccLastDataPath();
     if (!lastData.empty())
         j4sys_remove_write_temporaries(lastData.substr(0, lastData.rfind('/')).c_str(), 0);
-    if (deleteLastData()) {
-        std::printf("%s is deleted.\n", rccLastDataPath().c_str());
-        std::fflush(stdout);
-    }
     streamingServiceMain();
     return 0;
 }

@@ -2,6 +2,7 @@
 #include <streaming_rcc/RccServer.h>
 #include <streaming_rcc/RccSetting.h>
 
+#include <cmnfw/AtomicFile.h>
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/IXMLLoader.h>
 #include <ptc/PeerCheck.h>
@@ -559,6 +560,37 @@ RemoteControlCenter::~RemoteControlCenter() {
     delete mpCommandController;
 }
 
+namespace {
+// True when path holds a last state as this service writes it, or nothing is there; otherwise false and
+// why. The state is lines of a name and a value, in plain text, of a few hundred bytes.
+bool lastStateReads(const std::string& path, std::string& reason) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT)
+        return true;
+    std::string bytes;
+    if (!readStoredFile(path, 16 * kStoredLineLimit, bytes, reason))
+        return false;
+    bool named = false;
+    for (size_t at = 0; at < bytes.size();) {
+        size_t end = bytes.find('\n', at);
+        if (end == std::string::npos)
+            end = bytes.size();
+        const std::string line = bytes.substr(at, end - at);
+        at = end + 1;
+        for (unsigned char c : line)
+            if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7f) {
+                reason = "it is not text";
+                return false;
+            }
+        if (!line.empty() && line[0] != ' ' && line[0] != '\t')
+            named = true;
+    }
+    if (!named)
+        reason = "it holds no setting";
+    return named;
+}
+} // namespace
+
 void RemoteControlCenter::init(void* service) {
     // The listener, the command thread and the start-up settings exist once per process: a second
     // registration would bind the port again and replay LOAD over the settings in use.
@@ -575,39 +607,39 @@ void RemoteControlCenter::init(void* service) {
         controller->setRemoteControlCenterFactory(service);
     RccSettingImExporter* settings = RccSettingImExporter::getInstance();
     const std::string lastData = rccLastDataPath();
-    // The start deletes the last state (a first start has none): only a file that is there is read, so
-    // its absence is not reported as a file that cannot be opened.
-    struct stat st;
-    const bool loaded =
-        settings && !lastData.empty() && ::stat(lastData.c_str(), &st) == 0 && settings->load(lastData);
+    // The settings of a start come from the defaults, never from the last state of an earlier run: that
+    // is replaced once the defaults are read, and left as it is when they cannot be (the service starts
+    // on its built-in values then, and says so).
     IXMLLoader* xml = IXMLLoader::getInstance();
-    if (settings && xml && xml->load(GetSystemSettingPath() + "/StreamControlCenterSetting.xml")) {
+    const std::string folder = GetSystemSettingPath();
+    const std::string defaults = folder + "/StreamControlCenterSetting.xml";
+    if (settings && xml && !xml->load(defaults)) {
+        // Before the back-end's first start has put the folder map in place no folder resolves ("."):
+        // there is no stored file yet to have failed.
+        if (folder != ".")
+            LOG_EVENT(
+                3, "StreamingServices", 302,
+                "%s cannot be read: the remote-control settings keep their built-in values and %s is kept",
+                defaults.c_str(), lastData.empty() ? "the last state" : lastData.c_str());
+    } else if (settings && xml) {
         xml->selectRootNode();
         RccSetting* s = settings->getSetting();
-        auto def = [&](const char* name) {
+        for (const char* name :
+             {"PORT", "MAXSESSIONNUM", "URL", "AFILE", "AINPUT", "ACODEC", "ABITRATE", "ACBITRATE", "ARATE",
+              "VINPUT", "VCODEC", "VBITRATE", "VCBITRATE", "VRATE", "VCRATE", "VWIDTH", "VVRATE"})
             s->setAttribute(name, xml->getAttribute("DefaultSetting", name));
-        };
         const std::string threshold = xml->getAttribute("DefaultSetting", "BUFFERTHRESHOLD");
-        if (loaded) {
-            for (const char* name : {"PORT", "MAXSESSIONNUM", "AINPUT", "ACODEC"})
-                def(name);
-            s->setAttribute("ACBITRATE", s->getAttribute("ABITRATE"));
-            def("VINPUT");
-            def("VCODEC");
-            s->setAttribute("VCBITRATE", s->getAttribute("VBITRATE"));
-            s->setAttribute("VCRATE", s->getAttribute("VRATE"));
-            def("VVRATE");
-        } else {
-            for (const char* name : {"PORT", "MAXSESSIONNUM", "URL", "AFILE", "AINPUT", "ACODEC", "ABITRATE",
-                                     "ACBITRATE", "ARATE", "VINPUT", "VCODEC", "VBITRATE", "VCBITRATE",
-                                     "VRATE", "VCRATE", "VWIDTH", "VVRATE"})
-                def(name);
-        }
         if (!threshold.empty())
             s->setAttribute("BUFFERTHRESHOLD", threshold);
-        if (loaded)
-            s->setAttribute("VESPEED", "0");
-        settings->save(lastData);
+        // Nothing of the last state found is used: it is written again from the defaults. One that was no
+        // state of this service's writing (damaged, or something else in its place) is said.
+        std::string reason;
+        const bool damaged = !lastData.empty() && !lastStateReads(lastData, reason);
+        const bool saved = settings->save(lastData);
+        if (damaged)
+            LOG_EVENT(3, "StreamingServices", 303, "%s cannot be read (%s): %s", lastData.c_str(),
+                      reason.c_str(),
+                      saved ? ("written again from " + defaults).c_str() : "and it cannot be written again");
         // The start-up settings name the card's inputs, and a card input is taken only once the card
         // source exists: the capture sources are made first (they open nothing until a capture starts),
         // or the settings' inputs would be refused at every start that finds the settings file.

@@ -4,11 +4,10 @@
 #include <cmnfw/IPathManagerEx.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-
-class XMLLoader;
 
 class PathManagerEx : public IPathManagerEx {
 public:
@@ -45,6 +44,14 @@ public:
     std::wstring getBasePath() const { return mBasePath; }
     std::wstring getPathInfoFile() const { return mPathInfoFile; }
 
+    // A folder map read whole: each key with the folder it names, relative to the base folder (the first
+    // child element of the root by that name, its "path" attribute; none reads as empty, the base folder
+    // itself). True only for a regular file of a document's size holding a well-formed document whose
+    // every folder is a plain relative path (names of valid UTF-8 joined by "/", none of them "." or ".."
+    // or holding a control character); otherwise false and why, in words fit for a log line.
+    static bool readFolderMap(const std::string& file, std::map<std::string, std::string>& folders,
+                              std::string& reason);
+
     static std::string get_uuid();
     static std::string char_to_string(unsigned char byte);
     static std::wstring stringToWstring(const std::string& text);
@@ -57,9 +64,6 @@ private:
     void getDefaultPath();
     std::wstring cached(std::wstring& cache, const char* key);
 
-    // A loader of its own: resolving a key must not move the shared loader away from the document
-    // another caller is working on.
-    std::unique_ptr<XMLLoader> mpXmlLoader;
     std::wstring mBasePath;
     std::wstring mPathInfoFile;
     std::wstring mResult;

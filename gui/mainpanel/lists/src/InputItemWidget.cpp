@@ -2,6 +2,7 @@
 
 #include <mainpanelshell/IMainMessageController.h>
 #include <mainpanelvideo/GLVideoView.h>
+#include <vxtoolkit/VXStoredImage.h>
 
 #include <QApplication>
 #include <QGLWidget>
@@ -178,7 +179,7 @@ void InputItemWidget::fillScene() {
 void InputItemWidget::setThumbnail() {
     const QString path = mData->wstrThumbnailPath.empty() ? QString(InputDef::mDefaultThumbPath)
                                                           : QString::fromStdWString(mData->wstrThumbnailPath);
-    mThumb = QImage(path).scaled(240, 135, Qt::IgnoreAspectRatio);
+    mThumb = vxtoolkit::storedImage(path).scaled(240, 135, Qt::IgnoreAspectRatio);
     if (!mThumbView) {
         mThumbView = new QGraphicsView(mLeft);
         mThumbView->setStyleSheet("background:rgb(51, 51, 51);border: 0px");
@@ -203,7 +204,7 @@ void InputItemWidget::setInputItemData(IUIInputController::Input data) {
         const QString path = mData->wstrThumbnailPath.empty()
                                  ? QString(InputDef::mDefaultThumbPath)
                                  : QString::fromStdWString(mData->wstrThumbnailPath);
-        mThumb = QImage(path);
+        mThumb = vxtoolkit::storedImage(path);
         fillScene();
     }
     camStatusPush();

@@ -12,6 +12,7 @@
 #include <j4sys_fs.h>
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXLineEdit.h>
+#include <vxtoolkit/VXStoredImage.h>
 #include <vxtoolkit/VXWidgets.h>
 
 #include <QApplication>
@@ -119,7 +120,7 @@ void CameraBaseItemWidget::rebuildThumbnail() {
         scene->clear();
     else
         scene = new QGraphicsScene;
-    image = empty ? emptyThumbnail() : scaledThumbnail(QImage(thumbnailPath));
+    image = empty ? emptyThumbnail() : scaledThumbnail(vxtoolkit::storedImage(thumbnailPath));
     if (!image.isNull())
         scene->addPixmap(QPixmap::fromImage(image));
     scene->setSceneRect(0, 0, 240, 135);

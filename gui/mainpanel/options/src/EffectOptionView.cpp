@@ -4,6 +4,7 @@
 
 #include <cmnfw/ILogManager.h>
 #include <vxtoolkit/VXButtons.h>
+#include <vxtoolkit/VXStoredImage.h>
 #include <vxtoolkit/VXWidgets.h>
 
 #include <QGraphicsPixmapItem>
@@ -83,7 +84,7 @@ void EffectBaseItemWidget::initializeBaseItem(const SceneCommonDefine::tagEffect
     thumbnailView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     thumbnailView->setStyleSheet(QStringLiteral("border:0px"));
     thumbnailScene = new QGraphicsScene;
-    const QImage picture(QString::fromStdWString(item->thumbnailPath));
+    const QImage picture = vxtoolkit::storedImage(QString::fromStdWString(item->thumbnailPath));
     if (!picture.isNull())
         thumbnailScene->addPixmap(
             QPixmap::fromImage(picture.scaled(240, 135, Qt::IgnoreAspectRatio, Qt::FastTransformation)));

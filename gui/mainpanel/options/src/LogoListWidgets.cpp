@@ -1,6 +1,7 @@
 #include <mainpaneloptions/LogoListWidgets.h>
 
 #include <vxlock/APPEventFilter.h>
+#include <vxtoolkit/VXStoredImage.h>
 #include <vxtoolkit/VXWidgets.h>
 
 #include <QApplication>
@@ -120,7 +121,7 @@ void LogoBaseItemWidget::setThumbnail() {
     // The scene keeps exactly the thumbnail's rectangle, so a picture of any size fills the view.
     scene->setSceneRect(0, 0, 240, 135);
     if (!filePath.isEmpty()) {
-        const QImage picture(filePath);
+        const QImage picture = vxtoolkit::storedImage(filePath);
         QImage scaled;
         if (!picture.isNull()) {
             QTransform t;

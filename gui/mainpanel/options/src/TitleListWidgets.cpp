@@ -3,6 +3,7 @@
 #include <mainpanelvideo/GLVideoView.h>
 
 #include <vxlock/APPEventFilter.h>
+#include <vxtoolkit/VXStoredImage.h>
 #include <vxtoolkit/VXWidgets.h>
 
 #include <QApplication>
@@ -158,7 +159,7 @@ void TitleBaseItemWidget::createRightChild() {
 void TitleBaseItemWidget::setThumbnail() {
     scene->setSceneRect(0, 0, 240, 135);
     if (!picturePath.isEmpty()) {
-        const QImage picture(picturePath);
+        const QImage picture = vxtoolkit::storedImage(picturePath);
         scene->addPixmap(QPixmap(TitleDef::TRANSPARENTIMAGE_PATH));
         if (!picture.isNull()) {
             QTransform t;

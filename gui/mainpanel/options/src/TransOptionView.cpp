@@ -7,6 +7,7 @@
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/PathManagerEx.h>
 #include <vxtoolkit/VXButtons.h>
+#include <vxtoolkit/VXStoredImage.h>
 #include <vxtoolkit/VXWidgets.h>
 
 #include <QGraphicsPixmapItem>
@@ -79,7 +80,7 @@ bool TransBaseItemWidget::initializeBaseItem() {
     thumbnailView = new QGraphicsView;
     thumbnailView->setFixedSize(240, 135);
     thumbnailView->setStyleSheet(QStringLiteral("background:rgb(51, 51, 51);border: 0px"));
-    thumbnail = new QImage(QString::fromStdWString(thumbnailPath));
+    thumbnail = new QImage(vxtoolkit::storedImage(QString::fromStdWString(thumbnailPath)));
     thumbnailView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     thumbnailView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     thumbnailScene = new QGraphicsScene;

@@ -3,6 +3,7 @@
 #include <mainpaneloptions/OptionNames.h>
 
 #include <mainpanelvideo/GLVideoView.h>
+#include <vxtoolkit/VXStoredImage.h>
 
 #include <QApplication>
 #include <QGLWidget>
@@ -161,7 +162,7 @@ void VXAuxOptionItemWidget::doStill() {
 
 void VXAuxOptionItemWidget::setThumbnail() {
     const QString path = entry->wstrThumbnailPath.empty() ? defaultThumbnail : q(entry->wstrThumbnailPath);
-    thumbnail = QImage(path);
+    thumbnail = vxtoolkit::storedImage(path);
     if (!thumbnailView) {
         thumbnailView = new QGraphicsView(previewHolder);
         thumbnailView->setStyleSheet(QStringLiteral("background:rgb(51, 51, 51);border: 0px"));

@@ -1,6 +1,7 @@
 #include <mainpaneloptions/VXOptionItemWidget.h>
 
 #include <mainpanelvideo/GLVideoView.h>
+#include <vxtoolkit/VXStoredImage.h>
 
 #include <QApplication>
 #include <QGLWidget>
@@ -519,7 +520,7 @@ void VXOptionItemWidget::setThumbnail(OPTIONLIST_TYPE kind) {
 void VXOptionItemWidget::setThumbnailStill(const std::wstring& path, OPTIONLIST_TYPE kind) {
     hasThumbnailPath = !path.empty();
     if (!path.empty() || kind == EFFECT) {
-        const QImage loaded = namesAFile(path) ? QImage(fromW(path)) : QImage();
+        const QImage loaded = namesAFile(path) ? vxtoolkit::storedImage(fromW(path)) : QImage();
         thumbnail = loaded.isNull() ? QImage()
                                     : loaded.scaled(240, 135, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         hideWarningLabel();

@@ -41,8 +41,10 @@
 #include <j4sys.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <fstream>
+#include <sys/stat.h>
 #include <syslog.h>
 
 namespace {
@@ -117,14 +119,24 @@ emSystemFormat MainWindow::rememberedSystemFormat() {
     const std::string path = dataPath(kFormatFile);
     if (path.empty())
         return SystemSetupDef::SYSTEM_FORMAT_UNKNOWN;
-    // A few bytes are enough for every form kept; a longer file is none of them.
-    char buf[32];
-    std::ifstream in(path, std::ios::binary);
-    in.read(buf, sizeof buf);
-    const std::string kept(buf, static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    // A few bytes are enough for every form kept; a longer file is none of them. A file not kept yet is
+    // the first start's; one that is no form kept (or no file) is said, and the renderer then waits for
+    // the back-end's format as at a first start.
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT)
+        return SystemSetupDef::SYSTEM_FORMAT_UNKNOWN;
+    std::string kept, reason;
+    if (!readStoredFile(path, 32, kept, reason)) {
+        LOG_EVENT(LOG_WARNING, "[MainWindow][rememberedSystemFormat]", 300,
+                  "%s cannot be read (%s): the renderer waits for the back-end's format", path.c_str(),
+                  reason.c_str());
+        return SystemSetupDef::SYSTEM_FORMAT_UNKNOWN;
+    }
     for (emSystemFormat f : {SystemSetupDef::SYSTEM_FORMAT_50, SystemSetupDef::SYSTEM_FORMAT_60})
         if (kept == std::string(formatName(f)) + "\n")
             return f;
+    LOG_EVENT(LOG_WARNING, "[MainWindow][rememberedSystemFormat]", 300,
+              "%s names no system format: the renderer waits for the back-end's format", path.c_str());
     return SystemSetupDef::SYSTEM_FORMAT_UNKNOWN;
 }
 

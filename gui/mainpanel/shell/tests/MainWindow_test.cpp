@@ -37,6 +37,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -1077,8 +1078,8 @@ struct CountingTextures : mpvideo_testing::FixedTextures {
 
 // The panel keeps the format the back-end reported last; on its next start the renderer starts in it
 // once the window is built (its set-up then overlaps the wait for the back-end), the back-end's same
-// format keeps that renderer, another one restarts it. A kept file that is damaged starts nothing
-// before the back-end has spoken.
+// format keeps that renderer, another one restarts it. A kept file that is damaged, or no file at all,
+// starts nothing before the back-end has spoken, and holds nothing.
 TEST_F(MainWindowTest, TheLastSystemFormatStartsTheRendererBeforeTheBackEndSpeaks) {
     using SystemSetupDef::SYSTEM_FORMAT_50;
     using SystemSetupDef::SYSTEM_FORMAT_60;
@@ -1101,6 +1102,11 @@ TEST_F(MainWindowTest, TheLastSystemFormatStartsTheRendererBeforeTheBackEndSpeak
          {},
          {3},
          "SYSTEM_FORMAT_50\n"},
+        // No file at the kept name: a pipe no one writes (its open held the window's build for ever), a
+        // link to /dev/zero, a folder (which the kept format cannot replace).
+        {"<pipe>", SYSTEM_FORMAT_60, {}, {2}, "SYSTEM_FORMAT_60\n"},
+        {"<zero>", SYSTEM_FORMAT_50, {}, {3}, "SYSTEM_FORMAT_50\n"},
+        {"<folder>", SYSTEM_FORMAT_60, {}, {2}, nullptr},
     };
     const std::filesystem::path kept = tempRoot.data() / "mainpanel" / "LastSystemFormat";
     GPUVideoUIController* binding = GPUVideoUIController::getGPUVideoUIControllerInstance();
@@ -1113,9 +1119,18 @@ TEST_F(MainWindowTest, TheLastSystemFormatStartsTheRendererBeforeTheBackEndSpeak
         MainMessageController::getInstance()->initialize(factory.get());
         shelltest::gFakeMain = main.get();
         shelltest::gFakeNext = next.get();
-        std::filesystem::remove(kept);
-        if (c.kept)
+        std::filesystem::remove_all(kept);
+        if (c.kept && std::string(c.kept) == "<pipe>") {
+            std::filesystem::create_directories(kept.parent_path());
+            ASSERT_EQ(0, mkfifo(kept.c_str(), 0644));
+        } else if (c.kept && std::string(c.kept) == "<zero>") {
+            std::filesystem::create_directories(kept.parent_path());
+            std::filesystem::create_symlink("/dev/zero", kept);
+        } else if (c.kept && std::string(c.kept) == "<folder>") {
+            std::filesystem::create_directories(kept);
+        } else if (c.kept) {
             tempRoot.writeFile(kept, c.kept);
+        }
         auto counting = std::make_shared<CountingTextures>();
         textures = counting;
         textures->monitors = {1, 2};
@@ -1134,7 +1149,9 @@ TEST_F(MainWindowTest, TheLastSystemFormatStartsTheRendererBeforeTheBackEndSpeak
         EXPECT_EQ(window->earlyRendererFormat(),
                   c.whileBuilt.empty() ? SystemSetupDef::SYSTEM_FORMAT_UNKNOWN
                                        : (c.whileBuilt[0] == 3 ? SYSTEM_FORMAT_50 : SYSTEM_FORMAT_60));
-        EXPECT_EQ(tempRoot.readFile(kept), c.keptAfter);
+        if (c.keptAfter) {
+            EXPECT_EQ(tempRoot.readFile(kept), c.keptAfter);
+        }
         // The renderer that runs hands its frames to the views.
         EXPECT_NE(counting->done, nullptr);
     }

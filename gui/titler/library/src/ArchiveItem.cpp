@@ -1,4 +1,5 @@
 #include <titler/ArchiveItem.h>
+#include <vxtoolkit/VXStoredImage.h>
 
 #include <QFontMetrics>
 #include <QGraphicsPixmapItem>
@@ -49,7 +50,7 @@ void ArchiveItem::initArchiveItemChildWidget() {
     QImage picture;
     const QString small = mArchiveData ? mArchiveData->getFullPathOfThumbnailSmall() : QString();
     if (!small.isEmpty())
-        picture.load(small);
+        picture = vxtoolkit::storedImage(small);
     mPictureScene = new QGraphicsScene;
     mPictureScene->addPixmap(QPixmap::fromImage(picture));
     mPictureScene->setBackgroundBrush(QBrush(QPixmap(QStringLiteral(":/checker"))));

@@ -9,6 +9,7 @@
 #include <cmnfw/ILogManager.h>
 #include <vxinputcontext/VXInputContext.h>
 #include <vxtoolkit/VXButtons.h>
+#include <vxtoolkit/VXStoredImage.h>
 #include <vxtoolkit/VXToolTip.h>
 #include <vxtoolkit/VXTreeModel.h>
 #include <vxtoolkit/VXTreeView.h>
@@ -408,7 +409,7 @@ void FolderPicker::hideThumbnail() {
 void FolderPicker::updateThumbnailArea(const QString& path) {
     mThumbView->resetTransform();
     mScene->clear();
-    const QPixmap pixmap(path);
+    const QPixmap pixmap = QPixmap::fromImage(vxtoolkit::storedImage(path));
     mScene->addPixmap(pixmap);
     mScene->setSceneRect(0, 0, std::max(1, pixmap.width()), std::max(1, pixmap.height()));
     const double w = pixmap.width() > 0 ? pixmap.width() : 1;

@@ -1,7 +1,9 @@
 #include <titler/TemplateManager.h>
 
+#include <cmnfw/ILogManager.h>
 #include <cmnfw/PathGuard.h>
 #include <cmnfw/PathManagerEx.h>
+#include <cmnfw/StoredDocument.h>
 #include <titlemodel/ArchiveManager.h>
 #include <titlemodel/ArchiveOrder.h>
 #include <titlemodel/LastSettingParser.h>
@@ -10,6 +12,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <tinyxml.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -178,7 +181,20 @@ int UserTemplateManager::createNewOrderXml() {
 
 int UserTemplateManager::reCreateNewOrderXml() {
     makeFolderList();
-    return createNewOrderXml();
+    // The order is written again from the template folders, so a damaged one costs no template; what
+    // was found in its place is still said, once. (One that cannot be replaced is said by its reader.)
+    const std::string order = mFolder + "/" + TitleParser::ORDER_FILEPATH;
+    TiXmlDocument doc;
+    std::string reason;
+    bool missing = false;
+    const bool unreadable = !mFolder.empty() && !loadStoredDocument(doc, order, reason, &missing) && !missing;
+    const int written = createNewOrderXml();
+    if (unreadable && written == 1 && !mToldUnreadableOrder) {
+        mToldUnreadableOrder = true;
+        LOG_EVENT(3, "Titler", 400, "%s cannot be read (%s): written again from the template folders",
+                  order.c_str(), reason.c_str());
+    }
+    return written;
 }
 
 int UserTemplateManager::renameInOrderXml(std::string oldName, std::string newName) {

@@ -9,6 +9,7 @@
 
 #include <cmnfw/ILogManager.h>
 #include <vxtoolkit/VXScrollBar.h>
+#include <vxtoolkit/VXStoredImage.h>
 
 #include <QApplication>
 #include <QDebug>
@@ -72,7 +73,7 @@ TemplateItem::TemplateItem(int index, QWidget* parent) : VidodEventButton(parent
 }
 
 void TemplateItem::setImage(QString path) {
-    const QPixmap picture(path);
+    const QPixmap picture = QPixmap::fromImage(vxtoolkit::storedImage(path));
     setIcon(QIcon(picture));
     setNormalStyle();
     setIconSize(picture.size());
@@ -101,8 +102,8 @@ void TemplateItem::setNormalStyle() {
 
 void TemplateItem::setSelectedStyle() {
     mSelectedLook = true;
-    setStyleSheet(QStringLiteral(
-        "QPushButton { border: 4px solid rgb(0, 129, 255); background:url(:/checker);};"));
+    setStyleSheet(
+        QStringLiteral("QPushButton { border: 4px solid rgb(0, 129, 255); background:url(:/checker);};"));
 }
 
 void TemplateItem::clickTriggered() {

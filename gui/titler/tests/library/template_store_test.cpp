@@ -8,8 +8,12 @@
 #include <titler/TemplatePickerController.h>
 #include <titler/TitleStatusReport.h>
 
+#include <cmnfw/ILogManager.h>
+#include <j4sys.h>
+
 #include <dirent.h>
 
+#include <mutex>
 #include <vector>
 
 using namespace librarytest;
@@ -66,6 +70,13 @@ protected:
     }
     std::vector<std::pair<int, std::string>> mReports;
 };
+
+std::vector<std::string> gLines;
+std::mutex gLinesLock;
+void keepLine(int, const char* line, void*) {
+    std::lock_guard<std::mutex> lock(gLinesLock);
+    gLines.push_back(line);
+}
 } // namespace
 
 TEST_F(TemplateStoreTest, LanguagesListTheirPresetSetsAndKeepTheirOwnLastTemplate) {
@@ -195,6 +206,66 @@ TEST_F(TemplateStoreTest, ADeletedTemplateIsReportedOnceAndAFailedOneNot) {
     testing_support::TempRootGuard::writeFile(userTemplates() / "Broken" / "Titler.xml", "not xml");
     EXPECT_EQ(users.deleteTemplate((userTemplates() / "Broken" / "Titler.xml").string()), 0);
     EXPECT_EQ(mReports.size(), 1u);
+}
+
+// The user templates' order is written again from their folders whenever the store opens: whatever lies
+// in its place costs no template, and what cannot be read there is said once, with its path (by the
+// store when it wrote the order again, by the order's reader when it could not).
+TEST_F(TemplateStoreTest, AnOrderThatCannotBeReadIsWrittenAgainAndSaidOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* said; // nullptr: nothing to say
+    };
+    const std::vector<Case> cases = {
+        {"a readable order",
+         [](const fs::path& f) { testing_support::TempRootGuard::writeFile(f, "<manifest/>"); }, nullptr},
+        {"none", [](const fs::path&) {}, nullptr},
+        {"emptied", [](const fs::path& f) { testing_support::TempRootGuard::writeFile(f, ""); },
+         "written again from the template folders"},
+        {"bytes",
+         [](const fs::path& f) {
+             testing_support::TempRootGuard::writeFile(f, std::string("\x89PNG\0\xff", 7));
+         },
+         "written again from the template folders"},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         "written again from the template folders"},
+        {"a folder", [](const fs::path& f) { fs::create_directories(f / "inside"); },
+         "its folder is read as one without an order file"},
+    };
+    INIT_LOGGING(L"titler_tests");
+    j4sys_set_log_hook(&keepLine, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        forget();
+        fs::remove_all(userTemplates());
+        userTemplate("UserTemplate_001", "2026-01-01 10:00:00");
+        userTemplate("UserTemplate_002", "2026-01-02 10:00:00");
+        const fs::path file = userTemplates() / ".order.xml";
+        c.make(file);
+        gLines.clear();
+        UserTemplatePickerController users;
+        EXPECT_EQ(names(users.getTemplates()).size(), fs::is_directory(file) ? 0u : 2u);
+        users.reCreateNewOrderXml();
+        if (!fs::is_directory(file)) {
+            EXPECT_EQ(order(), (std::vector<std::string>{"UserTemplate_001/Titler.xml",
+                                                         "UserTemplate_002/Titler.xml"}));
+        }
+        std::lock_guard<std::mutex> lock(gLinesLock);
+        const auto naming = std::count_if(gLines.begin(), gLines.end(), [&](const std::string& l) {
+            return l.find(file.string() + " cannot be read (") != std::string::npos;
+        });
+        if (!c.said) {
+            EXPECT_EQ(naming, 0);
+            continue;
+        }
+        EXPECT_EQ(naming, 1);
+        EXPECT_TRUE(std::any_of(gLines.begin(), gLines.end(), [&](const std::string& l) {
+            return l.find(file.string()) != std::string::npos && l.find(c.said) != std::string::npos;
+        }));
+    }
+    j4sys_set_log_hook(nullptr, nullptr);
+    UNINIT_LOGGING();
 }
 
 // Names and paths that are not one template's own sub-folder change nothing anywhere in the root.

@@ -59,6 +59,8 @@ public:
     // Local time of now in a record of the calling thread.
     bool getSystemTime(struct tm** time);
     std::wstring getCurrentTimeZoneOffset();
+    // The zone of the clock file as area ("region") and the rest of its name ("city", the whole name for a
+    // zone without a "/"); false, with Asia/Tokyo, when the file names no zone of the zone database.
     bool getSystemTimeZone(std::wstring& region, std::wstring& city);
     bool setSystemTimeZone(const std::wstring& region, const std::wstring& city);
 

@@ -201,14 +201,16 @@ int ArchiveManager::rebuildUnreadableOrder(std::string folder) {
     bool readable = false;
     for (ArchiveOrder* entry : TitleParser().readFileOrderInFolder(folder, readable))
         delete entry;
-    if (readable || titleFilesOf(folder).empty())
+    const std::string order = folder + "/" + TitleParser::ORDER_FILEPATH;
+    struct stat st;
+    const bool present = ::lstat(order.c_str(), &st) == 0;
+    if (readable || (!present && titleFilesOf(folder).empty()))
         return 1;
     // An order that cannot be read lists nothing: left as it is, the folder would show no titles,
     // and the next order written from that empty list would leave every title unlisted (and so
-    // deleted by the titler's clean-up). The titles themselves are intact.
-    const std::string order = folder + "/" + TitleParser::ORDER_FILEPATH;
-    struct stat st;
-    if (::lstat(order.c_str(), &st) == 0) {
+    // deleted by the titler's clean-up). The titles themselves are intact. (A folder without titles
+    // gets its empty order back the same way: the damaged file is said and kept aside.)
+    if (present) {
         char stamp[32] = {0};
         const time_t now = ::time(nullptr);
         struct tm utc;

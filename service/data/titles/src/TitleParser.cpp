@@ -5,6 +5,7 @@
 
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/PathGuard.h>
+#include <cmnfw/StoredDocument.h>
 
 #include <tinyxml.h>
 
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <mutex>
+#include <set>
 
 const std::string TitleParser::TITLE_NODE_ROOT = "manifest";
 const std::string TitleParser::META_TYPE = "type";
@@ -138,14 +141,17 @@ TText* readTextObject(TitleParser& p, TiXmlElement* content) {
 int TitleParser::readOneTitle(std::string path, Archive* archive) {
     if (!archive)
         return 0;
-    // A folder (an item whose name is empty) or a special file is no title file: the XML reader would
-    // take its size as a length and fail the allocation.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return 0;
+    // A folder (an item whose name is empty), a special file or a damaged file is no title: left out of
+    // the list that asked for it, and said (a title not there at all is said by its list's reader).
     TiXmlDocument doc;
-    if (!doc.LoadFile(path))
+    std::string reason;
+    bool missing = false;
+    if (!loadStoredDocument(doc, path, reason, &missing)) {
+        if (!missing && path.back() != '/')
+            LOG_EVENT(3, "TitleParser", 302, "%s cannot be read (%s): it is left out", path.c_str(),
+                      reason.c_str());
         return 0;
+    }
     archive->setPath(path);
     TiXmlElement* root = doc.FirstChildElement();
     if (!root)
@@ -259,11 +265,10 @@ int TitleParser::writeOneTitle(Archive* archive) {
 int TitleParser::modifyAttributeValue(const std::string& path, const std::string& name,
                                       const std::string& value) {
     TiXmlDocument doc;
-    if (!doc.LoadFile(path))
+    std::string reason;
+    if (!loadStoredDocument(doc, path, reason))
         return 0;
     TiXmlElement* root = doc.FirstChildElement();
-    if (!root)
-        return 0;
     root->SetAttribute(name, value);
     return titlexml::save(doc, path) ? 1 : 0;
 }
@@ -316,6 +321,23 @@ bool TitleParser::isOrderEntryOfFolder(const std::string& folder, const std::str
     return !present(full) || PathGuard::isWithin(folder, full);
 }
 
+namespace {
+// An order file that cannot be read is said once per process: its folder is read again and again (every
+// list refresh, every save), and the reader that can mend it (ArchiveManager) says what it does then.
+void tellUnreadableOrder(const std::string& order, const std::string& reason) {
+    static std::mutex mutex;
+    static std::set<std::string> told;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!told.insert(order).second)
+            return;
+    }
+    LOG_EVENT(3, "TitleParser", 303,
+              "%s cannot be read (%s): its folder is read as one without an order file", order.c_str(),
+              reason.c_str());
+}
+} // namespace
+
 std::vector<ArchiveOrder*> TitleParser::readFileOrderInFolder(std::string folder) {
     bool readable = false;
     return readFileOrderInFolder(folder, readable);
@@ -326,8 +348,14 @@ std::vector<ArchiveOrder*> TitleParser::readFileOrderInFolder(std::string folder
     readable = false;
     try {
         TiXmlDocument doc;
-        if (!doc.LoadFile(folder + "/" + ORDER_FILEPATH))
+        std::string reason;
+        bool missing = false;
+        const std::string order = folder + "/" + ORDER_FILEPATH;
+        if (!loadStoredDocument(doc, order, reason, &missing)) {
+            if (!missing)
+                tellUnreadableOrder(order, reason);
             return out;
+        }
         TiXmlElement* root = doc.FirstChildElement();
         if (!root)
             return out;
@@ -342,8 +370,8 @@ std::vector<ArchiveOrder*> TitleParser::readFileOrderInFolder(std::string folder
             if (!file.empty() && !isOrderEntryOfFolder(folder, file)) {
                 // The entry would lead every reader and writer of the title out of the library.
                 LOG_EVENT(3, "TitleParser", 301,
-                          "order file of %s: entry \"%s\" is no file of the folder, skipped", folder.c_str(),
-                          file.c_str());
+                          "order file of %s: entry \"%s\" is no file of the folder (%s/%s), skipped",
+                          folder.c_str(), file.c_str(), folder.c_str(), file.c_str());
                 delete entry;
                 continue;
             }

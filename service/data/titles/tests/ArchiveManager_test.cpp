@@ -6,6 +6,9 @@
 #include <titlemodel/LastSettingParser.h>
 #include <titlemodel/TitleParser.h>
 
+#include <cmnfw/ILogManager.h>
+#include <j4sys_capture/LogCapture.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -417,6 +420,17 @@ TEST_F(ArchiveManagerTest, UnreadableOrderIsRebuiltFromTheTitlesAndKeptAside) {
     fs::create_directories(none);
     EXPECT_TRUE(names(am()->getArchivesUnderFolder(none)).empty());
     EXPECT_FALSE(exists(none + "/.order.xml"));
+    // A folder without titles whose order cannot be read gets its empty order back, the damaged one
+    // kept aside and said: nothing is lost, but the file is the operator's, and it did not read.
+    const std::string emptied = titles() + "/emptied";
+    fs::create_directories(emptied);
+    write(emptied + "/.order.xml", "");
+    INIT_LOGGING(L"titlemodel_tests");
+    LogCapture log;
+    EXPECT_TRUE(names(am()->getArchivesUnderFolder(emptied)).empty());
+    EXPECT_TRUE(xmllintAccepts(emptied + "/.order.xml"));
+    EXPECT_TRUE(log.contains("unreadable order file kept aside as " + emptied + "/.order.xml.broken-"));
+    UNINIT_LOGGING();
 }
 
 // When the folder cannot be written the unreadable order stays where it is, and the titles present

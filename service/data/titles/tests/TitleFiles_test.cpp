@@ -2,13 +2,19 @@
 // reading rules for files the titler wrote.
 #include "TitleTestRoot.h"
 
+#include <titlemodel/LastSettingParser.h>
 #include <titlemodel/TitleParser.h>
+
+#include <cmnfw/AtomicFile.h>
+#include <cmnfw/ILogManager.h>
+#include <j4sys_capture/LogCapture.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -290,6 +296,65 @@ TEST_F(TitleFiles, UnreadableFilesLeaveTheArchiveUntouched) {
     write(folder() + "/broken.xml", std::string(kHead) + "<manifest><meta-bg>");
     EXPECT_EQ(0, TitleParser().readOneTitle(folder() + "/broken.xml", &a));
     EXPECT_EQ("kept", a.getPath());
+}
+
+// What lies at a title's name may be no title file: a folder, a link to /dev/zero, a pipe no one writes,
+// or a title padded past a document's size. Each is left out at once, and said with its path; a title
+// that is not there at all is no fault of its own.
+TEST_F(TitleFiles, WhatIsNoTitleFileIsLeftOutAndSaid) {
+    INIT_LOGGING(L"titlemodel_tests");
+    fs::create_directories(folder());
+    const std::string padded = folder() + "/padded.xml";
+    write(padded, std::string(kHead) + "<manifest/>" + std::string(kStoredDocumentLimit, ' '));
+    const std::string dir = folder() + "/folder.xml";
+    fs::create_directory(dir);
+    const std::string zero = folder() + "/zero.xml";
+    fs::create_symlink("/dev/zero", zero);
+    const std::string pipe = folder() + "/pipe.xml";
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0644));
+    for (const std::string& path : {padded, dir, zero, pipe}) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        Archive a;
+        EXPECT_EQ(0, TitleParser().readOneTitle(path, &a));
+        EXPECT_TRUE(log.contains(path + " cannot be read (")) << path;
+        EXPECT_TRUE(log.contains("): it is left out"));
+    }
+    LogCapture log;
+    Archive a;
+    EXPECT_EQ(0, TitleParser().readOneTitle(folder() + "/missing.xml", &a));
+    EXPECT_EQ(0u, log.size());
+    // An order file that is no file: the folder reads as one without an order, said once.
+    const std::string order = folder() + "/.order.xml";
+    fs::create_symlink("/dev/zero", order);
+    bool readable = true;
+    EXPECT_TRUE(TitleParser().readFileOrderInFolder(folder(), readable).empty());
+    EXPECT_FALSE(readable);
+    EXPECT_TRUE(log.contains(order + " cannot be read (it is not a regular file)"));
+    log.clear();
+    EXPECT_TRUE(TitleParser().readFileOrderInFolder(folder(), readable).empty());
+    EXPECT_EQ(0u, log.size());
+    // A readable order whose entry leads out of the folder (a title linked to /dev/zero): the entry is
+    // left out and the line names the title's own path.
+    fs::remove(order);
+    write(order, std::string(kHead) + "<manifest type=\"order\" index-count=\"1\"><index value=\"0\" "
+                                      "file-path=\"zero.xml\"/></manifest>\n");
+    EXPECT_TRUE(TitleParser().readFileOrderInFolder(folder(), readable).empty());
+    EXPECT_TRUE(readable);
+    EXPECT_TRUE(log.contains(zero + "), skipped"));
+    // The titler's record of the last choices, linked to /dev/zero: read as none and said once; a new
+    // choice writes it again.
+    const std::string record = folder() + "/TitlerLastPathSetting.xml";
+    fs::create_symlink("/dev/zero", record);
+    log.clear();
+    EXPECT_EQ("", LastSettingParser(folder()).getTempAttribute("lasttemplate", "path"));
+    EXPECT_EQ("", LastSettingParser(folder()).getTempAttribute("lasttemplate", "path"));
+    EXPECT_EQ(1u, log.size());
+    EXPECT_TRUE(
+        log.contains(record + " cannot be read (it is not a regular file): no last choice is taken from it"));
+    EXPECT_EQ(1, LastSettingParser(folder()).editTempFile("lasttemplate", "path", "News 1"));
+    EXPECT_EQ("News 1", LastSettingParser(folder()).getTempAttribute("lasttemplate", "path"));
+    UNINIT_LOGGING();
 }
 
 // ---- key attributes ----

@@ -194,6 +194,7 @@ private:
     ISystemSetup* mSystemSetup = nullptr;
     std::unique_ptr<ISystemSetup> mOwnSystemSetup; // when the registry has none
     SystemUtility* mSystemUtility = nullptr;
+    bool mClockFaultTold = false; // a clock file that names no zone has been said
     std::unique_ptr<SystemSetupServiceExportThread> mServiceExportThread;
     ISwitchDeviceController* mSwitchDeviceController = nullptr;
     IUtilityDeviceController* mUtilityDeviceController = nullptr;

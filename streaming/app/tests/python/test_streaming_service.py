@@ -4,6 +4,7 @@ start-up texts, the readiness answer on 102, the registrations and requests on 1
 latch, the termination signals and an endpoint that cannot be opened."""
 
 import os
+import re
 import shutil
 import signal
 import socket
@@ -110,9 +111,9 @@ class ServiceCase(unittest.TestCase):
             self.proc.wait()
         self.tmp.cleanup()
 
-    def start(self, wait=True):
-        self.proc = subprocess.Popen([PROGRAM], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                                     env=self.env)
+    def start(self, wait=True, wrap=()):
+        self.proc = subprocess.Popen(list(wrap) + [PROGRAM], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                     text=True, env=self.env)
         self.out = Lines(self.proc)
         if wait:
             self.wait_started()
@@ -173,23 +174,74 @@ class ServiceCase(unittest.TestCase):
 
 
 class StartUp(ServiceCase):
-    def test_an_old_last_state_file_is_deleted_and_named_first(self):
+    def test_an_old_last_state_file_is_replaced_from_the_settings(self):
         os.makedirs(os.path.dirname(self.last_data))
         with open(self.last_data, "w") as f:
             f.write("PORT           4325\nURL            rtmp://127.0.0.1:1935/live/OLDSTATE\n")
         self.start(wait=False)
         out = self.out
         self.wait_started()
-        printed = self.printed()
-        self.assertEqual(printed[0], "%s is deleted." % self.last_data)
-        self.assertEqual(printed[1:4], START_UP)
+        self.assertEqual(self.printed()[:3], START_UP)
         # The state the start saves in its place comes from the settings alone: a state read instead of
-        # deleted would have kept its URL.
+        # replaced would have kept its URL.
         with open(self.last_data) as f:
             saved = f.read()
         self.assertNotIn("OLDSTATE", saved)
         self.assertIn("PORT           %d\n" % self.rcc_port, saved)
         self.assertTrue(any("Initialize 010: StreamingService initialize Success" in l for l in out.seen))
+
+    def test_a_last_state_that_cannot_be_read_is_named_and_written_again(self):
+        # Nothing of a last state found at the start is used; one that is no state of the service's
+        # writing is said once with its path.
+        damages = {
+            "emptied": lambda p: open(p, "w").close(),
+            "bytes": lambda p: open(p, "wb").write(bytes(range(256))),
+            "a link to /dev/zero": lambda p: os.symlink("/dev/zero", p),
+            "a folder": lambda p: os.makedirs(os.path.join(p, "inside")),
+        }
+        for what, make in damages.items():
+            with self.subTest(what):
+                shutil.rmtree(os.path.dirname(self.last_data), ignore_errors=True)
+                os.makedirs(os.path.dirname(self.last_data))
+                make(self.last_data)
+                self.start()
+                done = "and it cannot be written again" if what == "a folder" else "written again from "
+                self.out.wait_for(r"StreamingServices 303: %s cannot be read \(.*\): %s" %
+                                  (re.escape(self.last_data), re.escape(done)))
+                if what != "a folder":
+                    with open(self.last_data) as f:
+                        self.assertIn("PORT           %d\n" % self.rcc_port, f.read())
+                self.proc.kill()
+                self.proc.wait()
+        # A state as the service writes it is replaced without a word.
+        shutil.rmtree(os.path.dirname(self.last_data))
+        os.makedirs(os.path.dirname(self.last_data))
+        with open(self.last_data, "w") as f:
+            f.write("PORT           4325\nURL            rtmp://127.0.0.1:1935/live/OLDSTATE\n")
+        self.start()
+        self.wait_started()
+        self.assertFalse(any("StreamingServices 303" in l for l in self.out.seen))
+
+    def test_settings_that_cannot_be_read_keep_the_last_state_and_are_named(self):
+        # Emptied, cut or no file at all in their place: the start has nothing to build a state from, so
+        # the last one stays as it was, and one line says which file could not be read.
+        settings = rccsettings.settings_file(self.user)
+        old = "PORT           4325\nURL            rtmp://127.0.0.1:1935/live/OLDSTATE\n"
+        os.makedirs(os.path.dirname(self.last_data))
+        with open(self.last_data, "w") as f:
+            f.write(old)
+        with open(settings, "r+b") as f:
+            f.truncate(os.path.getsize(settings) // 2)
+        # Without its settings the text server takes the installed system's port: the service runs in a
+        # network of its own, so that it meets no other run on the machine.
+        if os.geteuid() != 0 or not shutil.which("unshare"):
+            self.skipTest("requires root: a network namespace of the case's own")
+        self.start(wait=False, wrap=["unshare", "--net"])
+        self.out.wait_for(r"StreamingServices 302: %s cannot be read: the remote-control settings keep their "
+                          r"built-in values and %s is kept" % (re.escape(settings), re.escape(self.last_data)))
+        self.out.wait_for("^-- streaming service init ok --$")
+        with open(self.last_data) as f:
+            self.assertEqual(f.read(), old)
 
     def test_without_a_last_state_file_nothing_is_printed_before_the_three_lines(self):
         self.start()

@@ -66,4 +66,5 @@ private:
     std::string mFolder;       // listed from
     std::string mRecordFolder; // last-template record
     std::vector<std::string> mFolderList;
+    bool mToldUnreadableOrder = false;
 };
