@@ -461,7 +461,21 @@ void RenderObject::drawPlane(uint32_t fid, const std::string& full, const std::s
         banded = c[0] <= h[0] && c[1] <= h[1] && h[2] <= c[2] && h[3] <= c[3] && h[0] <= ix0 && h[1] <= iy0 &&
                  ix1 <= h[2] && iy1 <= h[3] && (c[0] < h[0] || c[1] < h[1] || h[2] < c[2] || h[3] < c[3]);
     }
-    if (banded) {
+    // The frame of a banded plane is two rings, each with one mask known: outside the crop's interior
+    // it is also outside the inner mask (border colour under the crop's soft edge), inside the hole
+    // the crop mask is 1 (the picture's soft edge into the border). The full program's two masks and
+    // mix cost over twice the interior's per pixel; the rings are 7 to 10 percent of a keyer's plane.
+    std::vector<std::array<int, 4>> cropEdge, innerEdge;
+    std::string cropEdgeVariant, innerEdgeVariant;
+    if (banded && full.find(" INNER_") == std::string::npos) {
+        cropEdgeVariant = full + " INNER_ZERO";
+        innerEdgeVariant = full.find(" CROP_NONE") == std::string::npos ? full + " CROP_NONE" : full;
+    }
+    if (banded && !cropEdgeVariant.empty()) {
+        ring(cropEdge, outer, c);
+        ring(solid, c, h);
+        ring(innerEdge, h, in);
+    } else if (banded) {
         ring(frame, outer, c);
         ring(solid, c, h);
         ring(frame, h, in);
@@ -472,6 +486,10 @@ void RenderObject::drawPlane(uint32_t fid, const std::string& full, const std::s
     pass(interior, {{ix0, iy0, ix1 - ix0, iy1 - iy0}});
     if (!solid.empty())
         pass(band, solid);
+    if (!innerEdge.empty())
+        pass(innerEdgeVariant, innerEdge);
+    if (!cropEdge.empty())
+        pass(cropEdgeVariant, cropEdge);
     if (!frame.empty())
         pass(full, frame);
     glScissor(saved[0], saved[1], saved[2], saved[3]);

@@ -174,6 +174,21 @@ TEST_F(ReducedProgramsGl, TheSevenLayersTakeTheReducedPrograms) {
         if (!keyed) {
             EXPECT_TRUE(has(keyer, "INNER_ZERO"));
             EXPECT_TRUE(has(*out->getFg(PGMOutput::FGB)->getTexMapAlpha(), "INNER_ZERO"));
+            // Their frames with one mask each: the crop's soft edge over the border colour, the
+            // picture's soft edge into the border inside the crop.
+            for (const RenderObject* o :
+                 {static_cast<const RenderObject*>(&keyer),
+                  static_cast<const RenderObject*>(out->getFg(PGMOutput::FGB)->getTexMapAlpha().get())}) {
+                bool cropEdge = false, innerEdge = false;
+                for (const auto& v : o->builtVariants()) {
+                    const bool crop = v.find("CROP_NONE") != std::string::npos;
+                    const bool inner = v.find("INNER_") != std::string::npos;
+                    cropEdge = cropEdge || (!crop && v.find("INNER_ZERO") != std::string::npos);
+                    innerEdge = innerEdge || (crop && !inner);
+                }
+                EXPECT_TRUE(cropEdge) << "a plain keyer's crop edge";
+                EXPECT_TRUE(innerEdge) << "a plain keyer's inner edge";
+            }
             // And the keyers drawn so, alone, as the full programs draw them.
             for (int layer : {1, 2}) {
                 std::vector<uint8_t> pictures[2];
