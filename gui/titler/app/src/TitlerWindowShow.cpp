@@ -153,7 +153,7 @@ void TitlerWindow::showTitlerWindow(titler_paramter paramter) {
     case 1:
         mRequest = false;
         if (mEditContext)
-            mEditContext->setITitlerNoCallBack();
+            mEditContext->setITitlerNoCallBack("the sub panel opened the titler");
         call(mFolderPicker, "updateTreeView");
         showFolderDialog();
         break;
@@ -293,7 +293,7 @@ void TitlerWindow::closeTitlerWindow() {
         if (mRequest && mEditContext && mEditContext->isMainNeedMsg()) {
             if (mMessages)
                 mMessages->postMessage(MessageDef::Message_ID(115));
-            mEditContext->setITitlerNoCallBack();
+            mEditContext->setITitlerNoCallBack("message 115");
             return;
         }
         closeTitlerMainWindow();
@@ -321,7 +321,7 @@ void TitlerWindow::closeTitlerMainWindow() {
         mInputContext->simpleCloseSoftKeyBoardWindow();
     if (mEditContext) {
         mEditContext->sentITitlerCallBack(path.toStdWString());
-        mEditContext->setITitlerNoCallBack();
+        mEditContext->setITitlerNoCallBack("closed");
     }
     if (mMessages)
         mMessages->changeTopWindow(MessageDefine::_emTopWindow(2));
@@ -343,7 +343,7 @@ void TitlerWindow::slotCancelClicked() {
     if (WINDOW_IS_SHOWN)
         return;
     if (mEditContext)
-        mEditContext->setITitlerNoCallBack();
+        mEditContext->setITitlerNoCallBack("cancelled");
     if (mMessages)
         mMessages->changeTopWindow(MessageDefine::_emTopWindow(2));
     const QString path = archiveListPath();

@@ -472,13 +472,17 @@ class MainPanel:
         self.call_titler("registerCallBack", adapterID=7, port=self.base + 1)
 
     def result(self, titler=None):
-        """The next create result; when none comes, the titler's last lines go with the failure."""
+        """The next create result; when none comes, the titler's last lines go with the failure, after its
+        earlier lines of the framework and of its own (registrations, results), which the drawing's
+        chatter would otherwise push out."""
         try:
             f = self.next(self.RESULTS)
         except AssertionError as e:
             if titler is None:
                 raise
-            raise AssertionError("%s; the titler's last lines:\n%s" % (e, "\n".join(titler.lines.drain()[-40:])))
+            lines = titler.lines.drain()
+            kept = [line for line in lines[:-40] if re.search(r"\b(PTC|Titler) \d{3}:", line)] + lines[-40:]
+            raise AssertionError("%s; the titler's lines:\n%s" % (e, "\n".join(kept)))
         return f.method, [v for _, _, v in f.items()]
 
     def power_off(self):

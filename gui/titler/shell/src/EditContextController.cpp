@@ -2,13 +2,26 @@
 
 #include <titler/ArchiveController.h>
 
+#include <cmnfw/ILogManager.h>
 #include <cmnfw/Utf8.h>
 #include <payload/AddSourceDef.h>
+#include <ptc/DropLog.h>
 #include <ptc/MsgPack.h>
 
 #include <algorithm>
 
+#include <syslog.h>
+
 TITLER_SINGLETON(EditContextController)
+
+// How the main panel's creates end, for a result that never came: a peer may ask for creates and end
+// them without end, so one line a second of each kind, with the count of the others.
+namespace {
+PTC::DropLog& createLines() {
+    static PTC::DropLog* lines = new PTC::DropLog;
+    return *lines;
+}
+} // namespace
 
 EditContextController::EditContextController() : mArchives(new ArchiveController()) {
     qRegisterMetaType<titler_paramter>("titler_paramter");
@@ -33,6 +46,8 @@ void EditContextController::showTitlerEdit(_SHOW_TITLER_PARAMTER parameter) {
 void EditContextController::resultCallBack(ITitlerCallBack* callback) {
     if (callback != mCallback.get())
         mCallback.reset(callback);
+    static const char kRegistered[] = "client registered for create results";
+    createLines().logAs("Titler", kRegistered, -1, LOG_INFO, 205, kRegistered);
 }
 
 bool EditContextController::isCreateNew() const {
@@ -91,6 +106,14 @@ _CALLBACK_TITLER_PARAMTER EditContextController::packSendData(_CALL_TITLER_TYPE 
 }
 
 void EditContextController::sentITitlerCallBack(std::wstring folder) {
+    if (mCreate && !mCallback) {
+        // A create whose requester never registered (or was refused): say so, as nothing else will.
+        static const char kNoClient[] = "create ended with no client registered for its result";
+        createLines().logAs("Titler", kNoClient, -1, LOG_WARNING, 202, kNoClient);
+        mCreate = false;
+        mNames.clear();
+        return;
+    }
     if (!mCallback || !mCreate)
         return;
     orderFilePathList(QString::fromStdWString(folder));
@@ -101,10 +124,17 @@ void EditContextController::sentITitlerCallBack(std::wstring folder) {
     for (const std::wstring& name : names)
         list.push_back(AddSourceDef::_tagName{name});
     mCallback->finishTitlerCreateCallback(p.type, p.path, list, p.files.size, p.files.count);
-    setITitlerNoCallBack();
+    static const char kSent[] = "create result sent: %d titles";
+    createLines().logAs("Titler", kSent, -1, LOG_INFO, 204, kSent, p.files.count);
+    mCreate = false;
+    mNames.clear();
 }
 
-void EditContextController::setITitlerNoCallBack() {
+void EditContextController::setITitlerNoCallBack(const char* why) {
+    if (mCreate)
+        // Cancelled, or taken over by the sub panel's own opening: the requester gets no result.
+        createLines().logAs("Titler", why, -1, LOG_INFO, 203, "create request ended without a result (%s)",
+                            why);
     mCreate = false;
     mNames.clear();
 }

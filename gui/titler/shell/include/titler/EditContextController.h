@@ -41,7 +41,8 @@ public:
     static _CALLBACK_TITLER_PARAMTER packSendData(_CALL_TITLER_TYPE type, std::wstring path,
                                                   const std::vector<std::wstring>& names);
     void sentITitlerCallBack(std::wstring folder);
-    void setITitlerNoCallBack();
+    // why: for the line written when a create of the main panel ends here without its result.
+    void setITitlerNoCallBack(const char* why = "closed");
 
     int targetCode() const { return mTarget; }
     std::vector<std::wstring> newFileNames() const { return {mNames.begin(), mNames.end()}; }
