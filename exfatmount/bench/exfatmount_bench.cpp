@@ -45,6 +45,8 @@
 #include <benchfigure/RatioRounds.h>
 #include <benchfigure/Turns.h>
 
+#include "LoopDevice.h"
+
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -70,6 +72,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+using loopdev::DevBytes;
+using loopdev::devBytes;
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
@@ -126,42 +131,12 @@ void dropCache(const std::string& img) {
     }
 }
 
-// A process's command line, its words apart by NULs; empty for one that ends while it is read (the
-// read fails with ESRCH, which a stream turns into an exception).
-std::string cmdlineOf(const fs::path& proc) {
-    std::string out;
-    int fd = open((proc / "cmdline").c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return out;
-    char b[4096];
-    ssize_t n;
-    while ((n = read(fd, b, sizeof b)) > 0)
-        out.append(b, static_cast<size_t>(n));
-    close(fd);
-    return n < 0 ? std::string() : out;
-}
-
 // Waits until no process but this one names the device on its command line (a daemon that went to
 // the background ends after its unmount).
 void waitNoHolder(const std::string& dev) {
     auto guard = Clock::now() + std::chrono::seconds(30);
-    for (;;) {
-        bool held = false;
-        for (auto& e : fs::directory_iterator("/proc")) {
-            const std::string pid = e.path().filename().string();
-            if (pid.find_first_not_of("0123456789") != std::string::npos || std::stoi(pid) == getpid())
-                continue;
-            std::string cmd = cmdlineOf(e.path());
-            for (char& c : cmd)
-                if (c == '\0')
-                    c = ' ';
-            if ((cmd + " ").find(" " + dev + " ") != std::string::npos)
-                held = true;
-        }
-        if (!held || Clock::now() > guard)
-            return;
+    while (loopdev::held(dev) && Clock::now() <= guard)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
 }
 
 struct Peer {
@@ -239,18 +214,6 @@ bool format(const Volume& v, const char* cluster) {
     }
     dropCache(v.dev);
     return true;
-}
-
-// Bytes a loop device has read and written (its stat counts 512-byte sectors).
-struct DevBytes {
-    double read = 0, written = 0;
-};
-DevBytes devBytes(const std::string& dev) {
-    std::ifstream in("/sys/block/" + fs::path(dev).filename().string() + "/stat");
-    uint64_t f[7] = {};
-    for (auto& x : f)
-        in >> x;
-    return {f[2] * 512.0, f[6] * 512.0};
 }
 
 // One side mounted on dir; the unmount waits until the daemon has ended.

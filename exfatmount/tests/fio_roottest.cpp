@@ -5,6 +5,7 @@
 // reads and writes (the kernel's own count), a full medium, and a daemon killed in the middle of
 // writes.
 #include "FuseRoot.h"
+#include "LoopDevice.h"
 
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include <sstream>
 
 using namespace exfattest;
+using namespace loopdev;
 namespace fs = std::filesystem;
 
 namespace {
@@ -42,18 +44,6 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-// Bytes a loop device has read and written, from its stat (512-byte sectors).
-struct DevBytes {
-    uint64_t read = 0, written = 0;
-};
-DevBytes devBytes(const std::string& dev) {
-    std::ifstream in("/sys/block/" + fs::path(dev).filename().string() + "/stat");
-    uint64_t f[7] = {};
-    for (auto& x : f)
-        in >> x;
-    return {f[2] * 512, f[6] * 512};
-}
-
 // Pages of a device the host's cache holds, as the kernel tells them (mincore over a map of it).
 uint64_t devCachedPages(const std::string& dev) {
     int fd = open(dev.c_str(), O_RDONLY);
@@ -71,37 +61,6 @@ uint64_t devCachedPages(const std::string& dev) {
         n = static_cast<uint64_t>(std::count_if(in.begin(), in.end(), [](unsigned char c) { return c & 1; }));
     munmap(map, static_cast<size_t>(size));
     return n;
-}
-
-// A process's command line, its words apart by NULs; empty for one that ends while it is read (the
-// read fails with ESRCH, which a stream turns into an exception).
-std::string cmdlineOf(const fs::path& proc) {
-    std::string out;
-    int fd = open((proc / "cmdline").c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return out;
-    char b[4096];
-    ssize_t n;
-    while ((n = read(fd, b, sizeof b)) > 0)
-        out.append(b, static_cast<size_t>(n));
-    close(fd);
-    return n < 0 ? std::string() : out;
-}
-
-// Whether a process other than this one names dev on its command line.
-bool held(const std::string& dev) {
-    for (auto& e : fs::directory_iterator("/proc")) {
-        const std::string pid = e.path().filename().string();
-        if (pid.find_first_not_of("0123456789") != std::string::npos || std::stoi(pid) == getpid())
-            continue;
-        std::string cmd = cmdlineOf(e.path());
-        for (char& c : cmd)
-            if (c == '\0')
-                c = ' ';
-        if ((cmd + " ").find(" " + dev + " ") != std::string::npos)
-            return true;
-    }
-    return false;
 }
 
 std::string pattern(size_t n, unsigned seed) {
