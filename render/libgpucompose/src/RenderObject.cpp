@@ -258,7 +258,7 @@ std::string RenderObject::commonFragmentVariant(bool crop, bool inner, bool inte
     return d;
 }
 
-bool RenderObject::maskInterior(bool inner, const int viewport[4], int box[4]) const {
+bool RenderObject::windowAxes(const int viewport[4], float& x0, float& y0, float& du, float& dv) const {
     // The plane's corners (u, v) = (0, 0), (1, 0), (0, 1) in window coordinates.
     const float a = mAspectRatio;
     const float corners[3][2] = {{-1.0f, a}, {1.0f, a}, {-1.0f, -a}};
@@ -278,9 +278,17 @@ bool RenderObject::maskInterior(bool inner, const int viewport[4], int box[4]) c
             static_cast<float>(viewport[1]) + (c[1] / c[3] + 1.0f) * 0.5f * static_cast<float>(viewport[3]);
     }
     // u must run along x only and v along y only.
-    const float du = wx[1] - wx[0], dv = wy[2] - wy[0];
-    if (std::fabs(wy[1] - wy[0]) > 1e-3f || std::fabs(wx[2] - wx[0]) > 1e-3f || std::fabs(du) < 1.0f ||
-        std::fabs(dv) < 1.0f)
+    x0 = wx[0];
+    y0 = wy[0];
+    du = wx[1] - wx[0];
+    dv = wy[2] - wy[0];
+    return std::fabs(wy[1] - wy[0]) <= 1e-3f && std::fabs(wx[2] - wx[0]) <= 1e-3f && std::fabs(du) >= 1.0f &&
+           std::fabs(dv) >= 1.0f;
+}
+
+bool RenderObject::maskInterior(bool inner, const int viewport[4], int box[4]) const {
+    float x0w, y0w, du, dv;
+    if (!windowAxes(viewport, x0w, y0w, du, dv))
         return false;
     // The range of t over which every ramp (gain t + offset) of one axis is at least 1.
     auto range = [this, inner](int i0, float& lo, float& hi) {
@@ -314,8 +322,8 @@ bool RenderObject::maskInterior(bool inner, const int viewport[4], int box[4]) c
         return first < end;
     };
     int x0, x1, y0, y1;
-    if (!pixels(wx[0], du, u0, u1, viewport[0], viewport[0] + viewport[2], x0, x1) ||
-        !pixels(wy[0], dv, v0, v1, viewport[1], viewport[1] + viewport[3], y0, y1))
+    if (!pixels(x0w, du, u0, u1, viewport[0], viewport[0] + viewport[2], x0, x1) ||
+        !pixels(y0w, dv, v0, v1, viewport[1], viewport[1] + viewport[3], y0, y1))
         return false;
     box[0] = x0;
     box[1] = y0;
@@ -325,27 +333,8 @@ bool RenderObject::maskInterior(bool inner, const int viewport[4], int box[4]) c
 }
 
 bool RenderObject::innerOutside(const int viewport[4], int box[4]) const {
-    // As maskInterior maps the plane: its corners in window coordinates, axis-aligned.
-    const float a = mAspectRatio;
-    const float corners[3][2] = {{-1.0f, a}, {1.0f, a}, {-1.0f, -a}};
-    float wx[3], wy[3], w0 = 0.0f;
-    for (int i = 0; i < 3; ++i) {
-        float c[4];
-        for (int r = 0; r < 4; ++r)
-            c[r] = mMVPMatrix.at(r, 0) * corners[i][0] + mMVPMatrix.at(r, 1) * corners[i][1] +
-                   mMVPMatrix.at(r, 3);
-        if (i == 0)
-            w0 = c[3];
-        if (!(c[3] > 0.0f) || std::fabs(c[3] - w0) > 1e-5f * w0)
-            return false;
-        wx[i] =
-            static_cast<float>(viewport[0]) + (c[0] / c[3] + 1.0f) * 0.5f * static_cast<float>(viewport[2]);
-        wy[i] =
-            static_cast<float>(viewport[1]) + (c[1] / c[3] + 1.0f) * 0.5f * static_cast<float>(viewport[3]);
-    }
-    const float du = wx[1] - wx[0], dv = wy[2] - wy[0];
-    if (std::fabs(wy[1] - wy[0]) > 1e-3f || std::fabs(wx[2] - wx[0]) > 1e-3f || std::fabs(du) < 1.0f ||
-        std::fabs(dv) < 1.0f)
+    float x0w, y0w, du, dv;
+    if (!windowAxes(viewport, x0w, y0w, du, dv))
         return false;
     // The range of t over which both inner ramps of one axis are above 0 (outside it one is 0).
     auto range = [this](int i0, float& lo, float& hi) {
@@ -375,7 +364,7 @@ bool RenderObject::innerOutside(const int viewport[4], int box[4]) const {
         return first < end;
     };
     int x0, x1, y0, y1;
-    if (!pixels(wx[0], du, u0, u1, x0, x1) || !pixels(wy[0], dv, v0, v1, y0, y1))
+    if (!pixels(x0w, du, u0, u1, x0, x1) || !pixels(y0w, dv, v0, v1, y0, y1))
         return false;
     box[0] = x0;
     box[1] = y0;

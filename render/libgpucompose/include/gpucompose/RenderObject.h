@@ -142,6 +142,9 @@ protected:
     // The pixel box outside which the inner mask is 0, one pixel out from where its ramps leave 0;
     // false when the plane is not flat on the screen or the mask is 0 nowhere.
     bool innerOutside(const int viewport[4], int box[4]) const;
+    // Where the plane's u = 0, v = 0 corner lies in window coordinates and how far u and v run in x and
+    // y; false when the plane is not flat on the screen (behind the eye, tilted, turned or too small).
+    bool windowAxes(const int viewport[4], float& x0, float& y0, float& du, float& dv) const;
     // Whether clamp(gain t + offset) is 1 for every t in 0..1 (the ramp is linear in t).
     static bool rampFull(float gain, float offset) { return offset >= 1.0f && gain + offset >= 1.0f; }
     // "ModelViewProjMtx" (row by row) from mMVPMatrix.
