@@ -92,10 +92,6 @@ INPUT_ROW_3 = (300, 64 + 2 * 144 + 70)
 NEXT_STATUS = "orvanta/defaultuser/resources/CurrentStatus/NextB.xml"
 
 
-def method(interface, name):
-    return CAT[interface]["methods"][name]["id"]
-
-
 def log(*words):
     print("damage:", *words, flush=True)
 
@@ -390,28 +386,15 @@ class Run:
             self.ids[interface] = (cid, adapter)
 
     def call(self, interface, name, *items):
-        payload = b"".join(ptcpeer.pack(word, value) for word, value in items) or b"\0\0\0\0"
-        self.panel.call(CAT[interface]["id"], method(interface, name), payload)
+        self.panel.request(interface, name, *items)
 
     def client(self, interface):
         return self.ids[interface][0]
 
     def expect(self, interface, name, callback=True, guard=GUARD):
-        """The next frame of the panel's adapter of that interface for that method; None when none came."""
-        role = "callback" if callback else "notify"
-        face = next(e for e in CAT.values() if e["role"] == role and e["id"] == CAT[interface]["id"] +
-                    (1 if callback else 2))
-        want = face["methods"][name]["id"]
-        adapter = self.ids[interface][1] + (0 if callback else 1)
-        end = time.monotonic() + guard
-        while time.monotonic() < end:
-            try:
-                f = self.panel.frames.get(timeout=max(0.01, end - time.monotonic()))
-            except Exception:
-                break
-            if f.object_id == adapter and f.method == want:
-                return f
-        return None
+        """The next frame of the panel's adapter of that interface (its callback or notify) for that
+        method; None when none came within guard seconds."""
+        return self.panel.expect(interface, self.ids[interface][1] + (0 if callback else 1), name, callback, guard)
 
     def stop(self):
         if self.panel:

@@ -14,7 +14,6 @@ program at once; then a last start and check. It prints each round and ends non-
 such a file. scripts/powercut.sh runs it with the environment the tests give it."""
 
 import os
-import queue
 import random
 import re
 import shutil
@@ -44,10 +43,6 @@ PROJECTS = "IProjectDataManager"
 # picture twin (".~<name>"), a replacement folder a project save or load builds beside its target.
 TEMPORARY = re.compile(r"^\..+\.[A-Za-z0-9]{6}$")
 TWIN = re.compile(r"^\.~")
-
-
-def method(interface, name):
-    return CAT[interface]["methods"][name]["id"]
 
 
 def stray_files(data_root):
@@ -137,30 +132,15 @@ class System:
         return self.run.proc is not None and self.run.proc.poll() is not None
 
     def call(self, interface, name, *items):
-        """A request with its items (word, value) in wire order."""
-        payload = b"".join(ptcpeer.pack(word, value) for word, value in items) or b"\0\0\0\0"
-        self.panel.call(CAT[interface]["id"], method(interface, name), payload)
+        self.panel.request(interface, name, *items)
 
     def client(self, interface):
         return self.ids[interface][0]
 
     def expect(self, interface, name, callback=True, guard=GUARD):
         """The next frame of the panel's adapter of that interface (its callback or notify) for that
-        method; other frames are passed over. None when none came within guard seconds."""
-        role = "callback" if callback else "notify"
-        face = next(e for e in CAT.values() if e["role"] == role and e["id"] == CAT[interface]["id"] +
-                    (1 if callback else 2))
-        want = face["methods"][name]["id"]
-        adapter = self.ids[interface][1] + (0 if callback else 1)
-        end = time.monotonic() + guard
-        while time.monotonic() < end:
-            try:
-                f = self.panel.frames.get(timeout=max(0.01, end - time.monotonic()))
-            except queue.Empty:
-                break
-            if f.object_id == adapter and f.method == want:
-                return f
-        return None
+        method; None when none came within guard seconds."""
+        return self.panel.expect(interface, self.ids[interface][1] + (0 if callback else 1), name, callback, guard)
 
     def wait_recording_service(self):
         """Returns once the back-end is registered at the recording service: a remaining-time request

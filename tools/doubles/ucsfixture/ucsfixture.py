@@ -152,6 +152,28 @@ class Panel:
             raise AssertionError("registration answered by method %d" % f.method)
         return f.items()[0][2]
 
+    def request(self, interface, name, *items):
+        """A request of the interface's method with its items (word, value) in wire order."""
+        payload = b"".join(self.ptcpeer.pack(word, value) for word, value in items) or b"\0\0\0\0"
+        self.call(self.cat[interface]["id"], self.cat[interface]["methods"][name]["id"], payload)
+
+    def expect(self, interface, adapter, name, callback=True, guard=GUARD):
+        """The next frame for the method of the interface's callback (or notify) at the panel's adapter
+        for that interface; other frames are passed over. None when none came within guard seconds."""
+        role = "callback" if callback else "notify"
+        face = next(e for e in self.cat.values() if e["role"] == role and e["id"] == self.cat[interface]["id"] +
+                    (1 if callback else 2))
+        want = face["methods"][name]["id"]
+        end = time.monotonic() + guard
+        while time.monotonic() < end:
+            try:
+                f = self.frames.get(timeout=max(0.01, end - time.monotonic()))
+            except queue.Empty:
+                break
+            if f.object_id == adapter and f.method == want:
+                return f
+        return None
+
     def register_notify(self, interface, client_id, adapter):
         service = self.cat[interface]
         reg = next(m["id"] for m in service["methods"].values() if m["kind"] == "register_notify")
