@@ -171,9 +171,15 @@ def record_clip(peer, root, name="Clip"):
     after = peer.count()
     peer.call(RC, "recStop", rc)
     peer.notice(RC, "recStopNotify", after)
-    made = runsh_wait(lambda: sorted(set(os.listdir(library)) - before) if os.path.isdir(library) else None,
+    # The new folder is the clip's (the thumbnail's raw picture has a temporary of its own beside it
+    # until the media service's answer), and the clip is whole once its thumbnail is in it.
+    made = runsh_wait(lambda: [e for e in sorted(set(os.listdir(library)) - before)
+                               if os.path.isdir(os.path.join(library, e))] if os.path.isdir(library) else None,
                       "the recording's clip folder")
-    return os.path.join(library, made[0])
+    folder = os.path.join(library, made[0])
+    runsh_wait(lambda: os.path.isfile(os.path.join(folder, "thumbnail.bmp")) and
+               not any(e.startswith(".thumbnail.bmp.") for e in os.listdir(library)), "the recording's thumbnail")
+    return folder
 
 
 def runsh_wait(cond, what, guard=ANSWER):
