@@ -57,6 +57,22 @@ int rw(vnode* vp, int64_t off, std::string* data, bool write, int ioflag = 0, si
     return err;
 }
 
+// Writes model as name in the root with a file right behind its first cluster, which turns the growth
+// into a chain; the file and that blocker are held. 0 or the first error.
+int createChained(VfsMount& m, const char* name, const std::string& model, vnode** vp, vnode** blocker) {
+    std::string first = model.substr(0, 1), b(10, 'b'), rest = model.substr(1);
+    int e = m.create(m.root, name, vp);
+    if (!e)
+        e = rw(*vp, 0, &first, true);
+    if (!e)
+        e = m.create(m.root, "blocker", blocker);
+    if (!e)
+        e = rw(*blocker, 0, &b, true);
+    if (!e)
+        e = rw(*vp, 1, &rest, true);
+    return e;
+}
+
 TEST(FileData, ValidDataLengthReadsAsZerosAndOpeningForWritingFillsIt) {
     Vol v;
     // Clusters 300.. hold a pattern; the file says DataLength 10000, ValidDataLength 4000.
@@ -166,15 +182,7 @@ TEST(FileData, ASequentialReadOfAChainedFileFollowsEachFatLinkAboutOnce) {
         VfsMount m(v.img, vfsArgs());
         ASSERT_EQ(m.err, 0);
         vnode *vp = nullptr, *blocker = nullptr;
-        ASSERT_EQ(m.create(m.root, "big.bin", &vp), 0);
-        std::string first = model.substr(0, 1);
-        ASSERT_EQ(rw(vp, 0, &first, true), 0);
-        // A file right behind the first cluster turns the growth into a chain.
-        ASSERT_EQ(m.create(m.root, "blocker", &blocker), 0);
-        std::string b(10, 'b');
-        ASSERT_EQ(rw(blocker, 0, &b, true), 0);
-        std::string rest = model.substr(1);
-        ASSERT_EQ(rw(vp, 1, &rest, true), 0);
+        ASSERT_EQ(createChained(m, "big.bin", model, &vp, &blocker), 0);
         EXPECT_FALSE(de_nofat(VTODE(vp)));
         clusters = (model.size() + m.pmp()->pm_bpcluster - 1) / m.pmp()->pm_bpcluster;
         vrele(vp);
@@ -217,15 +225,7 @@ TEST(FileData, RandomReadsAndWritesOfAChainedFileWalkItsChainAboutOnce) {
     VfsMount m(v.img, vfsArgs());
     ASSERT_EQ(m.err, 0);
     vnode *vp = nullptr, *blocker = nullptr;
-    ASSERT_EQ(m.create(m.root, "chain.bin", &vp), 0);
-    std::string first = model.substr(0, 1);
-    ASSERT_EQ(rw(vp, 0, &first, true), 0);
-    // A file right behind the first cluster turns the growth into a chain.
-    ASSERT_EQ(m.create(m.root, "blocker", &blocker), 0);
-    std::string b(10, 'b');
-    ASSERT_EQ(rw(blocker, 0, &b, true), 0);
-    std::string rest = model.substr(1);
-    ASSERT_EQ(rw(vp, 1, &rest, true), 0);
+    ASSERT_EQ(createChained(m, "chain.bin", model, &vp, &blocker), 0);
     ASSERT_FALSE(de_nofat(VTODE(vp)));
     // As a new mount finds the file: no runs known, the cache entries empty.
     fc_clear(VTODE(vp));
