@@ -29,8 +29,13 @@ int j4sys_debug = 0;
  * it once, together (the first lines of several threads raced on it). */
 static const char *progname;
 static pthread_once_t default_open_once = PTHREAD_ONCE_INIT;
+/* A hook is set and reset by a test while other threads of the process log: the pair is read and the hook
+ * called under one lock, so that a reset returns only when no line is on its way through the old hook
+ * (recursive: a hook may log). hook_on lets a line without a hook pass without the lock. */
+static pthread_mutex_t hook_lock = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
 static j4sys_log_hook_t log_hook;
 static void *log_hook_ctx;
+static int hook_on;
 
 /* The logger's socket (-1: the system's own syslog()), set by j4sys_openlog before the process's
  * threads log; datagrams need no lock between threads. */
@@ -45,8 +50,27 @@ static int thread_id(void) { return (int)syscall(SYS_gettid); }
 
 void j4sys_set_log_hook(j4sys_log_hook_t hook, void *ctx)
 {
+    pthread_mutex_lock(&hook_lock);
     log_hook_ctx = ctx;
     log_hook = hook;
+    __atomic_store_n(&hook_on, hook != NULL, __ATOMIC_RELEASE);
+    pthread_mutex_unlock(&hook_lock);
+}
+
+static int hook_set(void) { return __atomic_load_n(&hook_on, __ATOMIC_ACQUIRE); }
+
+/* Hands the line to the hook: 1, or 0 when none is set (any more). */
+static int call_hook(int priority, const char *line)
+{
+    int called = 0;
+
+    pthread_mutex_lock(&hook_lock);
+    if (log_hook) {
+        log_hook(priority, line, log_hook_ctx);
+        called = 1;
+    }
+    pthread_mutex_unlock(&hook_lock);
+    return called;
 }
 
 /* The socket J4SYS_LOG_SOCKET names, or -1 when it names none (or one too long for an address). */
@@ -153,18 +177,16 @@ void j4sys_vsyslog(int priority, const char *format, va_list ap)
 
     va_copy(copy, ap);
     if (vasprintf(&msg, format, ap) < 0) {
-        if (log_hook)
-            log_hook(priority, format, log_hook_ctx);
-        else if (socket_fd < 0)
+        if (!(hook_set() && call_hook(priority, format)) && socket_fd < 0)
             vsyslog(priority, format, copy);
         va_end(copy);
         return;
     }
     va_end(copy);
-    if (log_hook) {
+    if (hook_set()) {
         char *line = NULL;
         if (asprintf(&line, "[%d]: %s", thread_id(), msg) >= 0) {
-            log_hook(priority, line, log_hook_ctx);
+            call_hook(priority, line);
             free(line);
         }
     } else if (socket_fd >= 0) {

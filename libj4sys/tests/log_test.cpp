@@ -4,6 +4,8 @@
 #include <fixtures/TempRoot.h>
 #include <j4sys_capture/LogCapture.h>
 
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <regex>
@@ -11,6 +13,7 @@
 #include <sys/syscall.h>
 #include <sys/un.h>
 #include <syslog.h>
+#include <thread>
 #include <unistd.h>
 
 TEST(SysLog, PrefixesTheKernelThreadId) {
@@ -21,6 +24,48 @@ TEST(SysLog, PrefixesTheKernelThreadId) {
     j4sys_syslog(LOG_ERR, "value %d", 42);
     j4sys_set_log_hook(nullptr, nullptr);
     EXPECT_EQ("[" + std::to_string(syscall(SYS_gettid)) + "]: value 42", raw);
+}
+
+// A test's hook is set and reset while other threads of the process log (a background read of the
+// back-end logging beside a case): once the reset returns, no line reaches the old hook, whose context
+// its owner may then destroy.
+TEST(SysLog, NoLineReachesAHookOnceItIsReset) {
+    struct Capture {
+        std::atomic<bool> alive{true};
+        std::atomic<int> late{0}, lines{0};
+    };
+    std::atomic<bool> stop{false};
+    std::thread logger([&stop] {
+        while (!stop.load())
+            j4sys_syslog(LOG_INFO, "a line beside the hook");
+    });
+    int late = 0, lines = 0;
+    for (int round = 0; round < 2000; ++round) {
+        Capture c;
+        j4sys_set_log_hook(
+            [](int, const char*, void* ctx) {
+                auto* c = static_cast<Capture*>(ctx);
+                c->lines++;
+                // A call that finds the context alive and takes a moment is still running at a reset
+                // that does not wait for it.
+                if (c->alive.load())
+                    std::this_thread::sleep_for(std::chrono::microseconds(20));
+                if (!c->alive.load())
+                    c->late++;
+            },
+            &c);
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+        j4sys_set_log_hook(nullptr, nullptr);
+        c.alive = false;
+        // Whatever was still on its way through the hook would see the context dead now.
+        std::this_thread::sleep_for(std::chrono::microseconds(40));
+        late += c.late.load();
+        lines += c.lines.load();
+    }
+    stop = true;
+    logger.join();
+    EXPECT_GT(lines, 0);
+    EXPECT_EQ(late, 0) << "lines through a hook after its reset returned";
 }
 
 TEST(SysLog, MissingFormatIsIgnored) {

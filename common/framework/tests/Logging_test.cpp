@@ -276,7 +276,9 @@ TEST_F(LoggingTest, TheShutDownWaitsForTheLinesOnTheirWay) {
                     LOG_USER_OPERATE("Thread", t, "an operation of thread %d", t);
                 }
             });
-        for (int round = 0; round < 20000; ++round) {
+        // 20,000 rounds take under a second; under a sanitizer, ten seconds of rounds (some thousands).
+        const auto enough = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (int round = 0; round < 20000 && std::chrono::steady_clock::now() < enough; ++round) {
             INIT_LOGGING(L"Common");
             UNINIT_LOGGING();
         }
