@@ -69,6 +69,17 @@ static char* split_kv(char* line, char** value) {
     return line;
 }
 
+/* The next setting of a "KEY=value" file, blank and comment lines passed over: its key (value in *value),
+ * or NULL at the end or at a line that is no setting (where the readers stop). */
+static char* next_kv(FILE* f, char* line, int size, char** value) {
+    while (fgets(line, size, f)) {
+        if (line[0] == '\n' || line[0] == '#')
+            continue;
+        return split_kv(line, value);
+    }
+    return NULL;
+}
+
 static FILE* open_ifcfg(const char* name, char* path, size_t len) {
     char abs[4096];
     snprintf(abs, sizeof abs, "%s%s", sc_ns, name);
@@ -147,13 +158,7 @@ int get_mode(const char* name, net_mode_t* v4, net_mode_t* v6) {
         j4sys_syslog(LOG_ERR, "%s cannot be read (%m): no network mode is read from it", path);
         return e;
     }
-    while (fgets(line, sizeof line, f)) {
-        char *key, *value;
-        if (line[0] == '\n' || line[0] == '#')
-            continue;
-        key = split_kv(line, &value);
-        if (!key)
-            break;
+    for (char *key, *value; (key = next_kv(f, line, sizeof line, &value)) != NULL;) {
         settings += is_setting(key);
         if (strcmp(key, "ONBOOT") == 0)
             onboot = strcmp(value, "yes") == 0;
@@ -333,13 +338,7 @@ int j4sys_get_dns_settings(j4sys_dns* dns) {
         return e;
     }
     dns->mode = J4SYS_NET_DHCP;
-    while (fgets(line, sizeof line, f)) {
-        char *key, *value;
-        if (line[0] == '\n' || line[0] == '#')
-            continue;
-        key = split_kv(line, &value);
-        if (!key)
-            break;
+    for (char *key, *value; (key = next_kv(f, line, sizeof line, &value)) != NULL;) {
         if (strcmp(key, "PEERDNS") == 0 && strcmp(value, "no") == 0)
             dns->mode = J4SYS_NET_OFF;
         else if (strcmp(key, "DOMAIN") == 0)
@@ -449,13 +448,7 @@ static int read_persistent_hostname(char* name, size_t len, int log_missing) {
             j4sys_syslog(LOG_ERR, "fopen(%s): %m", path);
         return e;
     }
-    while (fgets(line, sizeof line, f)) {
-        char *key, *value;
-        if (line[0] == '\n' || line[0] == '#')
-            continue;
-        key = split_kv(line, &value);
-        if (!key)
-            break;
+    for (char *key, *value; (key = next_kv(f, line, sizeof line, &value)) != NULL;) {
         if (strcmp(key, "HOSTNAME") == 0) {
             strlcpy(name, value, len);
             fclose(f);
