@@ -320,15 +320,20 @@ void copyTree(const fs::path& from, const fs::path& to) {
 class TornBFile : public ProjectModelRoot, public ::testing::WithParamInterface<Subject> {
 protected:
     fs::path work() const { return tempRoot.data() / "torn"; }
+    // The subject's stored files as the system writes them, in a folder of their own.
+    void preparePristine(const Subject& s) const {
+        fs::create_directories(pristine);
+        s.prepare(pristine.string());
+    }
+
+    const fs::path pristine = work() / "pristine";
+    const fs::path dir = work() / "case";
+    const std::string scratch = (work() / "image.xml").string();
 };
 
 TEST_P(TornBFile, FallsBackToTheOlderFileOrFailsAndKeepsTheTornFile) {
     const Subject& s = GetParam();
-    const fs::path pristine = work() / "pristine";
-    const fs::path dir = work() / "case";
-    const std::string scratch = (work() / "image.xml").string();
-    fs::create_directories(pristine);
-    s.prepare(pristine.string());
+    preparePristine(s);
     ASSERT_FALSE(HasFatalFailure());
 
     // A first load (the older file's migration, where there is one) gives the full B file and what
@@ -408,11 +413,7 @@ TEST_P(TornBFile, FallsBackToTheOlderFileOrFailsAndKeepsTheTornFile) {
 // stays as it was.
 TEST_P(TornBFile, WhatIsNotAFileOfItsSizeIsAFailedRead) {
     const Subject& s = GetParam();
-    const fs::path pristine = work() / "pristine";
-    const fs::path dir = work() / "case";
-    const std::string scratch = (work() / "image.xml").string();
-    fs::create_directories(pristine);
-    s.prepare(pristine.string());
+    preparePristine(s);
     ASSERT_FALSE(HasFatalFailure());
     std::string expected;
     ASSERT_TRUE(s.load(pristine.string(), scratch, expected));
