@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <sys/mman.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace exfattest;
@@ -242,14 +246,32 @@ char patternAt(uint64_t i) {
 }
 
 // One transfer of the direct path, as file data moves: B_READ or a write of the buffer.
-int transfer(ukdev* dev, uint64_t off, std::vector<uint8_t>& mem, bool read) {
+int transfer(ukdev* dev, uint64_t off, uint8_t* mem, size_t n, bool read) {
     buf b;
     b.b_dev = dev;
     b.b_blkno = b.b_lblkno = static_cast<int64_t>(off / 512);
-    b.b_bcount = static_cast<uint32_t>(mem.size());
-    b.b_data = mem.data();
+    b.b_bcount = static_cast<uint32_t>(n);
+    b.b_data = mem;
     b.b_flags = read ? static_cast<uint32_t>(B_READ) : 0;
     return ukdev_strategy(dev, &b);
+}
+int transfer(ukdev* dev, uint64_t off, std::vector<uint8_t>& mem, bool read) {
+    return transfer(dev, off, mem.data(), mem.size(), read);
+}
+
+// Whether the host's cache holds the file's page at off (mincore over a map of the file).
+bool hostHolds(const std::string& path, uint64_t off) {
+    int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    void* map = mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, static_cast<off_t>(off));
+    close(fd);
+    if (map == MAP_FAILED)
+        return false;
+    unsigned char in = 0;
+    const bool held = mincore(map, 4096, &in) == 0 && (in & 1);
+    munmap(map, 4096);
+    return held;
 }
 
 // A hinted range is read from the medium ahead in a few large reads, and the transfers over it are
@@ -325,6 +347,52 @@ TEST(HostLayer, HintedBlocksAreReadAheadInPiecesAndWritesOverThemAreSeen) {
     hints.join();
     EXPECT_EQ(ukdev_close(dev), 0);
     EXPECT_TRUE(readAt(p, 0, size) == expect);
+}
+
+// A page-aligned read into a caller's memory goes past the host's cache, and one of pages the host
+// holds is taken from the cache; such a read tries no direct transfer, so the error number the
+// thread had from before tells nothing of the medium. A stale EINVAL there was taken for the
+// medium's refusal of direct reads, and every later read went through the host's cache.
+TEST(HostLayer, AReadOfPagesTheHostHoldsLeavesTheNextReadsPastItsCache) {
+    TempDir dir;
+    const uint64_t size = 1 << 20;
+    std::string p = makeFile(dir, size, 'h');
+    int direct = open(p.c_str(), O_RDONLY | O_DIRECT);
+    if (direct < 0)
+        GTEST_SKIP() << "the test folder's file system has no O_DIRECT reads";
+    close(direct);
+    {
+        int fd = open(p.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        fdatasync(fd);
+        posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        close(fd);
+    }
+    if (hostHolds(p, size / 2))
+        GTEST_SKIP() << "the host keeps the test folder's pages cached";
+    ASSERT_EQ(readAt(p, 0, 4096), std::string(4096, 'h')); // the first page held by the host
+    ASSERT_TRUE(hostHolds(p, 0));
+    ukdev* dev;
+    ASSERT_EQ(ukdev_open(p.c_str(), true, &dev), 0);
+    void* raw = nullptr;
+    ASSERT_EQ(posix_memalign(&raw, 4096, 4096), 0);
+    std::unique_ptr<void, decltype(&std::free)> hold(raw, &std::free);
+    auto* mem = static_cast<uint8_t*>(raw);
+    for (int err : {0, EINVAL, EIO}) {
+        std::memset(mem, 0, 4096);
+        errno = err;
+        ASSERT_EQ(transfer(dev, 0, mem, 4096, true), 0) << err;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(mem), 4096), std::string(4096, 'h')) << err;
+        // A page of the medium nobody read: read past the host's cache, which stays without it.
+        const uint64_t off = size / 2 + static_cast<uint64_t>(err) * 4096;
+        ASSERT_FALSE(hostHolds(p, off)) << err;
+        std::memset(mem, 0, 4096);
+        ASSERT_EQ(transfer(dev, off, mem, 4096, true), 0) << err;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(mem), 4096), std::string(4096, 'h')) << err;
+        EXPECT_FALSE(hostHolds(p, off)) << "after a read of held pages with errno " << err
+                                        << " before it, a later read went through the host's cache";
+    }
+    EXPECT_EQ(ukdev_close(dev), 0);
 }
 
 // A full cache of clean buffers: a sync looks at the delayed ones only and an eviction at the one it

@@ -482,15 +482,18 @@ static int rawio(ukdev* dev, buf* bp, bool write) {
     if (!write && done == 0 && !bp->b_cached && dev->dfd >= 0 && !dev->dfd_refused &&
         reinterpret_cast<uintptr_t>(bp->b_data) % kAheadAlign == 0 && off % kAheadAlign == 0 &&
         bp->b_bcount % kAheadAlign == 0) {
-        ssize_t n = -1;
-        if (!held_by_host(dev, off, bp->b_bcount))
+        // Only a direct read's own failure tells of the medium: pages the host holds are read below
+        // without one, whatever error the thread had last.
+        if (!held_by_host(dev, off, bp->b_bcount)) {
+            ssize_t n;
             do
                 n = pread(dev->dfd, bp->b_data, bp->b_bcount, off);
             while (n < 0 && errno == EINTR);
-        if (n < 0 && errno == EINVAL)
-            dev->dfd_refused = true; // alignment the medium does not take: the host's cache serves
-        if (n == static_cast<ssize_t>(bp->b_bcount))
-            done = bp->b_bcount;
+            if (n < 0 && errno == EINVAL)
+                dev->dfd_refused = true; // alignment the medium does not take: the host's cache serves
+            if (n == static_cast<ssize_t>(bp->b_bcount))
+                done = bp->b_bcount;
+        }
     }
     while (done < bp->b_bcount) {
         ssize_t n = write ? pwrite(dev->fd, bp->b_data + done,
