@@ -96,9 +96,11 @@ protected:
             run({"losetup", "-d", dev});
     }
 
-    // A new image of that many MiB on a loop device, formatted with that cluster size.
-    std::string stick(int mebibytes, const std::string& cluster) {
-        const std::string img = tmp.file("stick" + std::to_string(loops_.size()) + ".img");
+    // A new image of that many MiB on a loop device, formatted with that cluster size (the image in
+    // folder, else in the test's own).
+    std::string stick(int mebibytes, const std::string& cluster, const std::string& folder = "") {
+        const std::string name = "stick" + std::to_string(loops_.size()) + ".img";
+        const std::string img = folder.empty() ? tmp.file(name) : (fs::path(folder) / name).string();
         { std::ofstream create(img, std::ios::binary); }
         fs::resize_file(img, static_cast<uintmax_t>(mebibytes) << 20);
         std::string dev = run({"losetup", "--find", "--show", img});
@@ -280,6 +282,39 @@ TEST_F(FioRoot, RandomReadsAndWritesMoveWhatTheyAskOnTheDevice) {
     // the rest are read for nothing.
     EXPECT_LE(d2.read - d1.read, kAsked / 10) << "random writes";
     EXPECT_LE(d2.written - d1.written, kAsked + kAsked / 10) << "random writes";
+    fsckClean(dev);
+}
+
+// Random 4 KiB reads verified through the daemon on a stick whose image lies in memory (a tmpfs of
+// the test's namespace), after a remount that dropped the loop device's cache: there the medium
+// answers a read within microseconds, and the daemon watches for the answer of each read past the
+// host's cache instead of sleeping (on the image in the test folder the answers come later and are
+// slept for).
+TEST_F(FioRoot, RandomReadsOfAStickInMemoryBringWhatWasWritten) {
+    const std::string memory = tmp.file("memory");
+    fs::create_directories(memory);
+    ASSERT_EQ(0, mount("fioroot", memory.c_str(), "tmpfs", 0, "size=80m,mode=0700")) << strerror(errno);
+    const std::string dev = stick(64, "128K", memory);
+    const std::string dir = tmp.file("mnt");
+    fs::create_directories(dir);
+    ASSERT_EQ(start(systemWords(dev, dir), dir), 0) << log();
+    const std::string job = "--name=rr --filename=" + dir +
+                            "/rr.bin --rw=randwrite --bs=4k --size=32m --randrepeat=1 --verify=crc32c";
+    std::string out;
+    ASSERT_TRUE(fio(job + " --do_verify=0 --end_fsync=1", &out)) << out;
+    EXPECT_EQ(stop(dir), 0) << log();
+    int fd = open(dev.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    fdatasync(fd);
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    close(fd);
+    ASSERT_EQ(start(systemWords(dev, dir), dir), 0) << log();
+    const DevBytes d0 = devBytes(dev);
+    for (int pass = 0; pass < 2; ++pass)
+        EXPECT_TRUE(fio(job + " --verify_only", &out)) << "pass " << pass << "\n" << out;
+    // Past the host's cache: the first pass read the file from the device, the second again.
+    EXPECT_GE(devBytes(dev).read - d0.read, uint64_t{60} << 20);
+    EXPECT_EQ(stop(dir), 0) << log();
     fsckClean(dev);
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <random>
 #include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
@@ -391,6 +392,40 @@ TEST(HostLayer, AReadOfPagesTheHostHoldsLeavesTheNextReadsPastItsCache) {
         EXPECT_EQ(std::string(reinterpret_cast<char*>(mem), 4096), std::string(4096, 'h')) << err;
         EXPECT_FALSE(hostHolds(p, off)) << "after a read of held pages with errno " << err
                                         << " before it, a later read went through the host's cache";
+    }
+    EXPECT_EQ(ukdev_close(dev), 0);
+}
+
+// Direct reads one after another, each the page it asks for: the reads' completions come back
+// through a ring of the kernel's that the host layer takes them from itself, round and round.
+TEST(HostLayer, DirectReadsOneAfterAnotherEachBringTheirOwnPage) {
+    TempDir dir;
+    const uint64_t size = 8 << 20;
+    std::string p = dir.file("dev.img");
+    {
+        std::string bytes(size, '\0');
+        for (uint64_t i = 0; i < size; ++i)
+            bytes[i] = patternAt(i);
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    int direct = open(p.c_str(), O_RDONLY | O_DIRECT);
+    if (direct < 0)
+        GTEST_SKIP() << "the test folder's file system has no O_DIRECT reads";
+    close(direct);
+    const std::string expect = readAt(p, 0, size);
+    ukdev* dev;
+    ASSERT_EQ(ukdev_open(p.c_str(), true, &dev), 0);
+    void* raw = nullptr;
+    ASSERT_EQ(posix_memalign(&raw, 4096, 16384), 0);
+    std::unique_ptr<void, decltype(&std::free)> hold(raw, &std::free);
+    auto* mem = static_cast<uint8_t*>(raw);
+    std::mt19937 rng(1000);
+    for (int i = 0; i < 1000; ++i) {
+        const size_t n = 4096u << (i % 3); // 4, 8 and 16 KiB
+        const uint64_t off = rng() % ((size - n) / 4096) * 4096;
+        std::memset(mem, 0, n);
+        ASSERT_EQ(transfer(dev, off, mem, n, true), 0) << i;
+        ASSERT_EQ(std::memcmp(mem, expect.data() + off, n), 0) << "read " << i << " at " << off;
     }
     EXPECT_EQ(ukdev_close(dev), 0);
 }

@@ -1,6 +1,8 @@
 // Block device, buffer cache and the asynchronous I/O thread of the host layer.
 #include <ukern/ukern.h>
 
+#include "directread.h"
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -486,9 +488,7 @@ static int rawio(ukdev* dev, buf* bp, bool write) {
         // without one, whatever error the thread had last.
         if (!held_by_host(dev, off, bp->b_bcount)) {
             ssize_t n;
-            do
-                n = pread(dev->dfd, bp->b_data, bp->b_bcount, off);
-            while (n < 0 && errno == EINTR);
+            n = ukdev_direct_pread(dev->dfd, bp->b_data, bp->b_bcount, off);
             if (n < 0 && errno == EINVAL)
                 dev->dfd_refused = true; // alignment the medium does not take: the host's cache serves
             if (n == static_cast<ssize_t>(bp->b_bcount))
