@@ -114,6 +114,7 @@ int64_t WTQXFileDeviceRanges::size() {
 }
 
 WTQXRandomReaderImpl::WTQXRandomReaderImpl(boost::shared_ptr<std::istream> in) : in_(std::move(in)) {
+    inState_ = in_.get();
     reader_.setStream(*in_);
     // The essence splitter takes each element from the request's memory (setInPlaceValues below).
     reader_.setWholeValues(true);
@@ -215,12 +216,12 @@ void WTQXRandomReaderImpl::prepare(bool force, bool deepScan, bool withStructure
     detach();
 }
 
-[[gnu::hot]] void WTQXRandomReaderImpl::ensureInitialized() {
+void WTQXRandomReaderImpl::ensureInitialized() {
     if (!initialized_)
         prepare(false, false, false);
     detach();
     // A stream left good needs no clearing (a call into the library, every request).
-    if (!in_->good())
+    if (!inState_->good())
         in_->clear();
 }
 
@@ -294,6 +295,7 @@ void WTQXRandomReaderImpl::readEditUnits(int bodySID) {
 }
 
 [[gnu::hot]] void WTQXRandomReaderImpl::readEditUnits(int bodySID, std::uint64_t start, std::int64_t count) {
+    reader_.prefetchEditUnit(start);
     ensureInitialized();
     // Without system items to parse the chain holds no state from one request to the next, and the
     // one made for the request before serves again while the handlers are the same; it holds them
@@ -306,6 +308,12 @@ void WTQXRandomReaderImpl::readEditUnits(int bodySID) {
         pass = nullptr;
     if (pass && plainReads_ && readPlain(*pass, bodySID, start, count))
         return;
+    readEvents(pass, bodySID, start, count);
+}
+
+// The request through the reader's events, with the pass of the request before (null: one is made).
+void WTQXRandomReaderImpl::readEvents(EssencePass* pass, int bodySID, std::uint64_t start, std::int64_t count) {
+    bool const reusable = !sdtiCP_ && !proxy_;
     // Held for the request, as the pass holds its own (a callback may replace a handler).
     boost::shared_ptr<MXFSDTICPSystemHandler> sdtiCP;
     boost::shared_ptr<MXFZKProxySystemHandler> proxy;
@@ -347,7 +355,7 @@ void WTQXRandomReaderImpl::readEditUnits(int bodySID) {
 // gives its handlers what the memory reader's events would have; the stream filter in front of it
 // passes the stream's start on, and ignores the locator and the stream's end, which the memory
 // reader would give it. Declined, the request's bytes, read once, go the events' way.
-[[gnu::hot]] bool WTQXRandomReaderImpl::readPlain(EssencePass& pass, int bodySID, std::uint64_t start,
+bool WTQXRandomReaderImpl::readPlain(EssencePass& pass, int bodySID, std::uint64_t start,
                                                   std::int64_t count) {
     if (!(directPath_ && !pass.errors && !pass.classifier && pass.filter))
         return false;

@@ -176,6 +176,43 @@ inline void MXFGCSplitter::boundary(KLVKey const& key) {
     }
 }
 
+// boundary of a key where it lies in memory, copied only as the first.
+inline void MXFGCSplitter::boundaryAt(unsigned char const* key) {
+    if (!hasFirstKey_) {
+        hasFirstKey_ = true;
+        std::memcpy(firstKey_.data(), key, 16);
+        if (structure_)
+            structure_->startEditUnit();
+    } else if (std::memcmp(key, firstKey_.data(), 16) == 0) {
+        if (structure_) {
+            if (state_ == InSystem || state_ == EssenceOnly || state_ == EssenceAfterSystem)
+                structure_->endEditUnit();
+            structure_->startEditUnit();
+        }
+    }
+}
+
+// The essence handler's call for an element of kind_ (endItem's, once it knows the element is wanted).
+[[gnu::always_inline]] inline void MXFGCSplitter::essenceElement(KLVKey const& key, unsigned char const* data,
+                                                                 unsigned long length) {
+    switch (kind_) {
+    case Picture:
+        essence_->pictureElement(key, data, length);
+        break;
+    case Sound:
+        essence_->soundElement(key, data, length);
+        break;
+    case Data:
+        essence_->dataElement(key, data, length);
+        break;
+    case Compound:
+        essence_->compoundElement(key, data, length);
+        break;
+    default:
+        util::assertion_check(false, "valid GC essence element key");
+    }
+}
+
 // The start, value and end of an individual item, shared by the events and the direct path's one call
 // (each made inline there). The direct path never hands a fill item on (the reader steps over them),
 // so its call asks nothing of the fill key (MayBeFill false).
@@ -282,22 +319,7 @@ template <bool MayBeFill> [[gnu::always_inline]] inline void MXFGCSplitter::endI
                                       : inPlaceData_ ? inPlaceData_
                                                      : internal_->data.get();
     unsigned long const length = static_cast<unsigned long>(received_);
-    switch (kind_) {
-    case Picture:
-        essence_->pictureElement(key, data, length);
-        break;
-    case Sound:
-        essence_->soundElement(key, data, length);
-        break;
-    case Data:
-        essence_->dataElement(key, data, length);
-        break;
-    case Compound:
-        essence_->compoundElement(key, data, length);
-        break;
-    default:
-        util::assertion_check(false, "valid GC essence element key");
-    }
+    essenceElement(key, data, length);
 }
 
 bool MXFGCSplitter::startIndividualItem(KLVKey const& key, uint64_t length, char*& buffer) {
@@ -380,6 +402,35 @@ bool MXFGCSplitter::learnPlain(std::size_t place, unsigned char const* u, std::s
     return true;
 }
 
+namespace {
+
+// The length of an element whose key its place had before, as readPlainHead reads it (the key's bytes,
+// and with them the kind of element, are those it had then); false where it is not one the read can
+// take. `u` is at most 25 bytes before `end`, so the longest length there is lies in the bytes.
+[[gnu::always_inline]] inline bool knownKeyLength(unsigned char const* u, unsigned char const* end,
+                                                  uint64_t& length, std::size_t& head, unsigned char& form) {
+    unsigned const first = u[16];
+    length = first;
+    head = 17;
+    form = BERShortForm;
+    if (first >= 0x80) {
+        unsigned const n = first - 0x80;
+        if (n - 1 > 7)
+            return false;
+        uint64_t word = 0;
+        std::memcpy(&word, u + 17, sizeof word);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        word = __builtin_bswap64(word);
+#endif
+        length = word >> (64 - 8 * n);
+        head = 17 + n;
+        form = static_cast<unsigned char>(first);
+    }
+    return length <= std::size_t(end - u) - head;
+}
+
+} // namespace
+
 [[gnu::hot]] bool MXFGCSplitter::planPlain(char const* bytes, std::size_t size,
                                            bool (*endingPack)(KLVKey const&)) {
     // Only the essence and structure handlers hear of a plain read: no report has anyone to go to
@@ -396,37 +447,52 @@ bool MXFGCSplitter::learnPlain(std::size_t place, unsigned char const* u, std::s
     // Up to `last` the longest key and length there is lie in the bytes, for one load each.
     unsigned char const* const last = size >= 25 ? end - 25 : nullptr;
     std::size_t place = 0;
+    // Held here, not read back after each element's stores (which may be to the same type).
+    std::size_t const known = plainKnown_;
     PlainElement* e = plain_;
     // The reader announces the first element's form at a read's start.
     unsigned char form = BERUnknownForm;
+    // Each element a key its place had before, its length read here; from the first that is not,
+    // planOn goes on.
+    while (u != end) {
+        uint64_t words[2];
+        if (!(place < known && u <= last && (std::memcpy(words, u, 16), words[0] == plainKeys_[place].words[0]) &&
+              words[1] == plainKeys_[place].words[1]))
+            return planOn(place, u, end, e, form, endingPack);
+        int const kind = plainKeys_[place].kind;
+        uint64_t length = 0;
+        std::size_t head = 0;
+        if (!knownKeyLength(u, end, length, head, form))
+            return false;
+        ++place;
+        // Written for fill too, and kept only for the rest (the next element writes over it).
+        e->at = reinterpret_cast<char const*>(u);
+        e->length = length;
+        e->head = static_cast<unsigned char>(head);
+        e->kind = static_cast<signed char>(kind);
+        e->form = form;
+        e += kind != PlainFill;
+        u += head + length;
+    }
+    plainCount_ = std::size_t(e - plain_);
+    plainForm_ = form;
+    return true;
+}
+
+// planPlain from an element on, each element's key known at its place or learnt.
+bool MXFGCSplitter::planOn(std::size_t place, unsigned char const* u, unsigned char const* end, PlainElement* e,
+                           unsigned char form, bool (*endingPack)(KLVKey const&)) {
+    unsigned char const* const last = end - u >= 25 ? end - 25 : nullptr;
     while (u != end) {
         PlainStep step;
-        PlainKey& known = plainKeys_[place];
         uint64_t words[2];
-        if (place < plainKnown_ && u <= last && (std::memcpy(words, u, 16), words[0] == known.words[0]) &&
-            words[1] == known.words[1]) {
-            // The key this place had before: its kind (the key's bytes, and with them the kind of
-            // element, are those it had then), and its length as readPlainHead reads it.
-            step.kind = known.kind;
-            unsigned const first = u[16];
-            step.length = first;
-            step.head = 17;
-            step.form = BERShortForm;
-            if (first >= 0x80) {
-                unsigned const n = first - 0x80;
-                if (n - 1 > 7)
-                    return false;
-                uint64_t word = 0;
-                std::memcpy(&word, u + 17, sizeof word);
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-                word = __builtin_bswap64(word);
-#endif
-                step.length = word >> (64 - 8 * n);
-                step.head = 17 + n;
-                step.form = static_cast<unsigned char>(first);
-            }
-            if (step.length > std::size_t(end - u) - step.head)
+        if (place < plainKnown_ && u <= last && (std::memcpy(words, u, 16), words[0] == plainKeys_[place].words[0]) &&
+            words[1] == plainKeys_[place].words[1]) {
+            step.kind = plainKeys_[place].kind;
+            std::size_t head = 0;
+            if (!knownKeyLength(u, end, step.length, head, step.form))
                 return false;
+            step.head = unsigned(head);
         } else if (!learnPlain(place, u, std::size_t(end - u), endingPack, step)) {
             return false;
         }
@@ -461,23 +527,33 @@ bool MXFGCSplitter::learnPlain(std::size_t place, unsigned char const* u, std::s
         // The form as changeBERLengthForm took the reader's announcements before the element (their
         // warnings of a form other than the standard's have nobody to go to).
         form_ = e.form;
-        KLVKey key;
-        std::memcpy(key.data(), e.at, 16);
         int const kind = e.kind;
         if (kind < PlainFill) {
             // startSystemElement and endSystemElement of an element nobody wants (its lists, left
             // empty by every element no system handler wanted, and read only for one that is
-            // wanted, after they are emptied).
+            // wanted, after they are emptied); its key is looked at where it lies.
             wanted_ = false;
-            boundary(key);
+            boundaryAt(reinterpret_cast<unsigned char const*>(e.at));
             target_ = nullptr;
             state_ = InSystem;
             continue;
         }
         // individualItem: beginItem with the kind sorted in the plan.
+        KLVKey key;
+        std::memcpy(key.data(), e.at, 16);
         wanted_ = false;
         char* buffer = nullptr;
         bool const wanted = beginKind(key, kind, e.length, buffer);
+        if (wanted && !buffer && inPlace_ && e.length != 0) {
+            // Taken where it lies, as itemValue takes a whole value for a handler that offered no
+            // memory of its own; then endItem, whose state beginKind has just set (an essence
+            // element's, wanted, with an essence handler).
+            inPlaceData_ = reinterpret_cast<unsigned char const*>(e.at + e.head);
+            received_ = e.length;
+            wanted_ = false;
+            essenceElement(key, inPlaceData_, static_cast<unsigned long>(e.length));
+            continue;
+        }
         itemWhole(wanted, buffer, e.at + e.head, e.length);
         endItem<false>(key);
     }

@@ -85,7 +85,7 @@ public:
     // Starts at `at` in the source's file; the first read ends at `stop` (-1: unknown). With
     // `rethrow`, a failed read throws as it came (a stream that throws on badbit); otherwise the bytes
     // end there, as they do for a stream that swallows the failure.
-    [[gnu::hot]] void load(MXFRangeSource& source, uint64_t at, int64_t stop, bool rethrow) {
+    [[gnu::always_inline]] void load(MXFRangeSource& source, uint64_t at, int64_t stop, bool rethrow) {
         source_ = &source;
         stop_ = stop;
         base_ = at;
@@ -94,14 +94,16 @@ public:
         broken_ = false;
         ahead_ = false;
         handed_ = false;
-        failure_ = nullptr;
+        // Nearly always empty already: cleared without making and dropping an empty one.
+        if (failure_)
+            failure_ = nullptr;
     }
 
     // A range's first fetch made ahead of its reader (MXFRandomReader::fetchRange), as fetch makes it
     // after a load: null where the source failed, the failure kept. Once handed on, the reader's
     // first fetch at `at` gets what this one got, a range cut short by the end of the file too, or
     // the same failure, without reading again.
-    [[gnu::hot]] char const* readAhead(MXFRangeSource& source, uint64_t at, uint64_t stop, bool rethrow,
+    [[gnu::always_inline]] char const* readAhead(MXFRangeSource& source, uint64_t at, uint64_t stop, bool rethrow,
                                        std::size_t& size) {
         load(source, at, int64_t(stop), rethrow);
         std::size_t const want =
@@ -764,30 +766,13 @@ void MXFRandomReader::readIndex(uint32_t indexSID, bool absoluteOffsets) {
     return firstBody_.bodySID;
 }
 
-[[gnu::hot]] bool MXFRandomReader::editUnitRange(uint32_t bodySID, uint64_t start, int64_t count, uint64_t& o,
-                                                 uint64_t& stop) {
-    if (!(stream_ != nullptr && initialized()) || count <= 0)
-        return false;
-    if (bodySID == 0 && (bodySID = firstBody()) == 0)
-        return false;
-    if (units_.generation != calculator_.generation || units_.bodySID != bodySID)
-        tabulate(bodySID);
-    std::vector<uint64_t> const& table = units_.offsets;
-    // readEditUnits' own lookup, where it ends before the table does.
-    if (!(start < table.size() && uint64_t(count) < table.size() - start))
-        return false;
-    o = table[start];
-    stop = table[start + uint64_t(count)];
-    return o < stop;
-}
-
 [[gnu::hot]] char const* MXFRandomReader::fetchRange(uint64_t o, uint64_t stop, std::size_t& size) {
     size = 0;
     if (!rangeSource_ || stop <= o || stop > uint64_t(INT64_MAX))
         return nullptr;
     if (!range_)
         range_.reset(new MXFRangeBuffer);
-    return range_->readAhead(*rangeSource_, o, stop, (stream_->exceptions() & std::ios_base::badbit) != 0,
+    return range_->readAhead(*rangeSource_, o, stop, (streamState_->exceptions() & std::ios_base::badbit) != 0,
                              size);
 }
 

@@ -53,8 +53,20 @@ public:
     virtual void resetErrorHandler() { errorHandler_ = nullptr; }
     // setStream, clear, initialize(false); on failure the reader is left empty.
     virtual void open(std::istream& in);
-    virtual void setStream(std::istream& in) { stream_ = &in; }
-    virtual void resetStream() { stream_ = nullptr; }
+    virtual void setStream(std::istream& in) {
+        stream_ = &in;
+        streamState_ = &in;
+    }
+    virtual void resetStream() {
+        stream_ = nullptr;
+        streamState_ = nullptr;
+    }
+    // A hint, for the request of `start`: the table's entry of it is loaded while the request's other
+    // questions are asked (its line is seldom still in the cache after the read before).
+    void prefetchEditUnit(uint64_t start) const {
+        if (start < units_.offsets.size())
+            __builtin_prefetch(units_.offsets.data() + start);
+    }
     // Must read the same file as the stream; kept while set.
     virtual void setRangeSource(MXFRangeSource* source) { rangeSource_ = source; }
     virtual void resetRangeSource() { rangeSource_ = nullptr; }
@@ -78,7 +90,27 @@ public:
     // from `start`, where the table of the body's edit units gives it and it holds any (false
     // otherwise, and for a stream not initialised: readEditUnits finds such ranges, or refuses
     // them, its own way).
-    bool editUnitRange(uint32_t bodySID, uint64_t start, int64_t count, uint64_t& o, uint64_t& stop);
+    // Inline, as the table's lookup is a few loads: the table is made, and the first body found,
+    // out of line.
+    bool editUnitRange(uint32_t bodySID, uint64_t start, int64_t count, uint64_t& o, uint64_t& stop) {
+        if (!(stream_ != nullptr && initialized()) || count <= 0)
+            return false;
+        uint64_t const generation = calculator_.generation;
+        if (bodySID == 0) {
+            bodySID = firstBody_.generation == generation ? firstBody_.bodySID : firstBody();
+            if (bodySID == 0)
+                return false;
+        }
+        if (units_.generation != generation || units_.bodySID != bodySID)
+            tabulate(bodySID);
+        std::vector<uint64_t> const& table = units_.offsets;
+        // readEditUnits' own lookup, where it ends before the table does.
+        if (!(start < table.size() && uint64_t(count) < table.size() - start))
+            return false;
+        o = table[start];
+        stop = table[start + uint64_t(count)];
+        return o < stop;
+    }
     // Then the range's bytes, read from the range source as readEditUnits reads them first (null,
     // with `size` 0, without a range source or where the read failed): valid until the next read.
     char const* fetchRange(uint64_t o, uint64_t stop, std::size_t& size);
@@ -110,10 +142,10 @@ private:
     void checkPartitionRegions(uint64_t size) const;
     void checkSegments() const;
     // The file positions of a body's edit units, while the index stays as it was.
-    void tabulate(uint32_t bodySID);
+    [[gnu::noinline]] void tabulate(uint32_t bodySID);
     void locate(uint32_t bodySID, uint64_t start, int64_t count, uint64_t& o, int64_t& stop) const;
     void readRange(uint32_t bodySID, uint64_t o, int64_t stop);
-    uint32_t firstBody();
+    [[gnu::noinline]] uint32_t firstBody();
 
     MXFStructureHandler* structureHandler_ = nullptr;
     KLVHandler* metadataHandler_ = nullptr;
@@ -122,6 +154,8 @@ private:
     KLVDirectHandler* directEssenceHandler_ = nullptr;
     ErrorHandler* errorHandler_ = nullptr;
     std::istream* stream_ = nullptr;
+    // The stream's state and exception mask, reached without its virtual base's offset.
+    std::ios* streamState_ = nullptr;
     MXFRangeSource* rangeSource_ = nullptr;
     bool wholeValues_ = false;
     struct EditUnitOffsets {
