@@ -94,6 +94,14 @@ void WTQXRandomReaderImplInitializer::handle(MXFIndexTableSegment const& segment
     return readOn(offset, data, n, 0);
 }
 
+[[gnu::hot]] int WTQXFileDeviceRanges::descriptor() {
+    return device_.read_descriptor();
+}
+
+std::size_t WTQXFileDeviceRanges::readRest(uint64_t offset, char* data, std::size_t n, std::size_t done) {
+    return readOn(offset, data, n, done);
+}
+
 std::size_t WTQXFileDeviceRanges::readOn(uint64_t offset, char* data, std::size_t n, std::size_t done) {
     while (done < n) {
         std::streamsize const got =
@@ -362,24 +370,39 @@ bool WTQXRandomReaderImpl::readPlain(EssencePass& pass, int bodySID, std::uint64
     uint64_t o = 0, stop = 0;
     std::size_t size = 0;
     char const* bytes = nullptr;
-    MXFGCSplitter& splitter = *pass.chain->splitter;
+    // Its final class: the calls below are made to it directly.
+    WTQXEssenceSplitter& splitter = *pass.chain->splitter;
     if (!reader_.editUnitRange(static_cast<uint32_t>(bodySID), start, count, o, stop))
         return false;
-    bytes = reader_.fetchRange(o, stop, size);
+    // The read is made here, in the request's own frame (MXFRandomReader::beginRange).
+    MXFRandomReader::RangeRead read;
+    int const fd = reader_.beginRange(o, stop, read);
+    if (fd != -1)
+        bytes = reader_.endRange(read, o, ::pread(fd, read.data, read.want, off_t(o)), size);
+    else
+        bytes = reader_.fetchRange(o, stop, size);
     if (!(bytes && size >= stop - o &&
           splitter.planPlain(bytes, std::size_t(stop - o), &isPartitionPackKey))) {
         reader_.keepFetched();
         return false;
     }
+    // The stream filter's startStream and finish, made here to the splitter, its target (makePass).
+    WTQXEssenceStreamFilter& filter = *pass.filter;
     try {
-        pass.filter->startStream(true);
+        if (!filter.started()) {
+            splitter.startStream(true);
+            filter.setStarted(true);
+        }
         splitter.takePlain();
     } catch (...) {
         // As a pass cut short by its events.
         pass_.reset();
         throw;
     }
-    pass.filter->finish();
+    if (filter.started()) {
+        filter.setStarted(false);
+        splitter.endStream(false);
+    }
     ++plainReadCount_;
     return true;
 }

@@ -23,6 +23,10 @@ public:
     void startStream(bool accurate) override;
     void endStream(bool aborted) override;
     virtual void finish();
+    // For a plain read, whose caller makes the target's calls itself (the target being the splitter
+    // it knows): whether the stream was started, and its mark, as startStream and finish set it.
+    bool started() const { return started_; }
+    void setStarted(bool started) { started_ = started; }
 
 private:
     // Its target's stream events, called once a request, without asking getHandler each time.
@@ -60,6 +64,8 @@ public:
     explicit WTQXFileDeviceRanges(wtqx::file_device& device) : device_(device) {}
     std::size_t readAt(uint64_t offset, char* data, std::size_t n) override;
     int64_t size() override;
+    int descriptor() override;
+    std::size_t readRest(uint64_t offset, char* data, std::size_t n, std::size_t done) override;
 
 private:
     // The device's reads of a range from `done` on.

@@ -167,12 +167,11 @@ inline void MXFGCSplitter::boundary(KLVKey const& key) {
         firstKey_ = key;
         if (structure_)
             structure_->startEditUnit();
-    } else if (key == firstKey_) {
-        if (structure_) {
-            if (state_ == InSystem || state_ == EssenceOnly || state_ == EssenceAfterSystem)
-                structure_->endEditUnit();
-            structure_->startEditUnit();
-        }
+    } else if (structure_ && key == firstKey_) {
+        // Only the structure handler hears of the keys after the first.
+        if (state_ == InSystem || state_ == EssenceOnly || state_ == EssenceAfterSystem)
+            structure_->endEditUnit();
+        structure_->startEditUnit();
     }
 }
 
@@ -183,12 +182,10 @@ inline void MXFGCSplitter::boundaryAt(unsigned char const* key) {
         std::memcpy(firstKey_.data(), key, 16);
         if (structure_)
             structure_->startEditUnit();
-    } else if (std::memcmp(key, firstKey_.data(), 16) == 0) {
-        if (structure_) {
-            if (state_ == InSystem || state_ == EssenceOnly || state_ == EssenceAfterSystem)
-                structure_->endEditUnit();
-            structure_->startEditUnit();
-        }
+    } else if (structure_ && std::memcmp(key, firstKey_.data(), 16) == 0) {
+        if (state_ == InSystem || state_ == EssenceOnly || state_ == EssenceAfterSystem)
+            structure_->endEditUnit();
+        structure_->startEditUnit();
     }
 }
 

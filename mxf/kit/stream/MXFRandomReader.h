@@ -10,6 +10,7 @@
 #include <wtqx/MXFStructureHandler.h>
 
 #include <cstdint>
+#include <sys/types.h>
 #include <istream>
 #include <memory>
 #include <utility>
@@ -28,6 +29,11 @@ public:
     virtual std::size_t readAt(uint64_t offset, char* data, std::size_t n) = 0;
     // The file's size, or -1 when unknown.
     virtual int64_t size() = 0;
+    // A descriptor whose pread reads what readAt reads (-1: none), for a caller that reads a range
+    // with it itself; readRest then reads on from `done` bytes in, as readAt would have gone on from
+    // a pread that stopped there (a short read, or none for a failed one).
+    virtual int descriptor() { return -1; }
+    virtual std::size_t readRest(uint64_t offset, char* data, std::size_t n, std::size_t done);
 };
 
 class MXFRandomReader {
@@ -114,6 +120,18 @@ public:
     // Then the range's bytes, read from the range source as readEditUnits reads them first (null,
     // with `size` 0, without a range source or where the read failed): valid until the next read.
     char const* fetchRange(uint64_t o, uint64_t stop, std::size_t& size);
+    // The same read made by the caller, so that no frame of the reader's is left to return to once
+    // the read is back (the kernel's work leaves the processor's return predictions to the frames
+    // made after it): beginRange loads the range buffer and gives the range source's descriptor, the
+    // memory and the count to pread (-1, with nothing loaded, where fetchRange is to read it: no
+    // descriptor, or a range it refuses), and endRange takes what the pread returned as fetchRange
+    // would have taken it from the source.
+    struct RangeRead {
+        char* data;
+        std::size_t want;
+    };
+    int beginRange(uint64_t o, uint64_t stop, RangeRead& read);
+    char const* endRange(RangeRead const& read, uint64_t o, ssize_t got, std::size_t& size);
     // The next readEditUnits, of that range, takes those bytes (or the read's failure) from there,
     // without reading again.
     void keepFetched();
