@@ -320,7 +320,8 @@ void WTQXRandomReaderImpl::readEditUnits(int bodySID) {
 }
 
 // The request through the reader's events, with the pass of the request before (null: one is made).
-void WTQXRandomReaderImpl::readEvents(EssencePass* pass, int bodySID, std::uint64_t start, std::int64_t count) {
+void WTQXRandomReaderImpl::readEvents(EssencePass* pass, int bodySID, std::uint64_t start,
+                                      std::int64_t count) {
     bool const reusable = !sdtiCP_ && !proxy_;
     // Held for the request, as the pass holds its own (a callback may replace a handler).
     boost::shared_ptr<MXFSDTICPSystemHandler> sdtiCP;
@@ -364,7 +365,7 @@ void WTQXRandomReaderImpl::readEvents(EssencePass* pass, int bodySID, std::uint6
 // passes the stream's start on, and ignores the locator and the stream's end, which the memory
 // reader would give it. Declined, the request's bytes, read once, go the events' way.
 bool WTQXRandomReaderImpl::readPlain(EssencePass& pass, int bodySID, std::uint64_t start,
-                                                  std::int64_t count) {
+                                     std::int64_t count) {
     if (!(directPath_ && !pass.errors && !pass.classifier && pass.filter))
         return false;
     uint64_t o = 0, stop = 0;

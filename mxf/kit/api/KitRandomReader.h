@@ -147,7 +147,8 @@ private:
     // Both made inline in the request's path (defined, and used, only where the reader is).
     [[gnu::always_inline]] inline bool readPlain(EssencePass& pass, int bodySID, std::uint64_t start,
                                                  std::int64_t count);
-    [[gnu::noinline]] void readEvents(EssencePass* pass, int bodySID, std::uint64_t start, std::int64_t count);
+    [[gnu::noinline]] void readEvents(EssencePass* pass, int bodySID, std::uint64_t start,
+                                      std::int64_t count);
     // The essence chain for a request whose pass cannot serve again (kept out of the request's path).
     [[gnu::noinline]] std::unique_ptr<EssencePass> makePass(MXFSDTICPSystemHandler* sdtiCP,
                                                             MXFZKProxySystemHandler* proxy, bool reusable,

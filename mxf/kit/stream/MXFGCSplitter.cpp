@@ -453,7 +453,8 @@ namespace {
     // planOn goes on.
     while (u != end) {
         uint64_t words[2];
-        if (!(place < known && u <= last && (std::memcpy(words, u, 16), words[0] == plainKeys_[place].words[0]) &&
+        if (!(place < known && u <= last &&
+              (std::memcpy(words, u, 16), words[0] == plainKeys_[place].words[0]) &&
               words[1] == plainKeys_[place].words[1]))
             return planOn(place, u, end, e, form, endingPack);
         int const kind = plainKeys_[place].kind;
@@ -477,13 +478,14 @@ namespace {
 }
 
 // planPlain from an element on, each element's key known at its place or learnt.
-bool MXFGCSplitter::planOn(std::size_t place, unsigned char const* u, unsigned char const* end, PlainElement* e,
-                           unsigned char form, bool (*endingPack)(KLVKey const&)) {
+bool MXFGCSplitter::planOn(std::size_t place, unsigned char const* u, unsigned char const* end,
+                           PlainElement* e, unsigned char form, bool (*endingPack)(KLVKey const&)) {
     unsigned char const* const last = end - u >= 25 ? end - 25 : nullptr;
     while (u != end) {
         PlainStep step;
         uint64_t words[2];
-        if (place < plainKnown_ && u <= last && (std::memcpy(words, u, 16), words[0] == plainKeys_[place].words[0]) &&
+        if (place < plainKnown_ && u <= last &&
+            (std::memcpy(words, u, 16), words[0] == plainKeys_[place].words[0]) &&
             words[1] == plainKeys_[place].words[1]) {
             step.kind = plainKeys_[place].kind;
             std::size_t head = 0;

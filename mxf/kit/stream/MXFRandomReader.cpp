@@ -107,8 +107,8 @@ public:
     // after a load: null where the source failed, the failure kept. Once handed on, the reader's
     // first fetch at `at` gets what this one got, a range cut short by the end of the file too, or
     // the same failure, without reading again.
-    [[gnu::always_inline]] char const* readAhead(MXFRangeSource& source, uint64_t at, uint64_t stop, bool rethrow,
-                                       std::size_t& size) {
+    [[gnu::always_inline]] char const* readAhead(MXFRangeSource& source, uint64_t at, uint64_t stop,
+                                                 bool rethrow, std::size_t& size) {
         std::size_t const want = loadAhead(source, at, stop, rethrow);
         try {
             loaded_ = source.readAt(at, storage_.get(), want);
@@ -130,7 +130,8 @@ public:
         return want;
     }
     char* memory() { return storage_.get(); }
-    [[gnu::always_inline]] char const* readAheadOn(uint64_t at, std::size_t want, ssize_t got, std::size_t& size) {
+    [[gnu::always_inline]] char const* readAheadOn(uint64_t at, std::size_t want, ssize_t got,
+                                                   std::size_t& size) {
         if (got == ssize_t(want) || got == 0) {
             loaded_ = std::size_t(got);
         } else {
@@ -804,8 +805,8 @@ void MXFRandomReader::readIndex(uint32_t indexSID, bool absoluteOffsets) {
         return nullptr;
     if (!range_)
         range_.reset(new MXFRangeBuffer);
-    return range_->readAhead(*rangeSource_, o, stop, (streamState_->exceptions() & std::ios_base::badbit) != 0,
-                             size);
+    return range_->readAhead(*rangeSource_, o, stop,
+                             (streamState_->exceptions() & std::ios_base::badbit) != 0, size);
 }
 
 [[gnu::hot]] int MXFRandomReader::beginRange(uint64_t o, uint64_t stop, RangeRead& read) {
@@ -816,7 +817,8 @@ void MXFRandomReader::readIndex(uint32_t indexSID, bool absoluteOffsets) {
         return -1;
     if (!range_)
         range_.reset(new MXFRangeBuffer);
-    read.want = range_->loadAhead(*rangeSource_, o, stop, (streamState_->exceptions() & std::ios_base::badbit) != 0);
+    read.want =
+        range_->loadAhead(*rangeSource_, o, stop, (streamState_->exceptions() & std::ios_base::badbit) != 0);
     read.data = range_->memory();
     return fd;
 }

@@ -10,9 +10,9 @@
 #include <wtqx/MXFStructureHandler.h>
 
 #include <cstdint>
-#include <sys/types.h>
 #include <istream>
 #include <memory>
+#include <sys/types.h>
 #include <utility>
 #include <vector>
 
