@@ -521,7 +521,95 @@ bool MXFGCSplitter::planOn(std::size_t place, unsigned char const* u, unsigned c
                                      : kind == PlainSet ? "expected local set"
                                                         : "expected individual item");
     }
-    for (PlainElement const *at = plain_, *end = plain_ + count; at != end; ++at) {
+    PlainElement const* const end = plain_ + count;
+    // Without a structure handler, with an essence handler and values taken where they lie, the
+    // read's elements in a few lines of code: after the request's read, most of the code that runs
+    // comes anew from memory, line by line. From the first element these lines do not take (an
+    // essence element after another of its edit unit, or one given memory of the handler's own or
+    // of no length), takePlainFrom takes the rest.
+    if (structure_ || !essence_ || !inPlace_) {
+        takePlainFrom(plain_);
+        return;
+    }
+    for (PlainElement const* at = plain_; at != end; ++at) {
+        PlainElement const& e = *at;
+        form_ = e.form;
+        int const kind = e.kind;
+        if (kind < PlainFill) {
+            // boundaryAt, whose later keys only a structure handler would hear of.
+            wanted_ = false;
+            if (!hasFirstKey_) {
+                hasFirstKey_ = true;
+                std::memcpy(firstKey_.data(), e.at, 16);
+            }
+            target_ = nullptr;
+            state_ = InSystem;
+            continue;
+        }
+        if (!(state_ == Started || state_ == InSystem)) {
+            takePlainFrom(at);
+            return;
+        }
+        // beginKind of the first essence element of its edit unit, its kind one the plan sorted.
+        KLVKey key;
+        std::memcpy(key.data(), e.at, 16);
+        wanted_ = false;
+        std::fill(std::begin(kinds_), std::end(kinds_), false);
+        if (!hasFirstKey_) {
+            hasFirstKey_ = true;
+            firstKey_ = key;
+        }
+        received_ = 0;
+        handlerBuffer_ = nullptr;
+        inPlaceData_ = nullptr;
+        kind_ = kind;
+        kinds_[kind] = true;
+        state_ = state_ == Started ? EssenceOnly : EssenceAfterSystem;
+        if (form_ != lastForm_) {
+            lastForm_ = form_;
+            essence_->changeBERLengthForm(form_);
+        }
+        unsigned char* offered = nullptr;
+        // Declined: endItem has nothing to do.
+        if (!essence_->wantsEssence(key, static_cast<unsigned long>(e.length), offered))
+            continue;
+        if (offered || e.length == 0 || e.length > MaxBufferedElement) {
+            takenOther(key, e, offered);
+            continue;
+        }
+        // The value where it lies, as itemValue takes a whole one; then endItem's call.
+        wanted_ = true;
+        capacity_ = e.length;
+        inPlaceData_ = reinterpret_cast<unsigned char const*>(e.at + e.head);
+        received_ = e.length;
+        wanted_ = false;
+        essenceElement(key, inPlaceData_, static_cast<unsigned long>(e.length));
+    }
+    form_ = plainForm_;
+}
+
+// The rest of beginKind, itemWhole and endItem for an element takePlain's lines do not take, wanted.
+void MXFGCSplitter::takenOther(KLVKey const& key, PlainElement const& e, unsigned char* offered) {
+    if (!offered && e.length > MaxBufferedElement) {
+        reportLength(e.length);
+        return;
+    }
+    wanted_ = true;
+    char* buffer = nullptr;
+    if (offered) {
+        handlerBuffer_ = offered;
+        capacity_ = e.length;
+        buffer = reinterpret_cast<char*>(offered);
+    } else {
+        capacity_ = e.length;
+    }
+    itemWhole(true, buffer, e.at + e.head, e.length);
+    endItem<false>(key);
+}
+
+// takePlain from an element on, each element's events as the reader's would make them.
+void MXFGCSplitter::takePlainFrom(PlainElement const* at) {
+    for (PlainElement const* end = plain_ + plainCount_; at != end; ++at) {
         PlainElement const& e = *at;
         // The form as changeBERLengthForm took the reader's announcements before the element (their
         // warnings of a form other than the standard's have nobody to go to).

@@ -130,6 +130,9 @@ private:
     [[gnu::noinline]] bool learnPlain(std::size_t place, unsigned char const* u, std::size_t rest,
                                       bool (*endingPack)(KLVKey const&), PlainStep& step);
     struct PlainElement;
+    [[gnu::noinline]] void takePlainFrom(PlainElement const* at);
+    [[gnu::noinline, gnu::cold]] void takenOther(KLVKey const& key, PlainElement const& e,
+                                                 unsigned char* offered);
     [[gnu::noinline]] bool planOn(std::size_t place, unsigned char const* u, unsigned char const* end,
                                   PlainElement* e, unsigned char form, bool (*endingPack)(KLVKey const&));
     void itemWhole(bool taken, char* buffer, char const* value, uint64_t length);
