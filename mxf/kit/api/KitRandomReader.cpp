@@ -94,6 +94,14 @@ void WTQXRandomReaderImplInitializer::handle(MXFIndexTableSegment const& segment
     return readOn(offset, data, n, 0);
 }
 
+[[gnu::hot]] int WTQXFileDeviceRanges::descriptor() {
+    return device_.read_descriptor();
+}
+
+std::size_t WTQXFileDeviceRanges::readRest(uint64_t offset, char* data, std::size_t n, std::size_t done) {
+    return readOn(offset, data, n, done);
+}
+
 std::size_t WTQXFileDeviceRanges::readOn(uint64_t offset, char* data, std::size_t n, std::size_t done) {
     while (done < n) {
         std::streamsize const got =
@@ -114,6 +122,7 @@ int64_t WTQXFileDeviceRanges::size() {
 }
 
 WTQXRandomReaderImpl::WTQXRandomReaderImpl(boost::shared_ptr<std::istream> in) : in_(std::move(in)) {
+    inState_ = in_.get();
     reader_.setStream(*in_);
     // The essence splitter takes each element from the request's memory (setInPlaceValues below).
     reader_.setWholeValues(true);
@@ -215,12 +224,12 @@ void WTQXRandomReaderImpl::prepare(bool force, bool deepScan, bool withStructure
     detach();
 }
 
-[[gnu::hot]] void WTQXRandomReaderImpl::ensureInitialized() {
+void WTQXRandomReaderImpl::ensureInitialized() {
     if (!initialized_)
         prepare(false, false, false);
     detach();
     // A stream left good needs no clearing (a call into the library, every request).
-    if (!in_->good())
+    if (!inState_->good())
         in_->clear();
 }
 
@@ -294,6 +303,7 @@ void WTQXRandomReaderImpl::readEditUnits(int bodySID) {
 }
 
 [[gnu::hot]] void WTQXRandomReaderImpl::readEditUnits(int bodySID, std::uint64_t start, std::int64_t count) {
+    reader_.prefetchEditUnit(start);
     ensureInitialized();
     // Without system items to parse the chain holds no state from one request to the next, and the
     // one made for the request before serves again while the handlers are the same; it holds them
@@ -306,6 +316,13 @@ void WTQXRandomReaderImpl::readEditUnits(int bodySID) {
         pass = nullptr;
     if (pass && plainReads_ && readPlain(*pass, bodySID, start, count))
         return;
+    readEvents(pass, bodySID, start, count);
+}
+
+// The request through the reader's events, with the pass of the request before (null: one is made).
+void WTQXRandomReaderImpl::readEvents(EssencePass* pass, int bodySID, std::uint64_t start,
+                                      std::int64_t count) {
+    bool const reusable = !sdtiCP_ && !proxy_;
     // Held for the request, as the pass holds its own (a callback may replace a handler).
     boost::shared_ptr<MXFSDTICPSystemHandler> sdtiCP;
     boost::shared_ptr<MXFZKProxySystemHandler> proxy;
@@ -347,31 +364,46 @@ void WTQXRandomReaderImpl::readEditUnits(int bodySID) {
 // gives its handlers what the memory reader's events would have; the stream filter in front of it
 // passes the stream's start on, and ignores the locator and the stream's end, which the memory
 // reader would give it. Declined, the request's bytes, read once, go the events' way.
-[[gnu::hot]] bool WTQXRandomReaderImpl::readPlain(EssencePass& pass, int bodySID, std::uint64_t start,
-                                                  std::int64_t count) {
+bool WTQXRandomReaderImpl::readPlain(EssencePass& pass, int bodySID, std::uint64_t start,
+                                     std::int64_t count) {
     if (!(directPath_ && !pass.errors && !pass.classifier && pass.filter))
         return false;
     uint64_t o = 0, stop = 0;
     std::size_t size = 0;
     char const* bytes = nullptr;
-    MXFGCSplitter& splitter = *pass.chain->splitter;
+    // Its final class: the calls below are made to it directly.
+    WTQXEssenceSplitter& splitter = *pass.chain->splitter;
     if (!reader_.editUnitRange(static_cast<uint32_t>(bodySID), start, count, o, stop))
         return false;
-    bytes = reader_.fetchRange(o, stop, size);
+    // The read is made here, in the request's own frame (MXFRandomReader::beginRange).
+    MXFRandomReader::RangeRead read;
+    int const fd = reader_.beginRange(o, stop, read);
+    if (fd != -1)
+        bytes = reader_.endRange(read, o, ::pread(fd, read.data, read.want, off_t(o)), size);
+    else
+        bytes = reader_.fetchRange(o, stop, size);
     if (!(bytes && size >= stop - o &&
           splitter.planPlain(bytes, std::size_t(stop - o), &isPartitionPackKey))) {
         reader_.keepFetched();
         return false;
     }
+    // The stream filter's startStream and finish, made here to the splitter, its target (makePass).
+    WTQXEssenceStreamFilter& filter = *pass.filter;
     try {
-        pass.filter->startStream(true);
+        if (!filter.started()) {
+            splitter.startStream(true);
+            filter.setStarted(true);
+        }
         splitter.takePlain();
     } catch (...) {
         // As a pass cut short by its events.
         pass_.reset();
         throw;
     }
-    pass.filter->finish();
+    if (filter.started()) {
+        filter.setStarted(false);
+        splitter.endStream(false);
+    }
     ++plainReadCount_;
     return true;
 }

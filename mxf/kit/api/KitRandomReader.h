@@ -15,7 +15,7 @@
 // Makes the several passes of one request look like one stream to its target: the first startStream
 // passes, later ones and every endStream are dropped, finish ends the stream once; the target never
 // sees the reader's locator.
-class WTQXEssenceStreamFilter : public DullKLVFilter {
+class WTQXEssenceStreamFilter final : public DullKLVFilter {
 public:
     explicit WTQXEssenceStreamFilter(KLVHandler* target) : DullKLVFilter(target), target_(getHandler()) {}
     ~WTQXEssenceStreamFilter() override;
@@ -23,6 +23,10 @@ public:
     void startStream(bool accurate) override;
     void endStream(bool aborted) override;
     virtual void finish();
+    // For a plain read, whose caller makes the target's calls itself (the target being the splitter
+    // it knows): whether the stream was started, and its mark, as startStream and finish set it.
+    bool started() const { return started_; }
+    void setStarted(bool started) { started_ = started; }
 
 private:
     // Its target's stream events, called once a request, without asking getHandler each time.
@@ -60,6 +64,8 @@ public:
     explicit WTQXFileDeviceRanges(wtqx::file_device& device) : device_(device) {}
     std::size_t readAt(uint64_t offset, char* data, std::size_t n) override;
     int64_t size() override;
+    int descriptor() override;
+    std::size_t readRest(uint64_t offset, char* data, std::size_t n, std::size_t done) override;
 
 private:
     // The device's reads of a range from `done` on.
@@ -107,11 +113,13 @@ private:
     void detach();
     void prepare(bool force, bool deepScan, bool withStructure);
     void scan(bool deepScan);
-    void ensureInitialized();
+    [[gnu::always_inline]] inline void ensureInitialized();
     WTQXRandomReaderImplInitializer& initializer();
 
     MXFRandomReader reader_;
     boost::shared_ptr<std::istream> in_;
+    // Its state, asked every request, reached without the virtual base's offset.
+    std::ios* inState_ = nullptr;
     std::unique_ptr<WTQXFileDeviceRanges> ranges_;
     MXFGCSplitter::Buffer elementBuffer_;
     boost::shared_ptr<MXFMetadataFactory> factory_;
@@ -136,7 +144,11 @@ private:
         boost::shared_ptr<ErrorHandler> errors;
     };
     std::unique_ptr<EssencePass> pass_;
-    bool readPlain(EssencePass& pass, int bodySID, std::uint64_t start, std::int64_t count);
+    // Both made inline in the request's path (defined, and used, only where the reader is).
+    [[gnu::always_inline]] inline bool readPlain(EssencePass& pass, int bodySID, std::uint64_t start,
+                                                 std::int64_t count);
+    [[gnu::noinline]] void readEvents(EssencePass* pass, int bodySID, std::uint64_t start,
+                                      std::int64_t count);
     // The essence chain for a request whose pass cannot serve again (kept out of the request's path).
     [[gnu::noinline]] std::unique_ptr<EssencePass> makePass(MXFSDTICPSystemHandler* sdtiCP,
                                                             MXFZKProxySystemHandler* proxy, bool reusable,

@@ -167,12 +167,46 @@ inline void MXFGCSplitter::boundary(KLVKey const& key) {
         firstKey_ = key;
         if (structure_)
             structure_->startEditUnit();
-    } else if (key == firstKey_) {
-        if (structure_) {
-            if (state_ == InSystem || state_ == EssenceOnly || state_ == EssenceAfterSystem)
-                structure_->endEditUnit();
+    } else if (structure_ && key == firstKey_) {
+        // Only the structure handler hears of the keys after the first.
+        if (state_ == InSystem || state_ == EssenceOnly || state_ == EssenceAfterSystem)
+            structure_->endEditUnit();
+        structure_->startEditUnit();
+    }
+}
+
+// boundary of a key where it lies in memory, copied only as the first.
+inline void MXFGCSplitter::boundaryAt(unsigned char const* key) {
+    if (!hasFirstKey_) {
+        hasFirstKey_ = true;
+        std::memcpy(firstKey_.data(), key, 16);
+        if (structure_)
             structure_->startEditUnit();
-        }
+    } else if (structure_ && std::memcmp(key, firstKey_.data(), 16) == 0) {
+        if (state_ == InSystem || state_ == EssenceOnly || state_ == EssenceAfterSystem)
+            structure_->endEditUnit();
+        structure_->startEditUnit();
+    }
+}
+
+// The essence handler's call for an element of kind_ (endItem's, once it knows the element is wanted).
+[[gnu::always_inline]] inline void MXFGCSplitter::essenceElement(KLVKey const& key, unsigned char const* data,
+                                                                 unsigned long length) {
+    switch (kind_) {
+    case Picture:
+        essence_->pictureElement(key, data, length);
+        break;
+    case Sound:
+        essence_->soundElement(key, data, length);
+        break;
+    case Data:
+        essence_->dataElement(key, data, length);
+        break;
+    case Compound:
+        essence_->compoundElement(key, data, length);
+        break;
+    default:
+        util::assertion_check(false, "valid GC essence element key");
     }
 }
 
@@ -282,22 +316,7 @@ template <bool MayBeFill> [[gnu::always_inline]] inline void MXFGCSplitter::endI
                                       : inPlaceData_ ? inPlaceData_
                                                      : internal_->data.get();
     unsigned long const length = static_cast<unsigned long>(received_);
-    switch (kind_) {
-    case Picture:
-        essence_->pictureElement(key, data, length);
-        break;
-    case Sound:
-        essence_->soundElement(key, data, length);
-        break;
-    case Data:
-        essence_->dataElement(key, data, length);
-        break;
-    case Compound:
-        essence_->compoundElement(key, data, length);
-        break;
-    default:
-        util::assertion_check(false, "valid GC essence element key");
-    }
+    essenceElement(key, data, length);
 }
 
 bool MXFGCSplitter::startIndividualItem(KLVKey const& key, uint64_t length, char*& buffer) {
@@ -380,6 +399,35 @@ bool MXFGCSplitter::learnPlain(std::size_t place, unsigned char const* u, std::s
     return true;
 }
 
+namespace {
+
+// The length of an element whose key its place had before, as readPlainHead reads it (the key's bytes,
+// and with them the kind of element, are those it had then); false where it is not one the read can
+// take. `u` is at most 25 bytes before `end`, so the longest length there is lies in the bytes.
+[[gnu::always_inline]] inline bool knownKeyLength(unsigned char const* u, unsigned char const* end,
+                                                  uint64_t& length, std::size_t& head, unsigned char& form) {
+    unsigned const first = u[16];
+    length = first;
+    head = 17;
+    form = BERShortForm;
+    if (first >= 0x80) {
+        unsigned const n = first - 0x80;
+        if (n - 1 > 7)
+            return false;
+        uint64_t word = 0;
+        std::memcpy(&word, u + 17, sizeof word);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        word = __builtin_bswap64(word);
+#endif
+        length = word >> (64 - 8 * n);
+        head = 17 + n;
+        form = static_cast<unsigned char>(first);
+    }
+    return length <= std::size_t(end - u) - head;
+}
+
+} // namespace
+
 [[gnu::hot]] bool MXFGCSplitter::planPlain(char const* bytes, std::size_t size,
                                            bool (*endingPack)(KLVKey const&)) {
     // Only the essence and structure handlers hear of a plain read: no report has anyone to go to
@@ -396,37 +444,54 @@ bool MXFGCSplitter::learnPlain(std::size_t place, unsigned char const* u, std::s
     // Up to `last` the longest key and length there is lie in the bytes, for one load each.
     unsigned char const* const last = size >= 25 ? end - 25 : nullptr;
     std::size_t place = 0;
+    // Held here, not read back after each element's stores (which may be to the same type).
+    std::size_t const known = plainKnown_;
     PlainElement* e = plain_;
     // The reader announces the first element's form at a read's start.
     unsigned char form = BERUnknownForm;
+    // Each element a key its place had before, its length read here; from the first that is not,
+    // planOn goes on.
+    while (u != end) {
+        uint64_t words[2];
+        if (!(place < known && u <= last &&
+              (std::memcpy(words, u, 16), words[0] == plainKeys_[place].words[0]) &&
+              words[1] == plainKeys_[place].words[1]))
+            return planOn(place, u, end, e, form, endingPack);
+        int const kind = plainKeys_[place].kind;
+        uint64_t length = 0;
+        std::size_t head = 0;
+        if (!knownKeyLength(u, end, length, head, form))
+            return false;
+        ++place;
+        // Written for fill too, and kept only for the rest (the next element writes over it).
+        e->at = reinterpret_cast<char const*>(u);
+        e->length = length;
+        e->head = static_cast<unsigned char>(head);
+        e->kind = static_cast<signed char>(kind);
+        e->form = form;
+        e += kind != PlainFill;
+        u += head + length;
+    }
+    plainCount_ = std::size_t(e - plain_);
+    plainForm_ = form;
+    return true;
+}
+
+// planPlain from an element on, each element's key known at its place or learnt.
+bool MXFGCSplitter::planOn(std::size_t place, unsigned char const* u, unsigned char const* end,
+                           PlainElement* e, unsigned char form, bool (*endingPack)(KLVKey const&)) {
+    unsigned char const* const last = end - u >= 25 ? end - 25 : nullptr;
     while (u != end) {
         PlainStep step;
-        PlainKey& known = plainKeys_[place];
         uint64_t words[2];
-        if (place < plainKnown_ && u <= last && (std::memcpy(words, u, 16), words[0] == known.words[0]) &&
-            words[1] == known.words[1]) {
-            // The key this place had before: its kind (the key's bytes, and with them the kind of
-            // element, are those it had then), and its length as readPlainHead reads it.
-            step.kind = known.kind;
-            unsigned const first = u[16];
-            step.length = first;
-            step.head = 17;
-            step.form = BERShortForm;
-            if (first >= 0x80) {
-                unsigned const n = first - 0x80;
-                if (n - 1 > 7)
-                    return false;
-                uint64_t word = 0;
-                std::memcpy(&word, u + 17, sizeof word);
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-                word = __builtin_bswap64(word);
-#endif
-                step.length = word >> (64 - 8 * n);
-                step.head = 17 + n;
-                step.form = static_cast<unsigned char>(first);
-            }
-            if (step.length > std::size_t(end - u) - step.head)
+        if (place < plainKnown_ && u <= last &&
+            (std::memcpy(words, u, 16), words[0] == plainKeys_[place].words[0]) &&
+            words[1] == plainKeys_[place].words[1]) {
+            step.kind = plainKeys_[place].kind;
+            std::size_t head = 0;
+            if (!knownKeyLength(u, end, step.length, head, step.form))
                 return false;
+            step.head = unsigned(head);
         } else if (!learnPlain(place, u, std::size_t(end - u), endingPack, step)) {
             return false;
         }
@@ -456,28 +521,126 @@ bool MXFGCSplitter::learnPlain(std::size_t place, unsigned char const* u, std::s
                                      : kind == PlainSet ? "expected local set"
                                                         : "expected individual item");
     }
-    for (PlainElement const *at = plain_, *end = plain_ + count; at != end; ++at) {
+    PlainElement const* const end = plain_ + count;
+    // Without a structure handler, with an essence handler and values taken where they lie, the
+    // read's elements in a few lines of code: after the request's read, most of the code that runs
+    // comes anew from memory, line by line. From the first element these lines do not take (an
+    // essence element after another of its edit unit, or one given memory of the handler's own or
+    // of no length), takePlainFrom takes the rest.
+    if (structure_ || !essence_ || !inPlace_) {
+        takePlainFrom(plain_);
+        return;
+    }
+    for (PlainElement const* at = plain_; at != end; ++at) {
+        PlainElement const& e = *at;
+        form_ = e.form;
+        int const kind = e.kind;
+        if (kind < PlainFill) {
+            // boundaryAt, whose later keys only a structure handler would hear of.
+            wanted_ = false;
+            if (!hasFirstKey_) {
+                hasFirstKey_ = true;
+                std::memcpy(firstKey_.data(), e.at, 16);
+            }
+            target_ = nullptr;
+            state_ = InSystem;
+            continue;
+        }
+        if (!(state_ == Started || state_ == InSystem)) {
+            takePlainFrom(at);
+            return;
+        }
+        // beginKind of the first essence element of its edit unit, its kind one the plan sorted.
+        KLVKey key;
+        std::memcpy(key.data(), e.at, 16);
+        wanted_ = false;
+        std::fill(std::begin(kinds_), std::end(kinds_), false);
+        if (!hasFirstKey_) {
+            hasFirstKey_ = true;
+            firstKey_ = key;
+        }
+        received_ = 0;
+        handlerBuffer_ = nullptr;
+        inPlaceData_ = nullptr;
+        kind_ = kind;
+        kinds_[kind] = true;
+        state_ = state_ == Started ? EssenceOnly : EssenceAfterSystem;
+        if (form_ != lastForm_) {
+            lastForm_ = form_;
+            essence_->changeBERLengthForm(form_);
+        }
+        unsigned char* offered = nullptr;
+        // Declined: endItem has nothing to do.
+        if (!essence_->wantsEssence(key, static_cast<unsigned long>(e.length), offered))
+            continue;
+        if (offered || e.length == 0 || e.length > MaxBufferedElement) {
+            takenOther(key, e, offered);
+            continue;
+        }
+        // The value where it lies, as itemValue takes a whole one; then endItem's call.
+        wanted_ = true;
+        capacity_ = e.length;
+        inPlaceData_ = reinterpret_cast<unsigned char const*>(e.at + e.head);
+        received_ = e.length;
+        wanted_ = false;
+        essenceElement(key, inPlaceData_, static_cast<unsigned long>(e.length));
+    }
+    form_ = plainForm_;
+}
+
+// The rest of beginKind, itemWhole and endItem for an element takePlain's lines do not take, wanted.
+void MXFGCSplitter::takenOther(KLVKey const& key, PlainElement const& e, unsigned char* offered) {
+    if (!offered && e.length > MaxBufferedElement) {
+        reportLength(e.length);
+        return;
+    }
+    wanted_ = true;
+    char* buffer = nullptr;
+    if (offered) {
+        handlerBuffer_ = offered;
+        capacity_ = e.length;
+        buffer = reinterpret_cast<char*>(offered);
+    } else {
+        capacity_ = e.length;
+    }
+    itemWhole(true, buffer, e.at + e.head, e.length);
+    endItem<false>(key);
+}
+
+// takePlain from an element on, each element's events as the reader's would make them.
+void MXFGCSplitter::takePlainFrom(PlainElement const* at) {
+    for (PlainElement const* end = plain_ + plainCount_; at != end; ++at) {
         PlainElement const& e = *at;
         // The form as changeBERLengthForm took the reader's announcements before the element (their
         // warnings of a form other than the standard's have nobody to go to).
         form_ = e.form;
-        KLVKey key;
-        std::memcpy(key.data(), e.at, 16);
         int const kind = e.kind;
         if (kind < PlainFill) {
             // startSystemElement and endSystemElement of an element nobody wants (its lists, left
             // empty by every element no system handler wanted, and read only for one that is
-            // wanted, after they are emptied).
+            // wanted, after they are emptied); its key is looked at where it lies.
             wanted_ = false;
-            boundary(key);
+            boundaryAt(reinterpret_cast<unsigned char const*>(e.at));
             target_ = nullptr;
             state_ = InSystem;
             continue;
         }
         // individualItem: beginItem with the kind sorted in the plan.
+        KLVKey key;
+        std::memcpy(key.data(), e.at, 16);
         wanted_ = false;
         char* buffer = nullptr;
         bool const wanted = beginKind(key, kind, e.length, buffer);
+        if (wanted && !buffer && inPlace_ && e.length != 0) {
+            // Taken where it lies, as itemValue takes a whole value for a handler that offered no
+            // memory of its own; then endItem, whose state beginKind has just set (an essence
+            // element's, wanted, with an essence handler).
+            inPlaceData_ = reinterpret_cast<unsigned char const*>(e.at + e.head);
+            received_ = e.length;
+            wanted_ = false;
+            essenceElement(key, inPlaceData_, static_cast<unsigned long>(e.length));
+            continue;
+        }
         itemWhole(wanted, buffer, e.at + e.head, e.length);
         endItem<false>(key);
     }

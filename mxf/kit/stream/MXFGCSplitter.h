@@ -113,6 +113,8 @@ private:
     enum State { Idle, Started, InSystem, EssenceOnly, EssenceAfterSystem };
 
     void boundary(KLVKey const& key);
+    void boundaryAt(unsigned char const* key);
+    void essenceElement(KLVKey const& key, unsigned char const* data, unsigned long length);
     template <bool MayBeFill> bool beginItem(KLVKey const& key, uint64_t length, char*& buffer);
     bool beginKind(KLVKey const& key, int kind, uint64_t length, char*& buffer);
     // What a plain read makes of an element: an essence kind, or one of these.
@@ -127,6 +129,12 @@ private:
     };
     [[gnu::noinline]] bool learnPlain(std::size_t place, unsigned char const* u, std::size_t rest,
                                       bool (*endingPack)(KLVKey const&), PlainStep& step);
+    struct PlainElement;
+    [[gnu::noinline]] void takePlainFrom(PlainElement const* at);
+    [[gnu::noinline, gnu::cold]] void takenOther(KLVKey const& key, PlainElement const& e,
+                                                 unsigned char* offered);
+    [[gnu::noinline]] bool planOn(std::size_t place, unsigned char const* u, unsigned char const* end,
+                                  PlainElement* e, unsigned char form, bool (*endingPack)(KLVKey const&));
     void itemWhole(bool taken, char* buffer, char const* value, uint64_t length);
     void itemValue(char const* data, uint64_t size);
     template <bool MayBeFill> void endItem(KLVKey const& key);

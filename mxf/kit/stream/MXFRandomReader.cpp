@@ -71,6 +71,10 @@ template <class Read> bool readStopped(Read const& read) {
 
 MXFRangeSource::~MXFRangeSource() = default;
 
+std::size_t MXFRangeSource::readRest(uint64_t offset, char* data, std::size_t n, std::size_t done) {
+    return done + readAt(offset + done, data + done, n - done);
+}
+
 // The bytes of one edit-unit request, fetched from a range source: the request's own range in one
 // read (up to MaxChunk), further bytes a chunk at a time should an element run past it or the range
 // run to the end of the stream. Positions are those of the file, so locators, stop positions and
@@ -85,7 +89,7 @@ public:
     // Starts at `at` in the source's file; the first read ends at `stop` (-1: unknown). With
     // `rethrow`, a failed read throws as it came (a stream that throws on badbit); otherwise the bytes
     // end there, as they do for a stream that swallows the failure.
-    [[gnu::hot]] void load(MXFRangeSource& source, uint64_t at, int64_t stop, bool rethrow) {
+    [[gnu::always_inline]] void load(MXFRangeSource& source, uint64_t at, int64_t stop, bool rethrow) {
         source_ = &source;
         stop_ = stop;
         base_ = at;
@@ -94,32 +98,63 @@ public:
         broken_ = false;
         ahead_ = false;
         handed_ = false;
-        failure_ = nullptr;
+        // Nearly always empty already: cleared without making and dropping an empty one.
+        if (failure_)
+            failure_ = nullptr;
     }
 
     // A range's first fetch made ahead of its reader (MXFRandomReader::fetchRange), as fetch makes it
     // after a load: null where the source failed, the failure kept. Once handed on, the reader's
     // first fetch at `at` gets what this one got, a range cut short by the end of the file too, or
     // the same failure, without reading again.
-    [[gnu::hot]] char const* readAhead(MXFRangeSource& source, uint64_t at, uint64_t stop, bool rethrow,
-                                       std::size_t& size) {
+    [[gnu::always_inline]] char const* readAhead(MXFRangeSource& source, uint64_t at, uint64_t stop,
+                                                 bool rethrow, std::size_t& size) {
+        std::size_t const want = loadAhead(source, at, stop, rethrow);
+        try {
+            loaded_ = source.readAt(at, storage_.get(), want);
+        } catch (...) {
+            failed();
+        }
+        return ahead(size);
+    }
+    // readAhead in three: its load and the room for the read (the count to read), the read made
+    // by the caller (into memory()), and what the read got, as readAt would have returned it (a
+    // pread's short or failed read read on by readRest, which may throw as readAt).
+    [[gnu::always_inline]] std::size_t loadAhead(MXFRangeSource& source, uint64_t at, uint64_t stop,
+                                                 bool rethrow) {
         load(source, at, int64_t(stop), rethrow);
         std::size_t const want =
             std::max<std::size_t>(std::size_t(std::min<uint64_t>(stop - at, MaxChunk)), 16);
         if (capacity_ < want)
             grow(want);
-        try {
-            loaded_ = source.readAt(at, storage_.get(), want);
-        } catch (...) {
-            broken_ = true;
-            if (rethrow)
-                failure_ = std::current_exception();
+        return want;
+    }
+    char* memory() { return storage_.get(); }
+    [[gnu::always_inline]] char const* readAheadOn(uint64_t at, std::size_t want, ssize_t got,
+                                                   std::size_t& size) {
+        if (got == ssize_t(want) || got == 0) {
+            loaded_ = std::size_t(got);
+        } else {
+            try {
+                loaded_ = source_->readRest(at, storage_.get(), want, got > 0 ? std::size_t(got) : 0);
+            } catch (...) {
+                failed();
+            }
         }
+        return ahead(size);
+    }
+    void handOn() { handed_ = ahead_; }
+    // The read ahead failed: the failure kept, to be thrown where the reader fetches, when it throws.
+    [[gnu::noinline, gnu::cold]] void failed() {
+        broken_ = true;
+        if (rethrow_)
+            failure_ = std::current_exception();
+    }
+    [[gnu::always_inline]] char const* ahead(std::size_t& size) {
         ahead_ = true;
         size = loaded_;
         return failure_ ? nullptr : storage_.get();
     }
-    void handOn() { handed_ = ahead_; }
     bool handedAt(uint64_t at, int64_t stop) const { return handed_ && base_ == at && stop_ == stop; }
 
     [[gnu::hot]] char const* fetch(uint64_t at, std::size_t n, std::size_t& size) override {
@@ -764,31 +799,33 @@ void MXFRandomReader::readIndex(uint32_t indexSID, bool absoluteOffsets) {
     return firstBody_.bodySID;
 }
 
-[[gnu::hot]] bool MXFRandomReader::editUnitRange(uint32_t bodySID, uint64_t start, int64_t count, uint64_t& o,
-                                                 uint64_t& stop) {
-    if (!(stream_ != nullptr && initialized()) || count <= 0)
-        return false;
-    if (bodySID == 0 && (bodySID = firstBody()) == 0)
-        return false;
-    if (units_.generation != calculator_.generation || units_.bodySID != bodySID)
-        tabulate(bodySID);
-    std::vector<uint64_t> const& table = units_.offsets;
-    // readEditUnits' own lookup, where it ends before the table does.
-    if (!(start < table.size() && uint64_t(count) < table.size() - start))
-        return false;
-    o = table[start];
-    stop = table[start + uint64_t(count)];
-    return o < stop;
-}
-
 [[gnu::hot]] char const* MXFRandomReader::fetchRange(uint64_t o, uint64_t stop, std::size_t& size) {
     size = 0;
     if (!rangeSource_ || stop <= o || stop > uint64_t(INT64_MAX))
         return nullptr;
     if (!range_)
         range_.reset(new MXFRangeBuffer);
-    return range_->readAhead(*rangeSource_, o, stop, (stream_->exceptions() & std::ios_base::badbit) != 0,
-                             size);
+    return range_->readAhead(*rangeSource_, o, stop,
+                             (streamState_->exceptions() & std::ios_base::badbit) != 0, size);
+}
+
+[[gnu::hot]] int MXFRandomReader::beginRange(uint64_t o, uint64_t stop, RangeRead& read) {
+    if (!rangeSource_ || stop <= o || stop > uint64_t(INT64_MAX))
+        return -1;
+    int const fd = rangeSource_->descriptor();
+    if (fd == -1)
+        return -1;
+    if (!range_)
+        range_.reset(new MXFRangeBuffer);
+    read.want =
+        range_->loadAhead(*rangeSource_, o, stop, (streamState_->exceptions() & std::ios_base::badbit) != 0);
+    read.data = range_->memory();
+    return fd;
+}
+
+[[gnu::hot]] char const* MXFRandomReader::endRange(RangeRead const& read, uint64_t o, ssize_t got,
+                                                   std::size_t& size) {
+    return range_->readAheadOn(o, read.want, got, size);
 }
 
 void MXFRandomReader::keepFetched() {

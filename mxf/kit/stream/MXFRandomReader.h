@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <istream>
 #include <memory>
+#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,11 @@ public:
     virtual std::size_t readAt(uint64_t offset, char* data, std::size_t n) = 0;
     // The file's size, or -1 when unknown.
     virtual int64_t size() = 0;
+    // A descriptor whose pread reads what readAt reads (-1: none), for a caller that reads a range
+    // with it itself; readRest then reads on from `done` bytes in, as readAt would have gone on from
+    // a pread that stopped there (a short read, or none for a failed one).
+    virtual int descriptor() { return -1; }
+    virtual std::size_t readRest(uint64_t offset, char* data, std::size_t n, std::size_t done);
 };
 
 class MXFRandomReader {
@@ -53,8 +59,20 @@ public:
     virtual void resetErrorHandler() { errorHandler_ = nullptr; }
     // setStream, clear, initialize(false); on failure the reader is left empty.
     virtual void open(std::istream& in);
-    virtual void setStream(std::istream& in) { stream_ = &in; }
-    virtual void resetStream() { stream_ = nullptr; }
+    virtual void setStream(std::istream& in) {
+        stream_ = &in;
+        streamState_ = &in;
+    }
+    virtual void resetStream() {
+        stream_ = nullptr;
+        streamState_ = nullptr;
+    }
+    // A hint, for the request of `start`: the table's entry of it is loaded while the request's other
+    // questions are asked (its line is seldom still in the cache after the read before).
+    void prefetchEditUnit(uint64_t start) const {
+        if (start < units_.offsets.size())
+            __builtin_prefetch(units_.offsets.data() + start);
+    }
     // Must read the same file as the stream; kept while set.
     virtual void setRangeSource(MXFRangeSource* source) { rangeSource_ = source; }
     virtual void resetRangeSource() { rangeSource_ = nullptr; }
@@ -78,10 +96,42 @@ public:
     // from `start`, where the table of the body's edit units gives it and it holds any (false
     // otherwise, and for a stream not initialised: readEditUnits finds such ranges, or refuses
     // them, its own way).
-    bool editUnitRange(uint32_t bodySID, uint64_t start, int64_t count, uint64_t& o, uint64_t& stop);
+    // Inline, as the table's lookup is a few loads: the table is made, and the first body found,
+    // out of line.
+    bool editUnitRange(uint32_t bodySID, uint64_t start, int64_t count, uint64_t& o, uint64_t& stop) {
+        if (!(stream_ != nullptr && initialized()) || count <= 0)
+            return false;
+        uint64_t const generation = calculator_.generation;
+        if (bodySID == 0) {
+            bodySID = firstBody_.generation == generation ? firstBody_.bodySID : firstBody();
+            if (bodySID == 0)
+                return false;
+        }
+        if (units_.generation != generation || units_.bodySID != bodySID)
+            tabulate(bodySID);
+        std::vector<uint64_t> const& table = units_.offsets;
+        // readEditUnits' own lookup, where it ends before the table does.
+        if (!(start < table.size() && uint64_t(count) < table.size() - start))
+            return false;
+        o = table[start];
+        stop = table[start + uint64_t(count)];
+        return o < stop;
+    }
     // Then the range's bytes, read from the range source as readEditUnits reads them first (null,
     // with `size` 0, without a range source or where the read failed): valid until the next read.
     char const* fetchRange(uint64_t o, uint64_t stop, std::size_t& size);
+    // The same read made by the caller, so that no frame of the reader's is left to return to once
+    // the read is back (the kernel's work leaves the processor's return predictions to the frames
+    // made after it): beginRange loads the range buffer and gives the range source's descriptor, the
+    // memory and the count to pread (-1, with nothing loaded, where fetchRange is to read it: no
+    // descriptor, or a range it refuses), and endRange takes what the pread returned as fetchRange
+    // would have taken it from the source.
+    struct RangeRead {
+        char* data;
+        std::size_t want;
+    };
+    int beginRange(uint64_t o, uint64_t stop, RangeRead& read);
+    char const* endRange(RangeRead const& read, uint64_t o, ssize_t got, std::size_t& size);
     // The next readEditUnits, of that range, takes those bytes (or the read's failure) from there,
     // without reading again.
     void keepFetched();
@@ -110,10 +160,10 @@ private:
     void checkPartitionRegions(uint64_t size) const;
     void checkSegments() const;
     // The file positions of a body's edit units, while the index stays as it was.
-    void tabulate(uint32_t bodySID);
+    [[gnu::noinline]] void tabulate(uint32_t bodySID);
     void locate(uint32_t bodySID, uint64_t start, int64_t count, uint64_t& o, int64_t& stop) const;
     void readRange(uint32_t bodySID, uint64_t o, int64_t stop);
-    uint32_t firstBody();
+    [[gnu::noinline]] uint32_t firstBody();
 
     MXFStructureHandler* structureHandler_ = nullptr;
     KLVHandler* metadataHandler_ = nullptr;
@@ -122,6 +172,8 @@ private:
     KLVDirectHandler* directEssenceHandler_ = nullptr;
     ErrorHandler* errorHandler_ = nullptr;
     std::istream* stream_ = nullptr;
+    // The stream's state and exception mask, reached without its virtual base's offset.
+    std::ios* streamState_ = nullptr;
     MXFRangeSource* rangeSource_ = nullptr;
     bool wholeValues_ = false;
     struct EditUnitOffsets {
