@@ -772,11 +772,15 @@ TEST_F(RandomReader, DirectPathGivesTheFullPathsEventsAndFailures) {
         bool errors;
         bool system;
         bool offer;
+        bool structure;
     };
-    std::vector<Handlers> const handlers = {{"essence alone", false, false, false},
-                                            {"essence alone, its own memory", false, false, true},
-                                            {"every handler", true, true, false},
-                                            {"the handler's own memory", true, false, true}};
+    // Without a structure handler a plain read takes its elements on a path of its own.
+    std::vector<Handlers> const handlers = {{"essence alone", false, false, false, true},
+                                            {"essence alone, its own memory", false, false, true, true},
+                                            {"essence alone, no structure handler", false, false, false, false},
+                                            {"its own memory, no structure handler", false, false, true, false},
+                                            {"every handler", true, true, false, true},
+                                            {"the handler's own memory", true, false, true, true}};
     std::vector<std::pair<uint64_t, int64_t>> const requests = {{0, 1},  {3, 2},  {9, 3},  {11, 1}, {24, 2},
                                                                 {30, 1}, {38, 2}, {40, 1}, {39, 3}, {20, -1}};
     std::string const path = file("direct.mxf");
@@ -796,8 +800,9 @@ TEST_F(RandomReader, DirectPathGivesTheFullPathsEventsAndFailures) {
                 impl.setPlainReads(p == DirectPlain);
                 auto recorder = boost::make_shared<EditUnitRecorder>(h.offer);
                 reader->setGCEssenceHandler(boost::shared_ptr<MXFGCEssenceHandler>(recorder, recorder.get()));
-                reader->setGCStructureHandler(
-                    boost::shared_ptr<MXFGCStructureHandler>(recorder, recorder.get()));
+                if (h.structure)
+                    reader->setGCStructureHandler(
+                        boost::shared_ptr<MXFGCStructureHandler>(recorder, recorder.get()));
                 if (h.system)
                     reader->setSDTICPSystemHandler(
                         boost::shared_ptr<MXFSDTICPSystemHandler>(recorder, recorder.get()));
