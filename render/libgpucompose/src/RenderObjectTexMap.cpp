@@ -78,6 +78,15 @@ void RenderObjectTexMap::updateFShaderParams() {
 
 std::string RenderObjectTexMap::fragmentVariant(bool interior) const {
     std::string d = commonFragmentVariant(mIsBorder, mIsBorder, interior);
+    // Without a border the inner edges are the crop's: the program computes that mask once.
+    if (mIsBorder && d.find(" INNER_NONE") == std::string::npos) {
+        bool same = true;
+        for (int i = 0; i < 4; ++i)
+            same = same && fragmentValue("InnerGain", i) == fragmentValue("CropGain", i) &&
+                   fragmentValue("InnerOffset", i) == fragmentValue("CropOffset", i);
+        if (same)
+            d += " INNER_CROP";
+    }
     if (mIsSrcAlpha) {
         // A key whose ramp is full for both ends of the alpha range is full for all of it.
         const float clip = fragmentValue("AlphaKeyClip");
