@@ -92,8 +92,9 @@ std::string RenderObjectTexMap::fragmentVariant(bool interior) const {
         const float clip = fragmentValue("AlphaKeyClip");
         const float gain = fragmentValue("AlphaKeyGain") / 1.1696174f;
         const float offset = fragmentValue("AlphaKeyOffset");
+        // A full ramp at a density of 1 keys the layer opaque: the alpha is the constant 1.
         if (rampFull(gain, offset - clip * gain))
-            d += " ALPHA_FULL";
+            d += fragmentValue("AlphaKeyDensity") == 1.0f ? " ALPHA_ONE" : " ALPHA_FULL";
         else if (clip == 0.0f && offset == 0.0f && fragmentValue("AlphaKeyGain") == 1.1696174f &&
                  fragmentValue("AlphaKeyDensity") == 1.0f)
             d += " ALPHA_PASS";

@@ -200,6 +200,8 @@ TEST_F(ReducedProgramsGl, TheSevenLayersTakeTheReducedPrograms) {
                 EXPECT_TRUE(has(*o, "CROP_V"));
                 EXPECT_TRUE(has(*o, "INNER_V"));
             }
+            // Keyer A is opaque (INT): its alpha is the constant 1.
+            EXPECT_TRUE(has(keyer, "ALPHA_ONE"));
             // And the keyers drawn so, alone, as the full programs draw them.
             for (int layer : {1, 2}) {
                 std::vector<uint8_t> pictures[2];
