@@ -373,9 +373,23 @@ bool RenderObject::innerOutside(const int viewport[4], int box[4]) const {
     return true;
 }
 
+bool RenderObject::opaqueVariant(const std::string&) const {
+    return false;
+}
+
 void RenderObject::drawPlane(uint32_t fid, const std::string& full, const std::string& interior, bool inner,
                              const std::string& band) {
-    auto pass = [this, fid](const std::string& defines, const std::vector<std::array<int, 4>>& boxes) {
+    // Source alpha over a fixed-point target at an alpha of exactly 1 stores the source (the target's
+    // weight is 0): such a pass is drawn without blending, the same bytes without reading the target.
+    // (The full programs only, for comparison, blend as set.)
+    const bool blendBySourceAlpha = gReducedPrograms && glIsEnabled(GL_BLEND) == GL_TRUE &&
+                                    mBlendTypeSrc == GL_SRC_ALPHA &&
+                                    mBlendTypeDst == GL_ONE_MINUS_SRC_ALPHA && targetIsUnorm();
+    auto pass = [this, fid, blendBySourceAlpha](const std::string& defines,
+                                                const std::vector<std::array<int, 4>>& boxes) {
+        const bool opaque = blendBySourceAlpha && opaqueVariant(defines);
+        if (opaque)
+            glDisable(GL_BLEND);
         selectFragmentVariant(defines);
         mShaderF->bindProgram();
         // The vertex stage's values go to the pair just linked as well.
@@ -390,6 +404,8 @@ void RenderObject::drawPlane(uint32_t fid, const std::string& full, const std::s
             mVertexList->render();
         }
         disableTextureParameter(fid);
+        if (opaque)
+            glEnable(GL_BLEND);
     };
     int base[4], box[4];
     const bool scissorOn = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;

@@ -102,6 +102,11 @@ std::string RenderObjectTexMap::fragmentVariant(bool interior) const {
     return d;
 }
 
+bool RenderObjectTexMap::opaqueVariant(const std::string& defines) const {
+    auto named = [&defines](const char* name) { return defines.find(name) != std::string::npos; };
+    return mIsSrcAlpha && named(" ALPHA_ONE") && named(" WIPE_ONE") && (!mIsBorder || named(" CROP_NONE"));
+}
+
 void RenderObjectTexMap::render(int frameIndex) {
     if (!mTexture || !canDraw())
         return;
