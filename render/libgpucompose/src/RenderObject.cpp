@@ -373,9 +373,23 @@ bool RenderObject::innerOutside(const int viewport[4], int box[4]) const {
     return true;
 }
 
+bool RenderObject::opaqueVariant(const std::string&) const {
+    return false;
+}
+
 void RenderObject::drawPlane(uint32_t fid, const std::string& full, const std::string& interior, bool inner,
                              const std::string& band) {
-    auto pass = [this, fid](const std::string& defines, const std::vector<std::array<int, 4>>& boxes) {
+    // Source alpha over a fixed-point target at an alpha of exactly 1 stores the source (the target's
+    // weight is 0): such a pass is drawn without blending, the same bytes without reading the target.
+    // (The full programs only, for comparison, blend as set.)
+    const bool blendBySourceAlpha = gReducedPrograms && glIsEnabled(GL_BLEND) == GL_TRUE &&
+                                    mBlendTypeSrc == GL_SRC_ALPHA &&
+                                    mBlendTypeDst == GL_ONE_MINUS_SRC_ALPHA && targetIsUnorm();
+    auto pass = [this, fid, blendBySourceAlpha](const std::string& defines,
+                                                const std::vector<std::array<int, 4>>& boxes) {
+        const bool opaque = blendBySourceAlpha && opaqueVariant(defines);
+        if (opaque)
+            glDisable(GL_BLEND);
         selectFragmentVariant(defines);
         mShaderF->bindProgram();
         // The vertex stage's values go to the pair just linked as well.
@@ -390,6 +404,8 @@ void RenderObject::drawPlane(uint32_t fid, const std::string& full, const std::s
             mVertexList->render();
         }
         disableTextureParameter(fid);
+        if (opaque)
+            glEnable(GL_BLEND);
     };
     int base[4], box[4];
     const bool scissorOn = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
@@ -416,20 +432,51 @@ void RenderObject::drawPlane(uint32_t fid, const std::string& full, const std::s
         pass(full, {});
         return;
     }
+    using Boxes = std::vector<std::array<int, 4>>;
+    auto add = [](Boxes& to, int x0, int y0, int x1, int y1) {
+        if (x0 < x1 && y0 < y1)
+            to.push_back({x0, y0, x1 - x0, y1 - y0});
+    };
     // The boxes of the ring between an outer and an inner box (the inner one inside the outer).
-    auto ring = [](std::vector<std::array<int, 4>>& to, const int o[4], const int i[4]) {
-        auto add = [&to](int x0, int y0, int x1, int y1) {
-            if (x0 < x1 && y0 < y1)
-                to.push_back({x0, y0, x1 - x0, y1 - y0});
-        };
-        add(o[0], o[1], o[2], i[1]);
-        add(o[0], i[3], o[2], o[3]);
-        add(o[0], i[1], i[0], i[3]);
-        add(i[2], i[1], o[2], i[3]);
+    auto ring = [&add](Boxes& to, const int o[4], const int i[4]) {
+        add(to, o[0], o[1], o[2], i[1]);
+        add(to, o[0], i[3], o[2], o[3]);
+        add(to, o[0], i[1], i[0], i[3]);
+        add(to, i[2], i[1], o[2], i[3]);
+    };
+    // The same ring as the strips above and below the inner box over its columns, where the left and
+    // right ramps of a mask that is 1 inside the inner box are 1 as well, so that those strips take a
+    // variant with the vertical ramps alone, and the strips beside it over the outer box's height (in
+    // the plain composition's rings, of 4 to 16 pixels, a variant with the horizontal ramps alone
+    // beside and the corners with all four took more than they saved).
+    struct Ring {
+        Boxes across, beside;
+    };
+    auto split = [&add](Ring& r, const int o[4], const int i[4]) {
+        add(r.across, i[0], o[1], i[2], i[1]);
+        add(r.across, i[0], i[3], i[2], o[3]);
+        add(r.beside, o[0], o[1], i[0], o[3]);
+        add(r.beside, i[2], o[1], o[2], o[3]);
+    };
+    // A variant's name with the vertical ramps alone for the masks it computes.
+    auto vertical = [inner](const std::string& v) {
+        std::string d = v;
+        if (d.find(" CROP_NONE") == std::string::npos)
+            d += " CROP_V";
+        if (inner && d.find(" INNER_NONE") == std::string::npos && d.find(" INNER_ZERO") == std::string::npos)
+            d += " INNER_V";
+        return d;
+    };
+    auto passRing = [&](const std::string& variant, const Ring& r) {
+        if (!r.across.empty())
+            pass(vertical(variant), r.across);
+        if (!r.beside.empty())
+            pass(variant, r.beside);
     };
     // Boxes as x0, y0, x1, y1 from here on.
     const int outer[4] = {bx0, by0, bx1, by1}, in[4] = {ix0, iy0, ix1, iy1};
-    std::vector<std::array<int, 4>> frame, solid;
+    Boxes frame, solid;
+    Ring frameRing;
     // A solid border: inside the crop mask's interior (all crop ramps 1) and outside the inner mask
     // (one of its ramps 0), the full variant gives the border colour at the wipe factor's alpha, with
     // the picture left out; the band's sides move away from it onto whole blocks, as the interior's.
@@ -454,31 +501,31 @@ void RenderObject::drawPlane(uint32_t fid, const std::string& full, const std::s
     // it is also outside the inner mask (border colour under the crop's soft edge), inside the hole
     // the crop mask is 1 (the picture's soft edge into the border). The full program's two masks and
     // mix cost over twice the interior's per pixel; the rings are 7 to 10 percent of a keyer's plane.
-    std::vector<std::array<int, 4>> cropEdge, innerEdge;
+    Ring cropEdge, innerEdge;
     std::string cropEdgeVariant, innerEdgeVariant;
     if (banded && full.find(" INNER_") == std::string::npos) {
         cropEdgeVariant = full + " INNER_ZERO";
         innerEdgeVariant = full.find(" CROP_NONE") == std::string::npos ? full + " CROP_NONE" : full;
     }
     if (banded && !cropEdgeVariant.empty()) {
-        ring(cropEdge, outer, c);
+        // The crop's interior holds c's columns, the inner mask's (with the crop's) in's.
+        split(cropEdge, outer, c);
         ring(solid, c, h);
-        ring(innerEdge, h, in);
+        split(innerEdge, h, in);
     } else if (banded) {
         ring(frame, outer, c);
         ring(solid, c, h);
         ring(frame, h, in);
     } else {
-        ring(frame, outer, in);
+        split(frameRing, outer, in);
     }
     glEnable(GL_SCISSOR_TEST);
     pass(interior, {{ix0, iy0, ix1 - ix0, iy1 - iy0}});
     if (!solid.empty())
         pass(band, solid);
-    if (!innerEdge.empty())
-        pass(innerEdgeVariant, innerEdge);
-    if (!cropEdge.empty())
-        pass(cropEdgeVariant, cropEdge);
+    passRing(innerEdgeVariant, innerEdge);
+    passRing(cropEdgeVariant, cropEdge);
+    passRing(full, frameRing);
     if (!frame.empty())
         pass(full, frame);
     glScissor(saved[0], saved[1], saved[2], saved[3]);

@@ -78,18 +78,33 @@ void RenderObjectTexMap::updateFShaderParams() {
 
 std::string RenderObjectTexMap::fragmentVariant(bool interior) const {
     std::string d = commonFragmentVariant(mIsBorder, mIsBorder, interior);
+    // Without a border the inner edges are the crop's: the program computes that mask once.
+    if (mIsBorder && d.find(" INNER_NONE") == std::string::npos) {
+        bool same = true;
+        for (int i = 0; i < 4; ++i)
+            same = same && fragmentValue("InnerGain", i) == fragmentValue("CropGain", i) &&
+                   fragmentValue("InnerOffset", i) == fragmentValue("CropOffset", i);
+        if (same)
+            d += " INNER_CROP";
+    }
     if (mIsSrcAlpha) {
         // A key whose ramp is full for both ends of the alpha range is full for all of it.
         const float clip = fragmentValue("AlphaKeyClip");
         const float gain = fragmentValue("AlphaKeyGain") / 1.1696174f;
         const float offset = fragmentValue("AlphaKeyOffset");
+        // A full ramp at a density of 1 keys the layer opaque: the alpha is the constant 1.
         if (rampFull(gain, offset - clip * gain))
-            d += " ALPHA_FULL";
+            d += fragmentValue("AlphaKeyDensity") == 1.0f ? " ALPHA_ONE" : " ALPHA_FULL";
         else if (clip == 0.0f && offset == 0.0f && fragmentValue("AlphaKeyGain") == 1.1696174f &&
                  fragmentValue("AlphaKeyDensity") == 1.0f)
             d += " ALPHA_PASS";
     }
     return d;
+}
+
+bool RenderObjectTexMap::opaqueVariant(const std::string& defines) const {
+    auto named = [&defines](const char* name) { return defines.find(name) != std::string::npos; };
+    return mIsSrcAlpha && named(" ALPHA_ONE") && named(" WIPE_ONE") && (!mIsBorder || named(" CROP_NONE"));
 }
 
 void RenderObjectTexMap::render(int frameIndex) {

@@ -159,10 +159,18 @@ TEST_F(ReducedProgramsGl, TheSevenLayersTakeTheReducedPrograms) {
         if (keyed)
             sevenlayers::setMix(*out, 35);
         out->render(0, 0);
-        auto has = [](const RenderObject& o, const std::string& name) {
-            for (const auto& v : o.builtVariants())
-                if (v.find(name) != std::string::npos)
+        // Whether a variant built names every one of the space-separated names.
+        auto has = [](const RenderObject& o, const std::string& names) {
+            for (const auto& v : o.builtVariants()) {
+                bool all = true;
+                for (size_t at = 0; at < names.size();) {
+                    const size_t end = std::min(names.find(' ', at), names.size());
+                    all = all && v.find(names.substr(at, end - at)) != std::string::npos;
+                    at = end + 1;
+                }
+                if (all)
                     return true;
+            }
             return false;
         };
         const RenderObject& keyer =
@@ -188,7 +196,12 @@ TEST_F(ReducedProgramsGl, TheSevenLayersTakeTheReducedPrograms) {
                 }
                 EXPECT_TRUE(cropEdge) << "a plain keyer's crop edge";
                 EXPECT_TRUE(innerEdge) << "a plain keyer's inner edge";
+                // The rings' strips above and below the masks' interiors with their vertical ramps.
+                EXPECT_TRUE(has(*o, "CROP_V"));
+                EXPECT_TRUE(has(*o, "INNER_V"));
             }
+            // Keyer A is opaque (INT): its alpha is the constant 1.
+            EXPECT_TRUE(has(keyer, "ALPHA_ONE"));
             // And the keyers drawn so, alone, as the full programs draw them.
             for (int layer : {1, 2}) {
                 std::vector<uint8_t> pictures[2];
@@ -215,6 +228,13 @@ TEST_F(ReducedProgramsGl, TheSevenLayersTakeTheReducedPrograms) {
         EXPECT_TRUE(has(keyer, "ACCENT_UNITY")) << "keyed " << keyed;
         EXPECT_TRUE(has(*out->getTitle(PGMOutput::TITLE1)->getTexMapAlpha(), "INNER_NONE"))
             << "keyed " << keyed;
+        // The titles' frames (no border: one mask for crop and inner edges), above and below with the
+        // vertical ramps alone; the chroma keyers' frames so too.
+        EXPECT_TRUE(has(*out->getTitle(PGMOutput::TITLE1)->getTexMapAlpha(), "INNER_CROP CROP_V INNER_V"))
+            << "keyed " << keyed;
+        if (keyed) {
+            EXPECT_TRUE(has(keyer, "CROP_V"));
+        }
         EXPECT_TRUE(has(*out->getLogo(PGMOutput::LOGO1), "WIPE_ONE")) << "keyed " << keyed;
     }
 }

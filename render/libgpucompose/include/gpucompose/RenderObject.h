@@ -102,6 +102,10 @@ protected:
     virtual void enableTextureParameter(uint32_t fid) const;
     virtual void disableTextureParameter(uint32_t fid) const;
     virtual CGparameter getCgResourceParam(uint32_t col) const;
+    // Whether the fragment variant's alpha is the constant 1, so that blending by source alpha into a
+    // fixed-point target gives the source itself and drawPlane draws with blending off (the target's
+    // colour has a weight of 0); none of the base's.
+    virtual bool opaqueVariant(const std::string& defines) const;
 
     // Both programs built and linked into GL objects, and geometry to draw.
     bool canDraw() const;

@@ -28,6 +28,8 @@ protected:
     // alpha key is its density over the whole alpha range; ALPHA_PASS: the key keeps the source
     // alpha); `interior` for inside the masks.
     std::string fragmentVariant(bool interior) const;
+    // An alpha key of constant 1 (ALPHA_ONE), a wipe factor of 1 and no crop mask (or none at all).
+    bool opaqueVariant(const std::string& defines) const override;
 
     ParamLumaKey::Ptr mAlphaKeyParam;
     bool mIsSrcAlpha;
