@@ -252,6 +252,11 @@ struct GateCase {
     std::vector<int> channels; // access replies, in order; the other sets come first
     int opens;
 };
+// A case's parameter prints as its name: the default printer dumps the record's bytes, padding among
+// them, which the memory checker reports as reads of uninitialised memory in every case's process.
+void PrintTo(const GateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GateTable : public MainControllerTest, public ::testing::WithParamInterface<GateCase> {};
 
@@ -427,6 +432,9 @@ struct ChangeCase {
     std::vector<std::pair<char, bool>> calls; // c camera widget, i input tab, p media player tab
     std::vector<std::string> sent;
 };
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ChangeOnlyTable : public MainControllerTest, public ::testing::WithParamInterface<ChangeCase> {};
 
@@ -507,6 +515,9 @@ struct LoadCase {
     int state;
     std::vector<std::string> emitted;
 };
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LoadStateTable : public ::testing::TestWithParam<LoadCase> {};
 
