@@ -199,6 +199,7 @@ void GPUVideoUIController::initialize(SystemSetupDef::emSystemFormat format) {
         return;
     // A second system format restarts the renderer in it, with what the first one was given.
     stopRenderer();
+    mFramed.store(false);
     mStartIsRestart = mRenderer && mController;
     mFormat = format;
     if (!mRenderer)
@@ -359,9 +360,11 @@ void GPUVideoUIController::unInitialize() {
 void GPUVideoUIController::onRenderDone() {
     // Counted before the flags are read: a stop that set its flag waits for this notice to end.
     ++mNotices;
-    if (!mShuttingDown.load() && !mRestarting.load())
+    if (!mShuttingDown.load() && !mRestarting.load()) {
+        mFramed.store(true);
         if (IVideoViewManager* l = mListener.load())
             l->onGPURenderDone();
+    }
     --mNotices;
 }
 
