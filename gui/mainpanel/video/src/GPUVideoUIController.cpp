@@ -114,6 +114,7 @@ void GPUVideoUIController::resetForTest() {
     mController.reset();
     mRenderer.reset();
     mListener.store(nullptr);
+    mFramed.store(false);
     mShuttingDown.store(false);
     mRestarting.store(false);
     mRunning = false;
