@@ -494,8 +494,10 @@ void SceneViewWidget::disableOperation(bool disable) {
     }
 }
 
+// The rows not built yet take the language's font and the name when they are built, as these do
+// here: a change builds none of them (the back-end's language answer at every start built all 99
+// rows before the window's first frame).
 void SceneViewWidget::changeSystemLanguage() {
-    buildAllRows();
     if (mMenu) {
         if (mFont) {
             mFont->setPixelSize(28);
