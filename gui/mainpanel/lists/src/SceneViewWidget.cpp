@@ -128,8 +128,16 @@ void SceneViewWidget::initItemList() {
     setUpdatesEnabled(true);
     update();
     updateVideoViewForInit();
-    if (!mPending.empty())
-        QMetaObject::invokeMethod(this, "buildSomePendingRows", Qt::QueuedConnection);
+    // Built once the list has been drawn: queued from here, the window's first frame waited for every
+    // row, the events of the window's show coming after them.
+    mPendingAfterPaint = !mPending.empty();
+}
+
+void SceneViewWidget::paintEvent(QPaintEvent*) {
+    if (!mPendingAfterPaint)
+        return;
+    mPendingAfterPaint = false;
+    QMetaObject::invokeMethod(this, "buildSomePendingRows", Qt::QueuedConnection);
 }
 
 void SceneViewWidget::buildRows(int count) {
