@@ -128,8 +128,16 @@ void SceneViewWidget::initItemList() {
     setUpdatesEnabled(true);
     update();
     updateVideoViewForInit();
-    if (!mPending.empty())
-        QMetaObject::invokeMethod(this, "buildSomePendingRows", Qt::QueuedConnection);
+    // Built once the list has been drawn: queued from here, the window's first frame waited for every
+    // row, the events of the window's show coming after them.
+    mPendingAfterPaint = !mPending.empty();
+}
+
+void SceneViewWidget::paintEvent(QPaintEvent*) {
+    if (!mPendingAfterPaint)
+        return;
+    mPendingAfterPaint = false;
+    QMetaObject::invokeMethod(this, "buildSomePendingRows", Qt::QueuedConnection);
 }
 
 void SceneViewWidget::buildRows(int count) {
@@ -494,8 +502,10 @@ void SceneViewWidget::disableOperation(bool disable) {
     }
 }
 
+// The rows not built yet take the language's font and the name when they are built, as these do
+// here: a change builds none of them (the back-end's language answer at every start built all 99
+// rows before the window's first frame).
 void SceneViewWidget::changeSystemLanguage() {
-    buildAllRows();
     if (mMenu) {
         if (mFont) {
             mFont->setPixelSize(28);

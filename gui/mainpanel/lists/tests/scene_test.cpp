@@ -162,6 +162,51 @@ TEST_F(SceneTest, AStartBuildsAScreenOfRowsAndTheRestAfterIt) {
     EXPECT_EQ(list->topRow()->getSceneID(), 30);
 }
 
+// The rows after the first screen wait for the list's first paint: built from queued calls at once,
+// they held the window's first frame back until every row was there.
+TEST_F(SceneTest, TheRestOfTheRowsWaitForTheListsFirstPaint) {
+    for (int id = 1; id <= 40; ++id)
+        controller.scenes.push_back(still(id));
+    window.reset(vxtest::exposedWindow(543, 997));
+    list = new SceneViewWidget(nullptr, &font, window.get());
+    list->hide();
+    list->setController(&controller);
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(list->count(), 8);
+    list->show();
+    for (int i = 0; i < 100 && list->count() < 40; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(list->count(), 40);
+}
+
+// A change of the system language builds no row: the rows built later take the language's font and
+// their names as those built before take them at the change (the back-end's language answer at every
+// start built all 99 rows before the window's first frame).
+TEST_F(SceneTest, ALanguageChangeBuildsNoRowAndLaterRowsTakeItsFont) {
+    for (int id = 1; id <= 40; ++id)
+        controller.scenes.push_back(still(id));
+    window.reset(vxtest::exposedWindow(543, 997));
+    list = new SceneViewWidget(nullptr, &font, window.get());
+    list->show();
+    list->setController(&controller);
+    ASSERT_EQ(list->count(), 8);
+    font.setFamily(QStringLiteral("DFHeiW5-A")); // what the window does to the panel's font first
+    font.setPixelSize(12);
+    list->changeSystemLanguage();
+    EXPECT_EQ(list->count(), 8);
+    for (int i = 0; i < 100 && list->count() < 40; ++i)
+        QApplication::processEvents();
+    ASSERT_EQ(list->count(), 40);
+    for (SceneItemWidget* r : list->rows()) {
+        SCOPED_TRACE(r->getSceneID());
+        const QFont shown = r->label()->getNameLabel()->font();
+        EXPECT_EQ(shown.family(), font.family());
+        EXPECT_EQ(shown.pixelSize(), 28);
+        EXPECT_EQ(r->label()->getName(), QString("Scene %1").arg(r->getSceneID()));
+    }
+}
+
 TEST_F(SceneTest, VideoIdsFromThePortAndWarningMarksByInput) {
     SceneRef plain = live(1, 1003);
     SceneRef effect = live(2, 1003);

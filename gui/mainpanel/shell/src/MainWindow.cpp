@@ -231,10 +231,6 @@ MainWindow::MainWindow(QApplication* app, QWidget* parent) : QMainWindow(parent)
     }
     mKeyMap.clear();
     CreateMap();
-    // Once the window is built, not while: the renderer renders its frames from its set-up on, and
-    // a start within the construction took the processor from it. Its set-up now runs while the
-    // panel waits for the back-end's format.
-    startRendererEarly();
 }
 
 MainWindow::~MainWindow() {
@@ -292,6 +288,10 @@ void MainWindow::initializeUI() {
     mShareWidget = new QGLWidget(c);
     mShareWidget->setGeometry(0, 0, 1, 1);
     mShareWidget->hide();
+    // The renderer's set-up (its test pictures, outputs and programs, some 0.2 s) runs on its own
+    // thread while the GUI thread builds the rest of the window: started once the window was built,
+    // NEXT's first texture waited for it well after the window's first frame.
+    startRendererEarly();
     mTopContainer = new PGMView(mShareWidget, c);
     mTopContainer->setGeometry(587, 96, 746, 420);
     mBottomContainer = new PGMView(mShareWidget, c);
@@ -735,6 +735,11 @@ void MainWindow::initializeVideoView(emSystemFormat format) {
     mPgmView->update();
     mVideoViewManager->addPGMVideoView(mPgmView);
     mVideoViewManager->addNextVideoView(mNextView);
+    // A renderer started early has frames by now: the views take its textures at once, as at a
+    // frame's notice, rather than after the events queued before the next one (the window's build
+    // and first paint, the back-end's first batches); NEXT's first paint then shows its picture.
+    if (binding->hasRenderedFrame())
+        mVideoViewManager->slotVideoViewOnGPURenderDone();
     connectPaneViews();
 }
 

@@ -1077,7 +1077,8 @@ struct CountingTextures : mpvideo_testing::FixedTextures {
 };
 
 // The panel keeps the format the back-end reported last; on its next start the renderer starts in it
-// once the window is built (its set-up then overlaps the wait for the back-end), the back-end's same
+// while the window is built (its set-up then overlaps the build and the wait for the back-end), the
+// back-end's same
 // format keeps that renderer, another one restarts it. A kept file that is damaged, or no file at all,
 // starts nothing before the back-end has spoken, and holds nothing.
 TEST_F(MainWindowTest, TheLastSystemFormatStartsTheRendererBeforeTheBackEndSpeaks) {
@@ -1154,6 +1155,42 @@ TEST_F(MainWindowTest, TheLastSystemFormatStartsTheRendererBeforeTheBackEndSpeak
         }
         // The renderer that runs hands its frames to the views.
         EXPECT_NE(counting->done, nullptr);
+    }
+}
+
+// A renderer started in the kept format has frames before the back-end speaks: NEXT takes the last
+// frame's texture as the format comes, not after the events queued before the next frame's notice
+// (they held NEXT's first picture back some 0.1 s after the window's first frame); before any frame
+// it has none to take.
+TEST_F(MainWindowTest, NextTakesTheEarlyRenderersTextureAsTheFormatComes) {
+    const std::filesystem::path kept = tempRoot.data() / "mainpanel" / "LastSystemFormat";
+    GPUVideoUIController* binding = GPUVideoUIController::getGPUVideoUIControllerInstance();
+    for (const bool framed : {true, false}) {
+        SCOPED_TRACE(framed ? "a frame before the format" : "no frame yet");
+        binding->unInitialize();
+        window.reset();
+        binding->resetForTest();
+        MainMessageController::clearInstance();
+        MainMessageController::getInstance()->initialize(factory.get());
+        shelltest::gFakeMain = main.get();
+        shelltest::gFakeNext = next.get();
+        std::filesystem::remove_all(kept);
+        tempRoot.writeFile(kept, "SYSTEM_FORMAT_60\n");
+        auto counting = std::make_shared<CountingTextures>();
+        textures = counting;
+        textures->monitors = {1, 2};
+        textures->thumbnails.assign(10, 3);
+
+        window = std::make_unique<MainWindow>();
+        binding->waitForStart();
+        ASSERT_EQ(counting->started(), std::vector<uint32_t>{2});
+        ASSERT_NE(counting->done, nullptr);
+        if (framed)
+            counting->done(counting->doneData);
+        emit main->signalsInitializeNextCtrl();
+        emit main->signalSystemFormatFinish(SystemSetupDef::SYSTEM_FORMAT_60);
+        ASSERT_NE(window->videoViewManager(), nullptr);
+        EXPECT_EQ(window->nextView()->textureId(), framed ? 2u : GLVideoView::kNoTexture);
     }
 }
 

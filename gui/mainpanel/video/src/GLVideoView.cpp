@@ -76,15 +76,22 @@ void GLVideoView::resizeEvent(QResizeEvent* e) {
 }
 
 void GLVideoView::paintGL() {
-    if (mVideoId == 10 || mVideoId == 11 || mTextureId == kNoTexture) {
+    if (mVideoId == 11) {
         QPainter p(this);
-        if (mVideoId == 11) {
-            p.drawImage(
-                0, 0,
-                QImage(mPaintOpacity ? QStringLiteral(":/ColorBalck") : QStringLiteral(":/ColorBarImage")));
-            return;
-        }
-        p.fillRect(rect(), Qt::black);
+        p.drawImage(0, 0,
+                    QImage(mPaintOpacity ? QStringLiteral(":/ColorBalck") : QStringLiteral(":/ColorBarImage")));
+        return;
+    }
+    if (mVideoId == 10 || mTextureId == kNoTexture) {
+        // Black over the whole view by a clear: a painter's fill made the software renderer build
+        // and compile the paint engine's fill program in each view's context, on the GUI thread
+        // (some 40-50 ms of it before NEXT's first texture, over the panes', NEXT's and PGM's views).
+        GLfloat was[4] = {0, 0, 0, 0};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, was);
+        glViewport(0, 0, width() * devicePixelRatio(), height() * devicePixelRatio());
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(was[0], was[1], was[2], was[3]);
     } else {
         glViewport(0, 0, width() * devicePixelRatio(), height() * devicePixelRatio());
         drawTexture(QRectF(-1, -1, 2, 2), mTextureId, GL_TEXTURE_2D);

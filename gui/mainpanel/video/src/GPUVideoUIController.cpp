@@ -114,6 +114,7 @@ void GPUVideoUIController::resetForTest() {
     mController.reset();
     mRenderer.reset();
     mListener.store(nullptr);
+    mFramed.store(false);
     mShuttingDown.store(false);
     mRestarting.store(false);
     mRunning = false;
@@ -199,6 +200,7 @@ void GPUVideoUIController::initialize(SystemSetupDef::emSystemFormat format) {
         return;
     // A second system format restarts the renderer in it, with what the first one was given.
     stopRenderer();
+    mFramed.store(false);
     mStartIsRestart = mRenderer && mController;
     mFormat = format;
     if (!mRenderer)
@@ -359,9 +361,11 @@ void GPUVideoUIController::unInitialize() {
 void GPUVideoUIController::onRenderDone() {
     // Counted before the flags are read: a stop that set its flag waits for this notice to end.
     ++mNotices;
-    if (!mShuttingDown.load() && !mRestarting.load())
+    if (!mShuttingDown.load() && !mRestarting.load()) {
+        mFramed.store(true);
         if (IVideoViewManager* l = mListener.load())
             l->onGPURenderDone();
+    }
     --mNotices;
 }
 

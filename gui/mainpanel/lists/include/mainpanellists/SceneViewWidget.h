@@ -77,7 +77,7 @@ public slots:
     void slotShowWarningInfo(int32_t sceneID, bool needShow);
 
 protected:
-    void paintEvent(QPaintEvent*) override {}
+    void paintEvent(QPaintEvent*) override;
     void showEvent(QShowEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void onTranslateVidodEndEventToMouse(QObject* obj, QVidodEvent* e, QPoint& p) override;
@@ -130,6 +130,8 @@ private:
     QList<SceneItemWidget*> mRows;
     // The scenes whose rows come after the first ones, built once the window has been drawn.
     ISceneController::SceneList mPending;
+    // The list has not been drawn since its rows were read: the pending ones wait for its paint.
+    bool mPendingAfterPaint = false;
     std::set<GLVideoView*> mShownViews;
     QList<int> mNoResponse;
     ISceneController* mController = nullptr;

@@ -67,6 +67,8 @@ public:
     virtual std::wstring GetVersion() = 0;
     virtual void setAutoChromaKeySampleArea(SceneCommonDefine::tagChromakeyAutoArea area) = 0;
     virtual void getChromakeyAutoInfo(SceneCommonDefine::tagChromakeyAutoInfo& info) = 0;
+    // Whether the running renderer has finished a frame since its start (its textures hold a picture).
+    virtual bool hasRenderedFrame() const { return false; }
 };
 
 class GPUVideoUIController : public IGPUVideoUIController {
@@ -96,6 +98,7 @@ public:
     std::wstring GetVersion() override;
     void setAutoChromaKeySampleArea(SceneCommonDefine::tagChromakeyAutoArea area) override;
     void getChromakeyAutoInfo(SceneCommonDefine::tagChromakeyAutoInfo& info) override;
+    bool hasRenderedFrame() const override { return mRunning && mFramed.load(); }
 
     // Frames of a transition of `duration` sixtieths of a second at the system format (at least 1).
     static int transitionFrames(float duration, SystemSetupDef::emSystemFormat format);
@@ -165,6 +168,8 @@ private:
     std::atomic<bool> mRestarting{false};
     // Render-thread notices under way (entered before the flags are read).
     std::atomic<int> mNotices{0};
+    // A frame notice came from the renderer of the current start.
+    std::atomic<bool> mFramed{false};
     bool mRunning = false;
     bool mStarting = false;
     bool mStartIsRestart = false;
