@@ -5,7 +5,8 @@
 // fresh box) and one at the lists' maxima, filled through its back-end as the panels fill it (99 scenes,
 // 99 projects, 990 titles; STARTUP_FILLED=0 leaves it out, another size of filledroot.py's names one).
 // On the factory root every other round starts the panel as on a fresh data root of its own (without
-// what it keeps there from its last run); the others start it as it starts every day. Goals: the
+// what it keeps there from its last run); the others start it as it starts every day (each root has had
+// one uncounted start before the rounds, so the first of them is an everyday one too). Goals: the
 // everyday start at most 0.5 s on either root, the panel's very first start at most 2.0 s (the median
 // of those rounds and the far quartile). For a look at where the time goes:
 // STARTUP_ROUNDS=n runs n rounds, STARTUP_TRACE=1 copies every line the programs print to standard
@@ -210,6 +211,18 @@ void BM_Startup(benchmark::State& state) {
                         r + 1, o, what, p);
             std::fflush(stdout);
         };
+        // One uncounted start on each root, and of the bare program, before the rounds: an everyday
+        // start finds what the panel kept at its last run (the system format its renderer starts in at
+        // once among it), which a root made for this run holds only after one, so without it the first
+        // round of each root was a first start counted as an everyday one.
+        for (Root* root : {&gFactory, &gFilled}) {
+            if (!root->backend || !failure.empty())
+                continue;
+            select(*root);
+            timeToMarker(STARTUP_PANEL, "NEXT painted its first renderer texture at monotonic ", failure, true);
+        }
+        if (failure.empty())
+            bare();
         for (int r = 0; r < kRounds && failure.empty(); ++r) {
             const bool first = r % 2 == 1;
             round(r, gFactory, first, first ? fresh : everyday,
