@@ -184,6 +184,18 @@ class PowerCutRun(unittest.TestCase):
         return powercut.stray_files(self.system.data) + [os.path.join(etc, ".resolv.conf.Ab12Cd"),
                                                           os.path.join(etc, "sysconfig/.network.x0Y1z2")]
 
+    def said_of(self, strays):
+        """What the run said of files a start left (once, under load, the titler's two planted picture
+        twins outlived a start): the system log's lines that name them and the titler's sweep counts of
+        every start, and the end of the titler's output."""
+        names = [os.path.basename(p) for p in strays]
+        said = lambda text: [line for line in text.splitlines()
+                             if any(n in line for n in names) or "Titler 211" in line][-30:]
+        titler = self.system.run.output("VX2Titler")
+        return "\n".join(["the system log on the files left and the titler's sweeps:"] +
+                          said(self.system.run.log()) + ["the titler's output on them:"] + said(titler) +
+                          ["the end of the titler's output:", titler[-2000:]])
+
     def test_c_no_half_written_file_outlives_a_start(self):
         planted = self.plant()
         self.assertEqual(len(planted), 8, planted)
@@ -197,7 +209,8 @@ class PowerCutRun(unittest.TestCase):
         self.assertEqual(powercut.stray_files(kept), [])
         self.system.cut()
         self.system.start()
-        self.assertEqual(powercut.stray_files(self.system.data), [])
+        strays = powercut.stray_files(self.system.data)
+        self.assertEqual(strays, [], self.said_of(strays))
         self.assertEqual([p for p in planted if os.path.exists(p)], [])
         # Cuts of every program at once in the middle of saves; each following start leaves none.
         rng = random.Random(176)
