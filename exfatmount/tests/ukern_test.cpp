@@ -246,6 +246,25 @@ char patternAt(uint64_t i) {
     return static_cast<char>((i >> 9) * 31 + (i & 0xff));
 }
 
+// A medium of size bytes in the folder, each byte its patternAt.
+std::string patternImage(TempDir& dir, uint64_t size) {
+    std::string p = dir.file("dev.img");
+    std::string bytes(size, '\0');
+    for (uint64_t i = 0; i < size; ++i)
+        bytes[i] = patternAt(i);
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+}
+
+// Whether the file system of path takes O_DIRECT reads (a case of the direct path is skipped where not).
+bool takesDirectReads(const std::string& path) {
+    int direct = open(path.c_str(), O_RDONLY | O_DIRECT);
+    if (direct < 0)
+        return false;
+    close(direct);
+    return true;
+}
+
 // One transfer of the direct path, as file data moves: B_READ or a write of the buffer.
 int transfer(ukdev* dev, uint64_t off, uint8_t* mem, size_t n, bool read) {
     buf b;
@@ -281,17 +300,9 @@ bool hostHolds(const std::string& path, uint64_t off) {
 TEST(HostLayer, HintedBlocksAreReadAheadInPiecesAndWritesOverThemAreSeen) {
     TempDir dir;
     const uint64_t size = 8 << 20;
-    std::string p = dir.file("dev.img");
-    {
-        std::string bytes(size, '\0');
-        for (uint64_t i = 0; i < size; ++i)
-            bytes[i] = patternAt(i);
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
-    int direct = open(p.c_str(), O_RDONLY | O_DIRECT);
-    if (direct < 0)
+    std::string p = patternImage(dir, size);
+    if (!takesDirectReads(p))
         GTEST_SKIP() << "the test folder's file system has no O_DIRECT reads";
-    close(direct);
     std::string expect = readAt(p, 0, size);
     ukdev* dev;
     ASSERT_EQ(ukdev_open(p.c_str(), false, &dev), 0);
@@ -358,10 +369,8 @@ TEST(HostLayer, AReadOfPagesTheHostHoldsLeavesTheNextReadsPastItsCache) {
     TempDir dir;
     const uint64_t size = 1 << 20;
     std::string p = makeFile(dir, size, 'h');
-    int direct = open(p.c_str(), O_RDONLY | O_DIRECT);
-    if (direct < 0)
+    if (!takesDirectReads(p))
         GTEST_SKIP() << "the test folder's file system has no O_DIRECT reads";
-    close(direct);
     {
         int fd = open(p.c_str(), O_RDONLY);
         ASSERT_GE(fd, 0);
@@ -401,17 +410,9 @@ TEST(HostLayer, AReadOfPagesTheHostHoldsLeavesTheNextReadsPastItsCache) {
 TEST(HostLayer, DirectReadsOneAfterAnotherEachBringTheirOwnPage) {
     TempDir dir;
     const uint64_t size = 8 << 20;
-    std::string p = dir.file("dev.img");
-    {
-        std::string bytes(size, '\0');
-        for (uint64_t i = 0; i < size; ++i)
-            bytes[i] = patternAt(i);
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
-    int direct = open(p.c_str(), O_RDONLY | O_DIRECT);
-    if (direct < 0)
+    std::string p = patternImage(dir, size);
+    if (!takesDirectReads(p))
         GTEST_SKIP() << "the test folder's file system has no O_DIRECT reads";
-    close(direct);
     const std::string expect = readAt(p, 0, size);
     ukdev* dev;
     ASSERT_EQ(ukdev_open(p.c_str(), true, &dev), 0);

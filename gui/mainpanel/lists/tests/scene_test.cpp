@@ -99,6 +99,16 @@ protected:
         list->setVideoViewManager(&views);
         QApplication::processEvents();
     }
+    // n still scenes and a list a window high, shown or not, with no event handled yet (the rows it
+    // builds before and after the first events are what the start cases count).
+    void stillsInAList(int n, bool shown) {
+        for (int id = 1; id <= n; ++id)
+            controller.scenes.push_back(still(id));
+        window.reset(vxtest::exposedWindow(543, 997));
+        list = new SceneViewWidget(nullptr, &font, window.get());
+        list->setVisible(shown);
+        list->setController(&controller);
+    }
     QList<int> shownOrder() {
         QList<int> ids;
         for (auto* r : list->displayedRows())
@@ -142,12 +152,7 @@ protected:
 // top one; the others come with the events that follow (at 99 scenes the rows were a good part of
 // the main panel's work before its first frame). A status that names no scene builds nothing more.
 TEST_F(SceneTest, AStartBuildsAScreenOfRowsAndTheRestAfterIt) {
-    for (int id = 1; id <= 40; ++id)
-        controller.scenes.push_back(still(id));
-    window.reset(vxtest::exposedWindow(543, 997));
-    list = new SceneViewWidget(nullptr, &font, window.get());
-    list->show();
-    list->setController(&controller);
+    stillsInAList(40, true);
     EXPECT_EQ(list->count(), 8);
     controller.current = -1;
     controller.top = 30;
@@ -165,12 +170,7 @@ TEST_F(SceneTest, AStartBuildsAScreenOfRowsAndTheRestAfterIt) {
 // The rows after the first screen wait for the list's first paint: built from queued calls at once,
 // they held the window's first frame back until every row was there.
 TEST_F(SceneTest, TheRestOfTheRowsWaitForTheListsFirstPaint) {
-    for (int id = 1; id <= 40; ++id)
-        controller.scenes.push_back(still(id));
-    window.reset(vxtest::exposedWindow(543, 997));
-    list = new SceneViewWidget(nullptr, &font, window.get());
-    list->hide();
-    list->setController(&controller);
+    stillsInAList(40, false);
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
     EXPECT_EQ(list->count(), 8);
@@ -184,12 +184,7 @@ TEST_F(SceneTest, TheRestOfTheRowsWaitForTheListsFirstPaint) {
 // their names as those built before take them at the change (the back-end's language answer at every
 // start built all 99 rows before the window's first frame).
 TEST_F(SceneTest, ALanguageChangeBuildsNoRowAndLaterRowsTakeItsFont) {
-    for (int id = 1; id <= 40; ++id)
-        controller.scenes.push_back(still(id));
-    window.reset(vxtest::exposedWindow(543, 997));
-    list = new SceneViewWidget(nullptr, &font, window.get());
-    list->show();
-    list->setController(&controller);
+    stillsInAList(40, true);
     ASSERT_EQ(list->count(), 8);
     font.setFamily(QStringLiteral("DFHeiW5-A")); // what the window does to the panel's font first
     font.setPixelSize(12);

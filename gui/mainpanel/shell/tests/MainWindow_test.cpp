@@ -94,6 +94,17 @@ private:
 
 class MainWindowTest : public shelltest::ShellTest {
 protected:
+    // No window, a renderer binding as at the process's start and the message controller made anew, so
+    // that a case's next window starts as the panel starts.
+    void windowStartsOver(GPUVideoUIController* binding) {
+        binding->unInitialize();
+        window.reset();
+        binding->resetForTest();
+        MainMessageController::clearInstance();
+        MainMessageController::getInstance()->initialize(factory.get());
+        shelltest::gFakeMain = main.get();
+        shelltest::gFakeNext = next.get();
+    }
     void SetUp() override {
         ShellTest::SetUp();
         if (xvfb::XvfbEnvironment::display().empty())
@@ -1113,13 +1124,7 @@ TEST_F(MainWindowTest, TheLastSystemFormatStartsTheRendererBeforeTheBackEndSpeak
     GPUVideoUIController* binding = GPUVideoUIController::getGPUVideoUIControllerInstance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kept ? c.kept : "(no file)");
-        binding->unInitialize();
-        window.reset();
-        binding->resetForTest();
-        MainMessageController::clearInstance();
-        MainMessageController::getInstance()->initialize(factory.get());
-        shelltest::gFakeMain = main.get();
-        shelltest::gFakeNext = next.get();
+        windowStartsOver(binding);
         std::filesystem::remove_all(kept);
         if (c.kept && std::string(c.kept) == "<pipe>") {
             std::filesystem::create_directories(kept.parent_path());
@@ -1167,13 +1172,7 @@ TEST_F(MainWindowTest, NextTakesTheEarlyRenderersTextureAsTheFormatComes) {
     GPUVideoUIController* binding = GPUVideoUIController::getGPUVideoUIControllerInstance();
     for (const bool framed : {true, false}) {
         SCOPED_TRACE(framed ? "a frame before the format" : "no frame yet");
-        binding->unInitialize();
-        window.reset();
-        binding->resetForTest();
-        MainMessageController::clearInstance();
-        MainMessageController::getInstance()->initialize(factory.get());
-        shelltest::gFakeMain = main.get();
-        shelltest::gFakeNext = next.get();
+        windowStartsOver(binding);
         std::filesystem::remove_all(kept);
         tempRoot.writeFile(kept, "SYSTEM_FORMAT_60\n");
         auto counting = std::make_shared<CountingTextures>();
