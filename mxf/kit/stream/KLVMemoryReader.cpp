@@ -26,15 +26,6 @@ struct Bounded {
     bool pack;
 };
 
-// The bytes of a word in memory, first byte highest, as a number.
-inline uint64_t toBigEndian(uint64_t word) {
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    return __builtin_bswap64(word);
-#else
-    return word;
-#endif
-}
-
 // Set at every event, as the stream reader's teller sets its own: kept inline, where the stream's
 // locator is a call away.
 using MemoryLocator = KLVMemoryReader::PositionLocator;
@@ -147,9 +138,7 @@ public:
                     if (unsigned(first - 0x81) > 7)
                         break;
                     unsigned const n = first & 0x7F;
-                    uint64_t word = 0;
-                    std::memcpy(&word, u + 17, sizeof word);
-                    length = toBigEndian(word) >> (64 - 8 * n);
+                    length = berLongLength(u + 17, n);
                     head += n;
                 }
                 if (length > left - head)
@@ -442,9 +431,7 @@ private:
                 invalidForm(first);
             form = first;
             unsigned const n = first & 0x7F;
-            uint64_t word = 0;
-            std::memcpy(&word, p + 1, sizeof word);
-            length = toBigEndian(word) >> (64 - 8 * n);
+            length = berLongLength(p + 1, n);
             move(n);
         }
         if (form != form_)

@@ -27,6 +27,17 @@ public:
 // fixed-length pack or a local set of a coding the kit reads, the length in short form or in one
 // of the long forms 0x81 to 0x88, the element whole within the bytes. False for anything else,
 // which the reader's own checks take (and report, or refuse, as ever).
+// The BER long form's n length bytes (1 to 8) at at, read as one 8-byte word: the caller holds 8
+// bytes there.
+[[gnu::always_inline]] inline uint64_t berLongLength(unsigned char const* at, unsigned n) {
+    uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    word = __builtin_bswap64(word);
+#endif
+    return word >> (64 - 8 * n);
+}
+
 struct KLVPlainHead {
     uint64_t length;
     std::size_t head;
@@ -53,12 +64,7 @@ struct KLVPlainHead {
         if (unsigned(first - 0x81) > 7)
             return false;
         if (rest >= 25) {
-            uint64_t word = 0;
-            std::memcpy(&word, u + 17, sizeof word);
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-            word = __builtin_bswap64(word);
-#endif
-            length = word >> (64 - 8 * n);
+            length = berLongLength(u + 17, n);
         } else {
             if (rest < 17 + n)
                 return false;

@@ -414,12 +414,7 @@ namespace {
         unsigned const n = first - 0x80;
         if (n - 1 > 7)
             return false;
-        uint64_t word = 0;
-        std::memcpy(&word, u + 17, sizeof word);
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-        word = __builtin_bswap64(word);
-#endif
-        length = word >> (64 - 8 * n);
+        length = berLongLength(u + 17, n);
         head = 17 + n;
         form = static_cast<unsigned char>(first);
     }
