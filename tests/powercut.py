@@ -43,6 +43,8 @@ PROJECTS = "IProjectDataManager"
 # picture twin (".~<name>"), a replacement folder a project save or load builds beside its target.
 TEMPORARY = re.compile(r"^\..+\.[A-Za-z0-9]{6}$")
 TWIN = re.compile(r"^\.~")
+# The titler's line once it has removed the picture twins at its start (before it serves anyone).
+SWEPT = re.compile(r"Titler 211: \d+ picture files of title saves cut short removed")
 
 
 def stray_files(data_root):
@@ -107,13 +109,14 @@ class System:
         """A start of the whole system; returns once the back-end serves its panels, the titler (the last
         program) is up and the back-end is registered at the recording service."""
         env = dict(dict(UCS_HOST_LOG="1", RECSVC_HOST_LOG="1", MAINPANEL_HOST_LOG="1", TITLER_HOST_LOG="1"), **env)
+        self.forget_outputs()
         self.run.start(**env)
         wait_until(lambda: "UCS is initialized success" in self.run.output("UnitControlService") or
                    self.ended(), "the back-end's start", guard=180)
         if self.ended():
             raise AssertionError("the run ended while starting:\n" + "\n".join(self.run.lines[-30:]))
         # The titler's start is over once it has removed what title saves cut short left.
-        wait_until(lambda: "Titler 211: " in self.run.output("VX2Titler"), "the titler's start", guard=120)
+        wait_until(lambda: SWEPT.search(self.run.output("VX2Titler")), "the titler's start", guard=120)
         wait_until(accepts, "the back-end's endpoint")
         # One listener for every run: the back-end of each start connects to it anew.
         if self.panel is None:
@@ -127,6 +130,19 @@ class System:
                 self.panel.register_notify(interface, cid, adapter=adapter + 1)
             self.ids[interface] = (cid, adapter)
         self.wait_recording_service()
+
+    def forget_outputs(self):
+        """The programs' outputs of the last start go. run.sh makes each program's output file anew in the
+        child it forks for that program, which on a busy machine may run well after run.sh has said that
+        everything is started: until then the file still holds what the last start wrote, and a line of
+        the last start read there (the back-end ready, the titler's sweep) would count for this one."""
+        try:
+            names = os.listdir(self.run.logs)
+        except FileNotFoundError:
+            return
+        for name in names:
+            if name.endswith(".out"):
+                os.remove(os.path.join(self.run.logs, name))
 
     def ended(self):
         return self.run.proc is not None and self.run.proc.poll() is not None
