@@ -14,6 +14,7 @@
 #include <cmnfw/CommonFunction.h>
 #include <fixtures/FreePort.h>
 #include <j4sys.h>
+#include <ptc/DropLog.h>
 #include <ptc/ModuleId.h>
 
 #include <IShowTitlerController.h>
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <clocale>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -459,3 +461,106 @@ TEST_F(TitlerTest, AbsentPeersAreReportedAndGivenUpAfterSixtySeconds) {
     UNINIT_LOGGING();
     PTC::setIdentityBase(1000);
 }
+
+// ---- how a create of the main panel ends, as the log tells it -----------------------------------
+
+namespace {
+// The drop log's clock for these cases: each case starts two seconds after the last line, so that the
+// one-line-a-second bound of each kind never hides a case's line.
+PTC::DropLog::TimePoint gCreateLinesNow{};
+PTC::DropLog::TimePoint createLinesNow() {
+    return gCreateLinesNow;
+}
+
+struct CreateEndCase {
+    const char* name;
+    bool registered;                                 // a client registered for the result
+    bool create;                                     // a create was asked for
+    std::function<void(EditContextController&)> end; // the way it ends
+    const char* line;                                // the line of that end; nullptr: no line
+    int results;                                     // results the client got
+};
+void PrintTo(const CreateEndCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+_SHOW_TITLER_PARAMTER editOf(const std::wstring& path) {
+    _SHOW_TITLER_PARAMTER edit;
+    edit.type = CALL_TITLER_INPUT;
+    edit.path = path;
+    return edit;
+}
+
+const CreateEndCase kCreateEnds[] = {
+    {"ResultSent", true, true, [](EditContextController& c) { c.sentITitlerCallBack(L"/none"); },
+     "Titler 204: create result sent: 0 titles", 1},
+    {"NoClient", false, true, [](EditContextController& c) { c.sentITitlerCallBack(L"/none"); },
+     "Titler 202: create ended with no client registered for its result", 0},
+    {"Cancelled", true, true, [](EditContextController& c) { c.setITitlerNoCallBack("cancelled"); },
+     "Titler 203: create request ended without a result (cancelled)", 0},
+    {"TakenOverByAnEdit", true, true,
+     [](EditContextController& c) {
+         c.showTitlerEdit(editOf(L"/none/a.xml"));
+         c.sentITitlerCallBack(L"/none");
+     },
+     "Titler 203: create request ended without a result (an edit was asked for)", 0},
+    {"AnEditWithoutACreate", true, false,
+     [](EditContextController& c) {
+         c.showTitlerEdit(editOf(L"/none/a.xml"));
+         c.sentITitlerCallBack(L"/none");
+     },
+     nullptr, 0},
+    {"ACancelWithoutACreate", true, false, [](EditContextController& c) { c.setITitlerNoCallBack("cancelled"); },
+     nullptr, 0},
+};
+
+class CreateEndTable : public TitlerTest, public ::testing::WithParamInterface<CreateEndCase> {};
+} // namespace
+
+TEST_P(CreateEndTable, EachEndOfACreateWritesItsLineAndOnlyThat) {
+    const CreateEndCase& c = GetParam();
+    // (after any line of the steady clock, which an earlier case of this process may have written)
+    gCreateLinesNow = std::max(gCreateLinesNow, std::chrono::steady_clock::now()) + std::chrono::seconds(2);
+    PTC::DropLog::setClock(&createLinesNow);
+    INIT_LOGGING(L"titler_tests");
+    {
+        std::lock_guard<std::mutex> lock(gLogLock);
+        gLogLines.clear();
+    }
+    j4sys_set_log_hook(&keepLog, nullptr);
+    // A context of this case's own, on this case's title library (an earlier case of the process may
+    // have left one made on another).
+    EditContextController::clearInstance();
+    EditContextController* context = EditContextController::getInstance();
+    auto* callback = c.registered ? new RecordingCallBack : nullptr;
+    if (callback)
+        context->resultCallBack(callback);
+    if (c.create)
+        context->showTitlerCreate(CALL_TITLER_AUX);
+    c.end(*context);
+    EXPECT_FALSE(context->isCreateNew());
+    if (callback) {
+        EXPECT_EQ(callback->calls, c.results);
+    }
+    // Only the registration's line and the end's own.
+    std::vector<std::string> ends;
+    {
+        std::lock_guard<std::mutex> lock(gLogLock);
+        for (const std::string& l : gLogLines)
+            if (l.find("Titler 20") != std::string::npos && l.find("Titler 205:") == std::string::npos)
+                ends.push_back(l);
+    }
+    if (c.line) {
+        ASSERT_EQ(ends.size(), 1u) << ::testing::PrintToString(ends);
+        EXPECT_NE(ends[0].find(c.line), std::string::npos) << ends[0];
+    } else {
+        EXPECT_EQ(ends, std::vector<std::string>());
+    }
+    j4sys_set_log_hook(nullptr, nullptr);
+    UNINIT_LOGGING();
+    PTC::DropLog::setClock(nullptr);
+    EditContextController::clearInstance();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, CreateEndTable, ::testing::ValuesIn(kCreateEnds),
+                         [](const ::testing::TestParamInfo<CreateEndCase>& i) { return std::string(i.param.name); });

@@ -37,6 +37,12 @@ void EditContextController::showTitlerCreate(_CALL_TITLER_TYPE type) {
 }
 
 void EditContextController::showTitlerEdit(_SHOW_TITLER_PARAMTER parameter) {
+    if (mCreate) {
+        // The main panel asks to edit a title while its create waits for an end: that create gets none.
+        static const char kTakenByEdit[] = "an edit was asked for";
+        createLines().logAs("Titler", kTakenByEdit, -1, LOG_INFO, 203,
+                            "create request ended without a result (%s)", kTakenByEdit);
+    }
     mCreate = false;
     mTarget = parameter.type;
     if (!parameter.path.empty())
