@@ -75,155 +75,55 @@ std::size_t MXFRangeSource::readRest(uint64_t offset, char* data, std::size_t n,
     return done + readAt(offset + done, data + done, n - done);
 }
 
-// The bytes of one edit-unit request, fetched from a range source: the request's own range in one
-// read (up to MaxChunk), further bytes a chunk at a time should an element run past it or the range
-// run to the end of the stream. Positions are those of the file, so locators, stop positions and
-// error offsets read as they would on the file. The memory is kept from one request to the next and
-// never cleared: every byte handed on was read into it first.
-class MXFRangeBuffer : public KLVMemorySource {
-public:
-    static constexpr std::size_t MaxChunk = std::size_t(16) << 20;
-    static constexpr std::size_t MinChunk = std::size_t(64) << 10;
-    static constexpr std::size_t OpenChunk = std::size_t(1) << 20;
-
-    // Starts at `at` in the source's file; the first read ends at `stop` (-1: unknown). With
-    // `rethrow`, a failed read throws as it came (a stream that throws on badbit); otherwise the bytes
-    // end there, as they do for a stream that swallows the failure.
-    [[gnu::always_inline]] void load(MXFRangeSource& source, uint64_t at, int64_t stop, bool rethrow) {
-        source_ = &source;
-        stop_ = stop;
-        base_ = at;
-        loaded_ = 0;
-        rethrow_ = rethrow;
-        broken_ = false;
-        ahead_ = false;
+[[gnu::hot]] char const* MXFRangeBuffer::fetch(uint64_t at, std::size_t n, std::size_t& size) {
+    if (handed_) {
         handed_ = false;
-        // Nearly always empty already: cleared without making and dropping an empty one.
-        if (failure_)
+        if (failure_) {
+            std::exception_ptr const failure = failure_;
             failure_ = nullptr;
+            std::rethrow_exception(failure);
+        }
+        if (at == base_) {
+            size = loaded_;
+            return storage_.get();
+        }
     }
-
-    // A range's first fetch made ahead of its reader (MXFRandomReader::fetchRange), as fetch makes it
-    // after a load: null where the source failed, the failure kept. Once handed on, the reader's
-    // first fetch at `at` gets what this one got, a range cut short by the end of the file too, or
-    // the same failure, without reading again.
-    [[gnu::always_inline]] char const* readAhead(MXFRangeSource& source, uint64_t at, uint64_t stop,
-                                                 bool rethrow, std::size_t& size) {
-        std::size_t const want = loadAhead(source, at, stop, rethrow);
+    if (at >= base_ && at - base_ <= loaded_ && loaded_ - (at - base_) >= n) {
+        size = loaded_ - std::size_t(at - base_);
+        return storage_.get() + (at - base_);
+    }
+    std::size_t want = stop_ < 0 ? OpenChunk : MinChunk;
+    if (stop_ >= 0 && uint64_t(stop_) > at)
+        want = std::size_t(std::min<uint64_t>(uint64_t(stop_) - at, MaxChunk));
+    want = std::max(want, n);
+    if (capacity_ < want)
+        grow(want);
+    base_ = at;
+    loaded_ = 0;
+    if (!broken_) {
         try {
-            loaded_ = source.readAt(at, storage_.get(), want);
+            loaded_ = source_->readAt(at, storage_.get(), want);
         } catch (...) {
-            failed();
+            broken_ = true;
+            if (rethrow_)
+                throw;
         }
-        return ahead(size);
     }
-    // readAhead in three: its load and the room for the read (the count to read), the read made
-    // by the caller (into memory()), and what the read got, as readAt would have returned it (a
-    // pread's short or failed read read on by readRest, which may throw as readAt).
-    [[gnu::always_inline]] std::size_t loadAhead(MXFRangeSource& source, uint64_t at, uint64_t stop,
-                                                 bool rethrow) {
-        load(source, at, int64_t(stop), rethrow);
-        std::size_t const want =
-            std::max<std::size_t>(std::size_t(std::min<uint64_t>(stop - at, MaxChunk)), 16);
-        if (capacity_ < want)
-            grow(want);
-        return want;
-    }
-    char* memory() { return storage_.get(); }
-    [[gnu::always_inline]] char const* readAheadOn(uint64_t at, std::size_t want, ssize_t got,
-                                                   std::size_t& size) {
-        if (got == ssize_t(want) || got == 0) {
-            loaded_ = std::size_t(got);
-        } else {
-            try {
-                loaded_ = source_->readRest(at, storage_.get(), want, got > 0 ? std::size_t(got) : 0);
-            } catch (...) {
-                failed();
-            }
-        }
-        return ahead(size);
-    }
-    void handOn() { handed_ = ahead_; }
-    // The read ahead failed: the failure kept, to be thrown where the reader fetches, when it throws.
-    [[gnu::noinline, gnu::cold]] void failed() {
-        broken_ = true;
-        if (rethrow_)
-            failure_ = std::current_exception();
-    }
-    [[gnu::always_inline]] char const* ahead(std::size_t& size) {
-        ahead_ = true;
-        size = loaded_;
-        return failure_ ? nullptr : storage_.get();
-    }
-    bool handedAt(uint64_t at, int64_t stop) const { return handed_ && base_ == at && stop_ == stop; }
+    size = loaded_;
+    return storage_.get();
+}
 
-    [[gnu::hot]] char const* fetch(uint64_t at, std::size_t n, std::size_t& size) override {
-        if (handed_) {
-            handed_ = false;
-            if (failure_) {
-                std::exception_ptr const failure = failure_;
-                failure_ = nullptr;
-                std::rethrow_exception(failure);
-            }
-            if (at == base_) {
-                size = loaded_;
-                return storage_.get();
-            }
-        }
-        if (at >= base_ && at - base_ <= loaded_ && loaded_ - (at - base_) >= n) {
-            size = loaded_ - std::size_t(at - base_);
-            return storage_.get() + (at - base_);
-        }
-        std::size_t want = stop_ < 0 ? OpenChunk : MinChunk;
-        if (stop_ >= 0 && uint64_t(stop_) > at)
-            want = std::size_t(std::min<uint64_t>(uint64_t(stop_) - at, MaxChunk));
-        want = std::max(want, n);
-        if (capacity_ < want)
-            grow(want);
-        base_ = at;
-        loaded_ = 0;
-        if (!broken_) {
-            try {
-                loaded_ = source_->readAt(at, storage_.get(), want);
-            } catch (...) {
-                broken_ = true;
-                if (rethrow_)
-                    throw;
-            }
-        }
-        size = loaded_;
-        return storage_.get();
+int64_t MXFRangeBuffer::size() {
+    return source_->size();
+}
+
+void MXFRangeBuffer::readRest(uint64_t at, std::size_t want, ssize_t got) {
+    try {
+        loaded_ = source_->readRest(at, storage_.get(), want, got > 0 ? std::size_t(got) : 0);
+    } catch (...) {
+        failed();
     }
-
-    int64_t size() override { return source_->size(); }
-
-private:
-    [[gnu::noinline]] void grow(std::size_t want) {
-        // Page-aligned, as the page cache's bytes are, so that the kernel copies whole cache lines
-        // into it.
-        std::size_t const size = (want + PageSize - 1) / PageSize * PageSize;
-        storage_.reset(static_cast<char*>(std::aligned_alloc(PageSize, size)));
-        if (!storage_)
-            throw std::bad_alloc();
-        capacity_ = size;
-    }
-
-    MXFRangeSource* source_ = nullptr;
-    static constexpr std::size_t PageSize = 4096;
-    struct Free {
-        void operator()(char* p) const { std::free(p); }
-    };
-    std::unique_ptr<char, Free> storage_;
-    std::size_t capacity_ = 0;
-    uint64_t base_ = 0;
-    std::size_t loaded_ = 0;
-    int64_t stop_ = -1;
-    bool rethrow_ = false;
-    bool broken_ = false;
-    bool ahead_ = false;
-    bool handed_ = false;
-    std::exception_ptr failure_;
-};
+}
 
 MXFRandomReader::MXFRandomReader() : calculator_(&partitions_, &segments_) {}
 
@@ -809,23 +709,8 @@ void MXFRandomReader::readIndex(uint32_t indexSID, bool absoluteOffsets) {
                              (streamState_->exceptions() & std::ios_base::badbit) != 0, size);
 }
 
-[[gnu::hot]] int MXFRandomReader::beginRange(uint64_t o, uint64_t stop, RangeRead& read) {
-    if (!rangeSource_ || stop <= o || stop > uint64_t(INT64_MAX))
-        return -1;
-    int const fd = rangeSource_->descriptor();
-    if (fd == -1)
-        return -1;
-    if (!range_)
-        range_.reset(new MXFRangeBuffer);
-    read.want =
-        range_->loadAhead(*rangeSource_, o, stop, (streamState_->exceptions() & std::ios_base::badbit) != 0);
-    read.data = range_->memory();
-    return fd;
-}
-
-[[gnu::hot]] char const* MXFRandomReader::endRange(RangeRead const& read, uint64_t o, ssize_t got,
-                                                   std::size_t& size) {
-    return range_->readAheadOn(o, read.want, got, size);
+void MXFRandomReader::makeRange() {
+    range_.reset(new MXFRangeBuffer);
 }
 
 void MXFRandomReader::keepFetched() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "MXFIndexCalculator.h"
+#include "MXFRangeBuffer.h"
 
 #include <wtqx/KLVHandler.h>
 #include <wtqx/MXFStructureHandler.h>
@@ -18,23 +19,6 @@
 
 class MXFStructureValidator;
 class KLVDirectHandler;
-class MXFRangeBuffer;
-
-// Where edit-unit reads take their bytes from: a positional read of the file the stream reads, so that
-// a request costs one read of its own byte range. Without one they come through the stream.
-class MXFRangeSource {
-public:
-    virtual ~MXFRangeSource();
-    // Up to n bytes at offset; fewer only at the end of the file. Failures throw.
-    virtual std::size_t readAt(uint64_t offset, char* data, std::size_t n) = 0;
-    // The file's size, or -1 when unknown.
-    virtual int64_t size() = 0;
-    // A descriptor whose pread reads what readAt reads (-1: none), for a caller that reads a range
-    // with it itself; readRest then reads on from `done` bytes in, as readAt would have gone on from
-    // a pread that stopped there (a short read, or none for a failed one).
-    virtual int descriptor() { return -1; }
-    virtual std::size_t readRest(uint64_t offset, char* data, std::size_t n, std::size_t done);
-};
 
 class MXFRandomReader {
 public:
@@ -130,8 +114,27 @@ public:
         char* data;
         std::size_t want;
     };
-    int beginRange(uint64_t o, uint64_t stop, RangeRead& read);
-    char const* endRange(RangeRead const& read, uint64_t o, ssize_t got, std::size_t& size);
+    // beginRange is inline, in the request's lines before the read. endRange is a call of its own,
+    // defined here so that the file that makes the read has its copy beside the request: made
+    // inline in the request (16 instructions fewer an edit unit), or defined in this class's file,
+    // the lines after the read cost the random read benchmark 0.005 to 0.013 of its figure.
+    [[gnu::always_inline]] int beginRange(uint64_t o, uint64_t stop, RangeRead& read) {
+        if (!rangeSource_ || stop <= o || stop > uint64_t(INT64_MAX))
+            return -1;
+        int const fd = rangeSource_->descriptor();
+        if (fd == -1)
+            return -1;
+        if (!range_)
+            makeRange();
+        read.want = range_->loadAhead(*rangeSource_, o, stop,
+                                      (streamState_->exceptions() & std::ios_base::badbit) != 0);
+        read.data = range_->memory();
+        return fd;
+    }
+    [[gnu::noinline]] char const* endRange(RangeRead const& read, uint64_t o, ssize_t got,
+                                           std::size_t& size) {
+        return range_->readAheadOn(o, read.want, got, size);
+    }
     // The next readEditUnits, of that range, takes those bytes (or the read's failure) from there,
     // without reading again.
     void keepFetched();
@@ -189,6 +192,7 @@ private:
     } firstBody_;
     // Kept from one edit-unit request to the next, with the memory it has grown to.
     std::unique_ptr<MXFRangeBuffer> range_;
+    [[gnu::noinline]] void makeRange();
     MXFPartitionIndex partitions_;
     MXFIndexSegmentList segments_;
     MXFIndexCalculator calculator_;

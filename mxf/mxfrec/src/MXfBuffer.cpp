@@ -188,7 +188,7 @@ int MXfBufferControl::initialize() {
 }
 
 MXfBuffer* MXfBufferControl::take(boost::mutex& mutex, boost::condition_variable& condition,
-                                  std::deque<MXfBuffer*>& list, int timeoutMs) {
+                                  std::deque<MXfBuffer*>& list, int timeoutMs, MXfBuffer** current) {
     try {
         boost::unique_lock<boost::mutex> lock(mutex);
         int timeouts = 0;
@@ -196,6 +196,8 @@ MXfBuffer* MXfBufferControl::take(boost::mutex& mutex, boost::condition_variable
             if (!list.empty()) {
                 MXfBuffer* b = list.front();
                 list.pop_front();
+                if (current != nullptr)
+                    *current = b;
                 return b;
             }
             if (terminated_ || timeoutMs == 0)
@@ -228,11 +230,15 @@ MXfBuffer* MXfBufferControl::getFree(int timeoutMs) {
     return b;
 }
 
+// The waiter is woken once the lock is let go, so that it does not wake only to wait for the lock
+// (under load, each such wait is a sleep, and the wake-up that ends it a wait for a processor).
 int MXfBufferControl::setReady(MXfBuffer* buffer) {
-    boost::lock_guard<boost::mutex> lock(readyLock_);
-    ready_.push_back(buffer);
-    if (static_cast<int>(ready_.size()) > highWater_)
-        highWater_ = static_cast<int>(ready_.size());
+    {
+        boost::lock_guard<boost::mutex> lock(readyLock_);
+        ready_.push_back(buffer);
+        if (static_cast<int>(ready_.size()) > highWater_)
+            highWater_ = static_cast<int>(ready_.size());
+    }
     readyCondition_.notify_one();
     return terminated_ ? -1 : 0;
 }
@@ -246,17 +252,15 @@ MXfBuffer* MXfBufferControl::getReady(int timeoutMs) {
     }
     if (previous != nullptr)
         setFree(previous);
-    MXfBuffer* b = take(readyLock_, readyCondition_, ready_, timeoutMs);
-    if (b != nullptr) {
-        boost::lock_guard<boost::mutex> lock(readyLock_);
-        current_ = b;
-    }
-    return b;
+    // The buffer taken becomes the current one under the same hold of the lock.
+    return take(readyLock_, readyCondition_, ready_, timeoutMs, &current_);
 }
 
 int MXfBufferControl::setFree(MXfBuffer* buffer) {
-    boost::lock_guard<boost::mutex> lock(freeLock_);
-    free_.push_back(buffer);
+    {
+        boost::lock_guard<boost::mutex> lock(freeLock_);
+        free_.push_back(buffer);
+    }
     freeCondition_.notify_one();
     return terminated_ ? -1 : 0;
 }
@@ -275,7 +279,7 @@ int MXfBufferControl::terminate() {
 // ---------------------------------------------------------------------------------------------------
 
 MXfBufferControlArray::~MXfBufferControlArray() {
-    boost::lock_guard<boost::mutex> lock(lock_);
+    std::lock_guard<std::shared_mutex> lock(lock_);
     for (auto& q : queues_)
         q->terminate();
     queues_.clear();
@@ -291,7 +295,7 @@ void MXfBufferControlArray::configure(MXfBufferControl& q) {
 int MXfBufferControlArray::setArraySize(int count) {
     if (count < 0)
         return count;
-    boost::lock_guard<boost::mutex> lock(lock_);
+    std::lock_guard<std::shared_mutex> lock(lock_);
     while (static_cast<int>(queues_.size()) < count) {
         auto q = std::make_shared<MXfBufferControl>();
         if (initialised_)
@@ -306,7 +310,7 @@ int MXfBufferControlArray::setArraySize(int count) {
 }
 
 int MXfBufferControlArray::setQueueDepth(int depth) {
-    boost::lock_guard<boost::mutex> lock(lock_);
+    std::lock_guard<std::shared_mutex> lock(lock_);
     if (initialised_)
         for (auto& q : queues_)
             q->setQueueDepth(depth);
@@ -315,7 +319,7 @@ int MXfBufferControlArray::setQueueDepth(int depth) {
 }
 
 int MXfBufferControlArray::setAlign(int alignment) {
-    boost::lock_guard<boost::mutex> lock(lock_);
+    std::lock_guard<std::shared_mutex> lock(lock_);
     for (auto& q : queues_)
         q->setAlign(alignment);
     align_ = alignment;
@@ -323,7 +327,7 @@ int MXfBufferControlArray::setAlign(int alignment) {
 }
 
 int MXfBufferControlArray::setDefaultSize(int size) {
-    boost::lock_guard<boost::mutex> lock(lock_);
+    std::lock_guard<std::shared_mutex> lock(lock_);
     for (auto& q : queues_)
         q->setDefaultSize(size);
     defaultSize_ = size;
@@ -331,7 +335,7 @@ int MXfBufferControlArray::setDefaultSize(int size) {
 }
 
 int MXfBufferControlArray::initialize() {
-    boost::lock_guard<boost::mutex> lock(lock_);
+    std::lock_guard<std::shared_mutex> lock(lock_);
     terminated_ = false;
     for (auto& q : queues_)
         configure(*q);
@@ -340,7 +344,7 @@ int MXfBufferControlArray::initialize() {
 }
 
 int MXfBufferControlArray::terminate() {
-    boost::lock_guard<boost::mutex> lock(lock_);
+    std::lock_guard<std::shared_mutex> lock(lock_);
     terminated_ = true;
     for (auto& q : queues_)
         q->terminate();
@@ -348,12 +352,12 @@ int MXfBufferControlArray::terminate() {
 }
 
 int MXfBufferControlArray::size() {
-    boost::lock_guard<boost::mutex> lock(lock_);
+    std::shared_lock<std::shared_mutex> lock(lock_);
     return static_cast<int>(queues_.size());
 }
 
 std::shared_ptr<MXfBufferControl> MXfBufferControlArray::queue(int index) {
-    boost::lock_guard<boost::mutex> lock(lock_);
+    std::shared_lock<std::shared_mutex> lock(lock_);
     if (index < 0 || index >= static_cast<int>(queues_.size()))
         return nullptr;
     return queues_[static_cast<std::size_t>(index)];

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 #include <vector>
 
 // One growable data block with its bookkeeping. The block is aligned to `align` bytes (0: none) and
@@ -68,8 +70,10 @@ public:
     int highWater() const { return highWater_; }
 
 private:
+    // The first buffer of the list, waited for; set as *current too (when given) under the same hold
+    // of the lock.
     MXfBuffer* take(boost::mutex& lock, boost::condition_variable& condition, std::deque<MXfBuffer*>& list,
-                    int timeoutMs);
+                    int timeoutMs, MXfBuffer** current = nullptr);
 
     boost::mutex freeLock_;
     boost::condition_variable freeCondition_;
@@ -114,7 +118,10 @@ private:
     std::shared_ptr<MXfBufferControl> queue(int index);
     void configure(MXfBufferControl& q);
 
-    boost::mutex lock_;
+    // Held shared by the per-index operations' lookups (the capture and writer threads each make
+    // several an edit unit, and as one mutex it was one they waited for each other on), alone by
+    // the changes.
+    std::shared_mutex lock_;
     std::vector<std::shared_ptr<MXfBufferControl>> queues_;
     int depth_ = 30;
     int align_ = 1024;
