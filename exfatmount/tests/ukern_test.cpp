@@ -441,12 +441,12 @@ TEST(HostLayer, DirectReadsOneAfterAnotherEachBringTheirOwnPage) {
 TEST(HostLayer, ADirectReadIsWatchedForWhileTheMediumIsFast) {
     struct Case {
         const char* what;
-        int answer;    // us
-        int lostEvery; // a read in so many waits `lost` us more (0: none)
-        int lost;      // us
-        int spell;     // reads 100 to 100 + spell each wait `lost` us more
-        int woken;     // us
-        int turnsSlowAt; // from this read on the medium answers after 400 us (0: never)
+        int answer;                    // us
+        int lostEvery;                 // a read in so many waits `lost` us more (0: none)
+        int lost;                      // us
+        int spell;                     // reads 100 to 100 + spell each wait `lost` us more
+        int woken;                     // us
+        int turnsSlowAt;               // from this read on the medium answers after 400 us (0: never)
         int leastWatched, mostWatched; // of reads 300 to 1,299
     };
     const Case cases[] = {

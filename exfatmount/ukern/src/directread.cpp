@@ -123,8 +123,8 @@ private:
     }
 
     aio_context_t ctx_ = 0;
-    bool broken_ = false;      // no context to be had: plain reads
-    bool watch_ = false;       // the ring is laid out as known here
+    bool broken_ = false; // no context to be had: plain reads
+    bool watch_ = false;  // the ring is laid out as known here
     DirectReadWatch when_;
 };
 
