@@ -2,6 +2,8 @@
 // the asynchronous I/O thread with its per-thread waits, and the error-number conversion.
 #include "exfat_test_support.h"
 
+#include "../ukern/src/directread.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -429,6 +431,53 @@ TEST(HostLayer, DirectReadsOneAfterAnotherEachBringTheirOwnPage) {
         ASSERT_EQ(std::memcmp(mem, expect.data() + off, n), 0) << "read " << i << " at " << off;
     }
     EXPECT_EQ(ukdev_close(dev), 0);
+}
+
+// When a thread watches for its direct reads' answers on the processor. Each case plays reads of a
+// medium that answers after `answer` us, some of them after the thread lost its processor for
+// `lost` us more (a busy machine's other programs), and a read waited for asleep costs `woken` us more
+// (the wake-up). A fast medium is watched for even on a busy processor, a spell of it notwithstanding;
+// a slow one is slept for, but for one read in eight.
+TEST(HostLayer, ADirectReadIsWatchedForWhileTheMediumIsFast) {
+    struct Case {
+        const char* what;
+        int answer;                    // us
+        int lostEvery;                 // a read in so many waits `lost` us more (0: none)
+        int lost;                      // us
+        int spell;                     // reads 100 to 100 + spell each wait `lost` us more
+        int woken;                     // us
+        int turnsSlowAt;               // from this read on the medium answers after 400 us (0: never)
+        int leastWatched, mostWatched; // of reads 300 to 1,299
+    };
+    const Case cases[] = {
+        {"a fast medium, a quiet processor", 20, 0, 0, 0, 30, 0, 1000, 1000},
+        {"a fast medium, a busy processor", 20, 20, 3000, 0, 100, 0, 1000, 1000},
+        {"a fast medium after a spell of a busy processor", 20, 0, 3000, 40, 100, 0, 1000, 1000},
+        {"a USB stick", 400, 0, 0, 0, 30, 0, 0, 126},
+        {"a USB stick on a busy processor", 400, 20, 3000, 0, 100, 0, 0, 126},
+        {"a medium that turns slow", 20, 0, 0, 0, 30, 280, 0, 126},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DirectReadWatch when;
+        int watched = 0;
+        for (int i = 0; i < 1300; ++i) {
+            const bool slow = c.turnsSlowAt > 0 && i >= c.turnsSlowAt;
+            int64_t us = slow ? 400 : c.answer;
+            if ((c.lostEvery > 0 && i % c.lostEvery == c.lostEvery - 1) || (i >= 100 && i < 100 + c.spell))
+                us += c.lost;
+            const int64_t window = when.next();
+            ASSERT_GE(window, 0);
+            ASSERT_LE(window, DirectReadWatch::kWatchMostNs);
+            // Past the window, the thread sleeps and is woken for the answer.
+            const int64_t took = us * 1000 <= window ? us * 1000 : us * 1000 + c.woken * 1000;
+            when.took(took, window > 0);
+            if (i >= 300 && window > 0)
+                ++watched;
+        }
+        EXPECT_GE(watched, c.leastWatched);
+        EXPECT_LE(watched, c.mostWatched);
+    }
 }
 
 // A full cache of clean buffers: a sync looks at the delayed ones only and an eviction at the one it

@@ -6,21 +6,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 
 namespace {
-
-// A caller's direct read (a random one, answered from the reader's own memory) waits for the medium
-// on the processor rather than asleep, for a while after which the medium would have answered by
-// the reads before. A thread that sleeps for its read lets the processor go idle, and waking it
-// again after the medium's answer took longer than the read itself where the medium is fast (a
-// loop device on memory in a virtual machine: 52-66 us a 4 KiB read asleep, 16-23 us watched for).
-// A medium slower than this is waited for asleep only (a USB stick's 4 KiB read takes hundreds of
-// microseconds or more): the processor is held only where the wait is short.
-constexpr int64_t kWatchMostNs = 100'000;
 
 int64_t now_ns() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -37,7 +27,7 @@ constexpr unsigned kAioRingMagic = 0xa10a10a1;
 
 // One thread's direct reads, one at a time: submitted to an AIO context of the thread's own and
 // their completion watched for in its ring while the reads of the medium come back quickly (see
-// kWatchMostNs), else waited for asleep. Without a context a read is a plain pread.
+// DirectReadWatch), else waited for asleep. Without a context a read is a plain pread.
 class DirectReads {
 public:
     DirectReads() = default;
@@ -68,8 +58,9 @@ public:
             return plain(fd, mem, len, off); // no room for it in the kernel now: a plain read
         io_event ev{};
         bool got = false;
-        if (watch_ && smoothed_ns_ >= 0 && smoothed_ns_ <= kWatchMostNs)
-            got = reap(&ev, t0 + std::min<int64_t>(kWatchMostNs, 2 * smoothed_ns_));
+        const int64_t window = watch_ ? when_.next() : 0;
+        if (window > 0)
+            got = reap(&ev, t0 + window);
         while (!got) {
             r = syscall(SYS_io_getevents, ctx_, 1L, 1L, &ev, nullptr);
             if (r == 1) {
@@ -83,8 +74,7 @@ public:
                 return -1;
             }
         }
-        const int64_t took = now_ns() - t0;
-        smoothed_ns_ = smoothed_ns_ < 0 ? took : (smoothed_ns_ * 7 + took) / 8;
+        when_.took(now_ns() - t0, window > 0);
         if (ev.res < 0) {
             errno = static_cast<int>(-ev.res);
             return -1;
@@ -133,9 +123,9 @@ private:
     }
 
     aio_context_t ctx_ = 0;
-    bool broken_ = false;      // no context to be had: plain reads
-    bool watch_ = false;       // the ring is laid out as known here
-    int64_t smoothed_ns_ = -1; // the reads' times from submission to completion, smoothed
+    bool broken_ = false; // no context to be had: plain reads
+    bool watch_ = false;  // the ring is laid out as known here
+    DirectReadWatch when_;
 };
 
 thread_local DirectReads t_direct;
