@@ -470,10 +470,18 @@ void SceneViewWidget::slotSetCurrentStatus() {
         return;
     const int current = mController->getCurrentSceneID();
     const int top = mController->getTopSceneID();
-    // The rows the status names, and a screen of rows from the top one down, before the others.
+    // The rows the status names, and a screen of rows from the top one down, before the others. A
+    // screen already built (the top row among the first screen's) builds nothing more: another screen
+    // of rows below it was off the list's face and held the window's first frame back.
     buildRowsUpTo(current);
     buildRowsUpTo(top);
-    buildRows(kVisibleRows);
+    int topIndex = 0;
+    for (int i = 0; i < mRows.size(); ++i)
+        if (mRows.at(i)->getSceneID() == top) {
+            topIndex = i;
+            break;
+        }
+    buildRows(topIndex + kVisibleRows + 1 - mRows.size());
     for (SceneItemWidget* r : mRows) {
         if (r->getSceneID() == current)
             mFocus = r;

@@ -167,6 +167,51 @@ TEST_F(SceneTest, AStartBuildsAScreenOfRowsAndTheRestAfterIt) {
     EXPECT_EQ(list->topRow()->getSceneID(), 30);
 }
 
+// The status builds the rows it names and the top one's screen, and no more: a top row already among
+// the first screen's builds nothing (another screen below it was built before the window's first
+// frame and shown nowhere). Once the events have run, the list holds every row in order, its top and
+// focus rows those the status named.
+TEST_F(SceneTest, TheStatusBuildsOnlyTheRowsItNamesAndTheTopOnesScreen) {
+    const struct {
+        const char* what;
+        int current, top;
+        int built; // rows right after the status
+    } cases[] = {
+        {"no scene named", -1, -1, 8},
+        {"the first row at the top and in focus", 1, 1, 8},
+        {"a top row within the first screen", 3, 5, 12},
+        {"a top row past the first screen", -1, 30, 37},
+        {"a focus row far below the top one", 35, 1, 35},
+        {"a top row near the end", 20, 38, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        controller.scenes.clear();
+        stillsInAList(40, true);
+        ASSERT_EQ(list->count(), 8);
+        controller.current = c.current;
+        controller.top = c.top;
+        list->slotSetCurrentStatus();
+        EXPECT_EQ(list->count(), c.built);
+        for (int i = 0; i < 100 && list->count() < 40; ++i)
+            QApplication::processEvents();
+        QList<int> all;
+        for (int id = 1; id <= 40; ++id)
+            all << id;
+        EXPECT_EQ(shownOrder(), all);
+        if (c.top > 0) {
+            ASSERT_NE(list->topRow(), nullptr);
+            EXPECT_EQ(list->topRow()->getSceneID(), c.top);
+        }
+        if (c.current > 0) {
+            ASSERT_NE(list->focusRow(), nullptr);
+            EXPECT_EQ(list->focusRow()->getSceneID(), c.current);
+        } else {
+            EXPECT_EQ(list->focusRow(), nullptr);
+        }
+    }
+}
+
 // The rows after the first screen wait for the list's first paint: built from queued calls at once,
 // they held the window's first frame back until every row was there.
 TEST_F(SceneTest, TheRestOfTheRowsWaitForTheListsFirstPaint) {

@@ -183,12 +183,14 @@ MainOptionView::MainOptionView(QGLWidget* glWidget, QFont* font, QWidget* parent
     mMainWidget->setGeometry(geometry());
     mMainWidget->move(0, 0);
     mMainWidget->setFixedSize(559, 1068);
-    initializeOption();
-    showOptionsView();
-    setConnectSignalsAndSlots();
+    // Named and given its sheet before the sub-panes are made in it: set after them, the sheet
+    // polished every widget of every sub-pane again.
     mMainWidget->setObjectName(QStringLiteral("mMainOptionWidget"));
     mMainWidget->setStyleSheet(
         QStringLiteral(".QWidget#mMainOptionWidget {background-color: rgb(38, 38, 38) }"));
+    initializeOption();
+    showOptionsView();
+    setConnectSignalsAndSlots();
 }
 
 MainOptionView::~MainOptionView() {

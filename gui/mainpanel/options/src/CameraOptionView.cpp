@@ -180,6 +180,9 @@ void CameraBaseItemWidget::slotResetTimer() {
 CameraOptionView::CameraOptionView(QFont* f, QWidget* parent)
     : QWidget(parent), PanelPainting(PanelPainting::family1(), true, 1), font(f) {
     setFixedSize(559, 1068);
+    // The pane's sheet before its widgets: set after the snapshot rows, it polished all of them again.
+    setStyleSheet(
+        QStringLiteral("CameraOptionView{background-color:rgb(51,51,51);border: 2px solid black }"));
     createCameraOptionView();
     createSnapshotItemWidget();
     connect(list, &VXScrollViewerWidget::widgetItemLongHold, this, &CameraOptionView::slotItemLongHold);
@@ -194,8 +197,6 @@ CameraOptionView::CameraOptionView(QFont* f, QWidget* parent)
     showCameraState();
     if (font)
         font->setPixelSize(28);
-    setStyleSheet(
-        QStringLiteral("CameraOptionView{background-color:rgb(51,51,51);border: 2px solid black }"));
 }
 
 CameraOptionView::~CameraOptionView() {

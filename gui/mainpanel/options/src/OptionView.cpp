@@ -32,6 +32,8 @@ OptionView::OptionView(QGLWidget* share, QFont* f, QWidget* parent)
     pressTimer->setSingleShot(true);
     connect(pressTimer, &VXTickTimer::timeout, this, &OptionView::slotPressColorChange);
     setFixedSize(559, 1068);
+    // The pane's sheet before its widgets: set after the rows, it polished every one of them again.
+    setStyleSheet(QStringLiteral(".QWidget{background-color:rgb(38,38,38)}"));
 
     headerLabel = new QLabel(tr("Option"), this);
     headerLabel->setFixedSize(232, 35);
@@ -84,7 +86,6 @@ OptionView::OptionView(QGLWidget* share, QFont* f, QWidget* parent)
     scrollList->addWidgetItems(&rows, -1);
 
     setConnectSignalsAndSlots();
-    setStyleSheet(QStringLiteral(".QWidget{background-color:rgb(38,38,38)}"));
     createMenu();
     auxEmptyApplied = false;
     paintPanel();

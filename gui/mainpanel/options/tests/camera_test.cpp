@@ -487,6 +487,27 @@ TEST_F(CameraTest, SceneSelectionWithoutACameraLeavesTheListAndInputSelectionAlw
     EXPECT_EQ(pane->getSelectedItem(), pane->getItems()[0]);
 }
 
+// The pane's sheet goes on before its slots are made: the pane then draws as it does with the sheet
+// put on again over all of them (as it was once set, after them), empty slots and stored ones alike.
+TEST_F(CameraTest, ThePaneDrawsTheSameWithItsSheetSetAgainOverItsSlots) {
+    for (int stored : {0, 4}) {
+        SCOPED_TRACE(stored);
+        if (stored) {
+            fill(stored);
+            controller.current = 2;
+            pane->slotSelectInput(false);
+        }
+        QApplication::processEvents();
+        const QImage built = window->grab().toImage();
+        const QString sheet = pane->styleSheet();
+        ASSERT_FALSE(sheet.isEmpty());
+        pane->setStyleSheet(QString());
+        pane->setStyleSheet(sheet);
+        QApplication::processEvents();
+        EXPECT_TRUE(window->grab().toImage() == built);
+    }
+}
+
 TEST_F(CameraTest, PaneDrawsItsHeaderAndSlots) {
     fill(4);
     controller.current = 2;

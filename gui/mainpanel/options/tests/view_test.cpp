@@ -51,6 +51,24 @@ TEST_F(ViewTest, StartsWithTheEightCompactRowsInOptionOrderAndTheFullOnesHeld) {
     EXPECT_EQ(pane->getHeaderLabel()->text(), "Option");
 }
 
+// The pane's sheet goes on before its rows are made: the pane then draws as it does with the sheet
+// put on again over every built row (as it was once set, after them), its full and compact rows both.
+TEST_F(ViewTest, ThePaneDrawsTheSameWithItsSheetSetAgainOverItsRows) {
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full ? "a scene with title 1, logo 1 and AUX" : "the start's compact rows");
+        if (full)
+            titleLogoAux();
+        QApplication::processEvents();
+        const QImage built = window->grab().toImage();
+        const QString sheet = pane->styleSheet();
+        ASSERT_FALSE(sheet.isEmpty());
+        pane->setStyleSheet(QString());
+        pane->setStyleSheet(sheet);
+        QApplication::processEvents();
+        EXPECT_TRUE(window->grab().toImage() == built);
+    }
+}
+
 TEST_F(ViewTest, ASceneWithTitle1Logo1AndAuxShowsFullRows057AndCompactOnesElsewhere) {
     views.shown.clear();
     titleLogoAux();

@@ -172,6 +172,10 @@ MainWindow::MainWindow(QApplication* app, QWidget* parent) : QMainWindow(parent)
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("centralWidget"));
     setCentralWidget(central);
+    // The window's sheet goes on before its widgets are made: each then takes it as it is first
+    // polished. Set once they were all there, it polished every widget of the window again (the
+    // panes and their lists among them) before the window's first frame.
+    central->setStyleSheet(MainDef::MAIN_STYLE);
     setWindowTitle(tr("MainWindow"));
     QMetaObject::connectSlotsByName(this);
 
@@ -189,7 +193,6 @@ MainWindow::MainWindow(QApplication* app, QWidget* parent) : QMainWindow(parent)
 
     setFocusPolicy(Qt::ClickFocus);
     central->setGeometry(geometry());
-    central->setStyleSheet(MainDef::MAIN_STYLE);
     central->setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_AcceptTouchEvents);
     central->installEventFilter(this);

@@ -255,6 +255,30 @@ TEST_F(MainWindowTest, WidgetsSitWhereTheLayoutTablePutsThem) {
     EXPECT_EQ(window->transRateList()->itemText(2), QStringLiteral("2.0"));
 }
 
+// The window's sheet (its plain widgets black) reaches the widgets made after it, and their own
+// sheets and paints still win over it (the status panels' ground, the title images, the TAKE button's
+// face): read from the drawn window, the colours those of the panel on the box.
+TEST_F(MainWindowTest, TheWindowsSheetReachesEveryWidgetAndTheirOwnSheetsStay) {
+    const QImage shown = window->grab().toImage();
+    const struct {
+        const char* what;
+        QPoint at;
+        QRgb colour;
+    } points[] = {
+        {"the gap between PGM and the rate list", {800, 520}, 0x000000},
+        {"below the rate list", {600, 615}, 0x000000},
+        {"right of the meter", {1338, 590}, 0x000000},
+        {"the recording panel's ground", {879 + 2, 4 + 2}, 0x3c3c3c},
+        {"the streaming panel's ground", {1111 + 2, 4 + 2}, 0x3c3c3c},
+        {"the meter frame's ground", {1072 + 1, 562 + 1}, 0x3c3c3c},
+        {"the PGM title's image", {588 + 10, 65 + 11}, 0xc83232},
+        {"the NEXT title's image", {588 + 10, 624 + 11}, 0x23802f},
+        {"the TAKE button's face", {856 + 20, 528 + 60}, 0x6b90c2},
+    };
+    for (const auto& p : points)
+        EXPECT_EQ(shown.pixelColor(p.at).name(), QColor(p.colour).name()) << p.what;
+}
+
 TEST_F(MainWindowTest, PgmMonitorLowerSwapsTheViewsAndTheirTitles) {
     window->slotPGMMonitorUpper(false);
     EXPECT_EQ(window->pgmView()->parentWidget(), window->bottomContainer());
