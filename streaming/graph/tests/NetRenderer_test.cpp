@@ -449,6 +449,10 @@ TEST_F(NetRendererTest, APauseHoldsTheThreadsAndRunResumesThem) {
 }
 
 TEST_F(NetRendererTest, RefusedSendersEndThePinsAndThenTheGraphIsPaused) {
+    // The clock stands still: a first sample more than 5 ms behind it would be skipped as late (a
+    // refusal without an end), which a slow run (a sanitizer's) reached between the marker and the picture.
+    std::atomic<int64_t> now{5000000};
+    BaseSender::setClockForTest([&] { return now.load(); });
     // On a connection: a PCM input has no sender.
     IMCPin* spare = nullptr;
     renderer->getPin(2, PIN_DIRECTION_INPUT, spare);
@@ -471,6 +475,7 @@ TEST_F(NetRendererTest, RefusedSendersEndThePinsAndThenTheGraphIsPaused) {
     EXPECT_TRUE(graph.events.empty()) << "one pin of two has ended";
     EXPECT_EQ(video(0, 100, 1), MC_E_FAIL);
     EXPECT_EQ(graph.events, std::vector<unsigned>{GRAPH_EVENT_ALL_ENDED}) << "every connected pin has ended";
+    renderer->Stop(); // the clock stays the test's until the sending threads have ended
 }
 
 TEST_F(NetRendererTest, ParametersAndTheSenderRebuild) {
