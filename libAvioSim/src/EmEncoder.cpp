@@ -238,12 +238,22 @@ void EmEncoder::emit(EsPicture picture, bool isEnd) {
         queue_.push_back(std::move(unit));
         cb = cb_;
         param = cbParam_;
+        if (cb)
+            ++callbacksRunning_;
     }
-    if (cb)
-        cb(param);
+    if (!cb)
+        return;
+    cb(param);
+    std::lock_guard<std::mutex> lock(m_);
+    --callbacksRunning_;
+    cbReturned_.notify_all();
 }
 
 void EmEncoder::run() {
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        runner_ = boost::this_thread::get_id();
+    }
     std::vector<std::uint8_t> frame;
     std::vector<EsPicture> out;
     unsigned done = 0;
@@ -301,7 +311,7 @@ void EmEncoder::run() {
 
 J4_RESULT EmEncoder::getEs(unsigned char* data, int* size, int* isEnd, int* pending, EncEsInfo* info,
                            int index) {
-    std::lock_guard<std::mutex> lock(m_);
+    std::unique_lock<std::mutex> lock(m_);
     if (state_ == State::Idle || index != index_)
         return ERR_NOT_INITIALISED;
     if (queue_.empty()) {
@@ -351,6 +361,11 @@ J4_RESULT EmEncoder::getEs(unsigned char* data, int* size, int* isEnd, int* pend
         state_ = State::Idle;
         std::printf("TerminateEncoder: %lld pictures handed out\n", handedOut_);
         std::fflush(stdout);
+        // A client that has read the end may free what its callback reaches (its events, itself): the
+        // end's own callback, which the encoder thread calls after queuing it, returns first. A read made
+        // from inside a callback does not wait for itself.
+        cbReturned_.wait(lock,
+                         [&] { return callbacksRunning_ == 0 || boost::this_thread::get_id() == runner_; });
     }
     return J4_SUCCESS;
 }

@@ -69,6 +69,9 @@ private:
     int index_ = -1;
     CALLBACKFUNC cb_ = nullptr;
     PCALLBACKPARAM cbParam_ = nullptr;
+    int callbacksRunning_ = 0; // callbacks called and not yet returned
+    std::condition_variable cbReturned_;
+    boost::thread::id runner_; // the encoder thread, which calls the callbacks
     EncoderSetup setup_;
     unsigned framesDue_ = 0;
     bool terminate_ = false;

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -266,6 +268,41 @@ TEST(Encoder, TerminatingAtOnceStillEndsTheStreamWithAFlaggedPicture) {
     ASSERT_FALSE(units.empty());
     EXPECT_EQ(units.back().info.isEnd, 1);
     EXPECT_EQ(units.front().info.pictType, 1);
+}
+
+// What a callback reaches (the client's events, the client itself) may go once the end is read: a client
+// that frees it then must not find the end's own callback still running.
+struct SlowCallbacks {
+    std::atomic<int> entered{0};
+    std::atomic<int> returned{0};
+};
+
+int onPictureSlowly(CallBackParam* p) {
+    auto* c = static_cast<SlowCallbacks*>(p->parameter);
+    ++c->entered;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ++c->returned;
+    return 0;
+}
+
+TEST(Encoder, NoCallbackIsRunningOnceTheEndHasBeenRead) {
+    TempRootGuard root;
+    auto codec = CreateJ4AvioLib(2)->OpenCodecResource(nullptr);
+    SlowCallbacks calls;
+    CallBackParam param{};
+    param.parameter = &calls;
+    ASSERT_EQ(codec->InitialiseEncoder(onPictureSlowly, &param, nullptr, nullptr, 0, nullptr), J4_SUCCESS);
+    cmn::timecode tc;
+    tc.set_invalid();
+    ASSERT_EQ(codec->StartEncode(nullptr, nullptr, tc, nullptr, 0, -1, -1), J4_SUCCESS);
+    ASSERT_EQ(codec->TerminateEncoder(0, 0, 0, -1, -1), J4_SUCCESS);
+    std::atomic<int> unused{0};
+    std::vector<Unit> units = collect(*codec, unused);
+    ASSERT_FALSE(units.empty());
+    EXPECT_EQ(units.back().info.isEnd, 1);
+    const int entered = calls.entered.load();
+    EXPECT_EQ(calls.returned.load(), entered) << "a callback was still running when the end was read";
+    EXPECT_EQ(entered, static_cast<int>(units.size())) << "one callback per unit";
 }
 
 TEST(Encoder, TheSystemTimeCodeFollowsTheVsync) {
