@@ -143,7 +143,8 @@ int j4sys_usb_list(j4sys_usb* array, int capacity) {
         j4sys_syslog(LOG_ERR, "%s: blkid_get_cache failed", "j4sys_usb_list");
         return -ENOMEM;
     }
-    blkid_probe_all(cache);
+    /* Each listed entry is probed when its type is asked for (blkid_get_tag_value verifies the cached
+     * entry, or probes a device it has not seen): the host's other disks are not read. */
     d = opendir(byid);
     if (!d) {
         err = -errno;

@@ -422,6 +422,37 @@ TEST_F(UsbDevices, HostileTypeWritesNothingAndHostileNamesStayOneWord) {
         EXPECT_FALSE(fs::exists(work_ / marker)) << marker;
 }
 
+// Sectors the kernel has read from a block device since it was set up (its stat file's third field).
+long long sectorsRead(const std::string& name) {
+    std::ifstream in("/sys/block/" + name + "/stat");
+    long long ios = -1, merges = -1, sectors = -1;
+    in >> ios >> merges >> sectors;
+    return sectors;
+}
+
+// A listing reads the sticks it lists and no other disk of the host: every other disk may be busy
+// (a recording, another stick's copy), and what it holds is none of the listing's business.
+TEST_F(UsbDevices, AListingReadsTheSticksAndNoOtherDisk) {
+    ASSERT_FALSE(attach(64LL << 20, false, "ata-Orvanta_HostDisk_0001").empty()) << "no free loop device";
+    const std::string other = disk().name();
+    ASSERT_EQ(0, status({"mkfs.ext4", "-q", "-F", disk().dev()}));
+    std::string path = attach(256LL << 20);
+    ASSERT_FALSE(path.empty()) << "no free loop device";
+    j4sys_usb u = record(path, "vfat");
+    ASSERT_EQ(0, j4sys_usb_format(&u));
+    // The other disk's cache goes, so that a probe of it shows as reads.
+    int fd = open(("/dev/" + other).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    close(fd);
+    const long long before = sectorsRead(other);
+    ASSERT_GE(before, 0);
+    j4sys_usb list[8];
+    ASSERT_EQ(1, j4sys_usb_list(list, 8));
+    EXPECT_EQ("Orvanta_TestStick_0001-0:0|vfat|1|0", describe(list[0]));
+    EXPECT_EQ(sectorsRead(other), before) << "the listing read a disk that is not a stick";
+}
+
 TEST_F(UsbDevices, ExfatWithoutItsDaemonFailsAfterTheWait) {
     if (access("/usr/bin/exfatmount", X_OK) == 0)
         GTEST_SKIP() << "exfatmount is installed; this checks its absence";
