@@ -253,17 +253,22 @@ TEST(Encoder, AnH264PresetIsNotEmulatedAndTheDefaultIsPreset33) {
     EXPECT_EQ(params.profile_id, 0x44);
 }
 
+// Initialised with the default preset, started without a time code, and terminated at once.
+void startEndingAtOnce(J4Avio::IJ4AvioCodec& codec, CALLBACKFUNC onUnit, CallBackParam* param) {
+    ASSERT_EQ(codec.InitialiseEncoder(onUnit, param, nullptr, nullptr, 0, nullptr), J4_SUCCESS);
+    cmn::timecode tc;
+    tc.set_invalid();
+    ASSERT_EQ(codec.StartEncode(nullptr, nullptr, tc, nullptr, 0, -1, -1), J4_SUCCESS);
+    ASSERT_EQ(codec.TerminateEncoder(0, 0, 0, -1, -1), J4_SUCCESS);
+}
+
 TEST(Encoder, TerminatingAtOnceStillEndsTheStreamWithAFlaggedPicture) {
     TempRootGuard root; // no test data: grey pictures and silence
     auto codec = CreateJ4AvioLib(2)->OpenCodecResource(nullptr);
     std::atomic<int> callbacks{0};
     CallBackParam param{};
     param.parameter = &callbacks;
-    ASSERT_EQ(codec->InitialiseEncoder(onPicture, &param, nullptr, nullptr, 0, nullptr), J4_SUCCESS);
-    cmn::timecode tc;
-    tc.set_invalid();
-    ASSERT_EQ(codec->StartEncode(nullptr, nullptr, tc, nullptr, 0, -1, -1), J4_SUCCESS);
-    ASSERT_EQ(codec->TerminateEncoder(0, 0, 0, -1, -1), J4_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(startEndingAtOnce(*codec, onPicture, &param));
     std::vector<Unit> units = collect(*codec, callbacks);
     ASSERT_FALSE(units.empty());
     EXPECT_EQ(units.back().info.isEnd, 1);
@@ -291,11 +296,7 @@ TEST(Encoder, NoCallbackIsRunningOnceTheEndHasBeenRead) {
     SlowCallbacks calls;
     CallBackParam param{};
     param.parameter = &calls;
-    ASSERT_EQ(codec->InitialiseEncoder(onPictureSlowly, &param, nullptr, nullptr, 0, nullptr), J4_SUCCESS);
-    cmn::timecode tc;
-    tc.set_invalid();
-    ASSERT_EQ(codec->StartEncode(nullptr, nullptr, tc, nullptr, 0, -1, -1), J4_SUCCESS);
-    ASSERT_EQ(codec->TerminateEncoder(0, 0, 0, -1, -1), J4_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(startEndingAtOnce(*codec, onPictureSlowly, &param));
     std::atomic<int> unused{0};
     std::vector<Unit> units = collect(*codec, unused);
     ASSERT_FALSE(units.empty());

@@ -115,6 +115,15 @@ protected:
             ids << r->getSceneID();
         return ids;
     }
+    // Once the events have run, the list shows the scenes 1..n in order.
+    void expectEveryRowOnceTheEventsHaveRun(int n) {
+        for (int i = 0; i < 100 && list->count() < n; ++i)
+            QApplication::processEvents();
+        QList<int> all;
+        for (int id = 1; id <= n; ++id)
+            all << id;
+        EXPECT_EQ(shownOrder(), all);
+    }
     void tap(int index) {
         SceneItemWidget* row = list->displayedRows().at(index);
         emit list->widgetItemPressed(row, QPoint(200, 70), list);
@@ -158,12 +167,7 @@ TEST_F(SceneTest, AStartBuildsAScreenOfRowsAndTheRestAfterIt) {
     controller.top = 30;
     list->slotSetCurrentStatus();
     EXPECT_EQ(list->count(), 37);
-    for (int i = 0; i < 100 && list->count() < 40; ++i)
-        QApplication::processEvents();
-    QList<int> all;
-    for (int id = 1; id <= 40; ++id)
-        all << id;
-    EXPECT_EQ(shownOrder(), all);
+    expectEveryRowOnceTheEventsHaveRun(40);
     EXPECT_EQ(list->topRow()->getSceneID(), 30);
 }
 
@@ -193,12 +197,7 @@ TEST_F(SceneTest, TheStatusBuildsOnlyTheRowsItNamesAndTheTopOnesScreen) {
         controller.top = c.top;
         list->slotSetCurrentStatus();
         EXPECT_EQ(list->count(), c.built);
-        for (int i = 0; i < 100 && list->count() < 40; ++i)
-            QApplication::processEvents();
-        QList<int> all;
-        for (int id = 1; id <= 40; ++id)
-            all << id;
-        EXPECT_EQ(shownOrder(), all);
+        expectEveryRowOnceTheEventsHaveRun(40);
         if (c.top > 0) {
             ASSERT_NE(list->topRow(), nullptr);
             EXPECT_EQ(list->topRow()->getSceneID(), c.top);

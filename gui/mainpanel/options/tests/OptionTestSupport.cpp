@@ -1,11 +1,25 @@
 #include "OptionTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <mainpaneloptions/OptionListViews.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMetaMethod>
 
 namespace optionstest {
+
+void expectTheSameWithTheSheetSetAgain(QWidget* pane, QWidget* window) {
+    QApplication::processEvents();
+    const QImage built = window->grab().toImage();
+    const QString sheet = pane->styleSheet();
+    ASSERT_FALSE(sheet.isEmpty());
+    pane->setStyleSheet(QString());
+    pane->setStyleSheet(sheet);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().toImage() == built);
+}
 
 SignalLog::SignalLog(QObject* watched) {
     const QMetaObject* mo = watched->metaObject();

@@ -155,6 +155,10 @@ std::shared_ptr<SceneCommonDefine::tagTransItem> trans(int id, const std::wstrin
 std::shared_ptr<CameraCtrl::tagCameraSsData> snapshot(int id, const std::wstring& thumbnail,
                                                       bool empty = false);
 
+// The window draws the same with the pane's style sheet taken off and put on again over every widget
+// below it (as a sheet set after the widgets were made would have them).
+void expectTheSameWithTheSheetSetAgain(QWidget* pane, QWidget* window);
+
 // The pane in a shown window, with the fakes set, on a tick source (no real time passes).
 class PaneTest : public vxtest::ToolkitTest {
 protected:

@@ -497,14 +497,7 @@ TEST_F(CameraTest, ThePaneDrawsTheSameWithItsSheetSetAgainOverItsSlots) {
             controller.current = 2;
             pane->slotSelectInput(false);
         }
-        QApplication::processEvents();
-        const QImage built = window->grab().toImage();
-        const QString sheet = pane->styleSheet();
-        ASSERT_FALSE(sheet.isEmpty());
-        pane->setStyleSheet(QString());
-        pane->setStyleSheet(sheet);
-        QApplication::processEvents();
-        EXPECT_TRUE(window->grab().toImage() == built);
+        optionstest::expectTheSameWithTheSheetSetAgain(pane, window.get());
     }
 }
 

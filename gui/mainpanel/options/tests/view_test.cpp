@@ -58,14 +58,7 @@ TEST_F(ViewTest, ThePaneDrawsTheSameWithItsSheetSetAgainOverItsRows) {
         SCOPED_TRACE(full ? "a scene with title 1, logo 1 and AUX" : "the start's compact rows");
         if (full)
             titleLogoAux();
-        QApplication::processEvents();
-        const QImage built = window->grab().toImage();
-        const QString sheet = pane->styleSheet();
-        ASSERT_FALSE(sheet.isEmpty());
-        pane->setStyleSheet(QString());
-        pane->setStyleSheet(sheet);
-        QApplication::processEvents();
-        EXPECT_TRUE(window->grab().toImage() == built);
+        expectTheSameWithTheSheetSetAgain(pane, window.get());
     }
 }
 
