@@ -314,7 +314,7 @@ public:
     std::atomic<bool> stopped{false};
     std::atomic<int> pauses{0};
     std::atomic<int> choices{0};
-    std::atomic<bool> hold{false}; // wait before the first notice until released
+    std::atomic<bool> hold{false}; // wait before the first notice until released, stopped or not
     bool movieCancelReply = false;
     std::vector<_tagImportInfo> queued;
 
@@ -328,7 +328,7 @@ public:
         client = clientID;
         running = true;
         worker = std::thread([this] {
-            while (hold.load() && !stopped.load())
+            while (hold.load())
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             for (auto& step : script) {
                 if (stopped.load())
@@ -480,7 +480,8 @@ TEST_F(Imports, ACancelledMovieImportIsAnsweredByTheJobAnyOtherAtOnce) {
     onWorker([&] { service->cancelOption(other.clientID); });
     EXPECT_TRUE(other.cancelReplies().empty());
     onWorker([&] { EXPECT_NE(nullptr, service->heldImportThread()); });
-    // The job's own cancel: the reply comes once the job has stopped.
+    // The job's own cancel: the reply comes once the job has ended, and the held job ends only when
+    // released.
     onWorker([&] { service->cancelOption(p.clientID); });
     EXPECT_TRUE(p.cancelReplies().empty());
     job->hold = false;
