@@ -6,16 +6,21 @@
 
 #include <QApplication>
 #include <X11/Xlib.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 using namespace LibPlayCore;
@@ -76,6 +81,66 @@ int processCommand(const std::wstring& text) {
     return result;
 }
 
+// Watches the client while the worker starts. Until the worker's first message, which carries its
+// process id, no client can end it; a client that goes away before then (a connection opened and
+// closed at once, a client that gave up waiting on a display that hangs) ends the worker at once,
+// whatever the start is doing, so that it does not hold a worker's place for seconds or for good.
+class StartWatch {
+public:
+    explicit StartWatch(int socket) {
+        if (pipe2(m_stop, O_CLOEXEC) != 0) {
+            m_stop[0] = m_stop[1] = -1;
+            return;
+        }
+        try {
+            m_thread = std::thread([this, socket] { watch(socket); });
+        } catch (const std::system_error&) {
+            // No thread to spare: the worker starts unwatched, as a client that stays will have it.
+        }
+    }
+    ~StartWatch() { stop(); }
+    // The worker is up: its client can end it from here on.
+    void stop() {
+        if (m_thread.joinable()) {
+            const char c = 1;
+            if (write(m_stop[1], &c, 1) < 0) {
+            }
+            m_thread.join();
+        }
+        for (int& fd : m_stop) {
+            if (fd >= 0)
+                close(fd);
+            fd = -1;
+        }
+    }
+
+private:
+    void watch(int socket) {
+        pollfd fds[2] = {{socket, POLLRDHUP, 0}, {m_stop[0], POLLIN, 0}};
+        for (;;) {
+            if (poll(fds, 2, -1) < 0) {
+                if (errno == EINTR)
+                    continue;
+                return;
+            }
+            if (fds[1].revents)
+                return;
+            if (fds[0].revents & (POLLRDHUP | POLLHUP | POLLERR)) {
+                // A client that wrote before it closed its end is served what it wrote, as before.
+                int unread = 0;
+                if (!(fds[0].revents & POLLERR) && ioctl(socket, FIONREAD, &unread) == 0 && unread > 0)
+                    return;
+                j4sys_syslog(4, "Worker 308: childProcessTask : the client went away before the worker was "
+                                "ready. Exit.\n");
+                _exit(0);
+            }
+        }
+    }
+
+    int m_stop[2] = {-1, -1};
+    std::thread m_thread;
+};
+
 } // namespace
 
 WorkerState& worker() {
@@ -126,6 +191,7 @@ int childProcessTask(int socketConnected, int listener) {
     signal(SIGCHLD, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
 
+    auto startWatch = std::make_unique<StartWatch>(socketConnected);
     std::unique_ptr<QApplication> app;
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
@@ -139,7 +205,9 @@ int childProcessTask(int socketConnected, int listener) {
         std::setlocale(LC_NUMERIC, "C");
         InterfaceFactory::initialize();
         MsgWorkerPID first(0, getpid());
-        if (sendMsgToClient(socketConnected, &first) != 0) {
+        const int firstSent = sendMsgToClient(socketConnected, &first);
+        startWatch.reset();
+        if (firstSent != 0) {
             j4sys_syslog(
                 3, "Worker 417: childProcessTask : Cannot send the first message to the client. Exit.\n");
         } else {

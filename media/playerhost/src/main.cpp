@@ -15,26 +15,33 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <langinfo.h>
 
 namespace {
 
 const char* kVersion = "PlayerHostServer : 2.02 Rev.12603";
 int gTermPipe[2] = {-1, -1};
+int gChildPipe[2] = {-1, -1}; // a byte for each reaped worker: the loop waiting at the bound wakes
 // Workers alive at once. The media service holds a dozen (its discovery slots, the importer's, the
-// player); a connection beyond the bound (a local flood) is closed at once instead of forking a worker
-// that would open its own display connection and toolkit.
+// player); a connection beyond the bound (a local flood) gets no worker that would open its own display
+// connection and toolkit. It waits in the listen queue for a worker to end, about a second at most, and
+// is then closed: a flood's workers end when its connections close, and a client that comes just as
+// they do is served.
 constexpr int kMaxWorkers = 32;
+constexpr int kBoundWaitMs = 1000;
 std::atomic<int> gWorkers{0};
 
 // The bound; a test sets a smaller one with the test-only variable PLAYERHOST_TEST_MAX_WORKERS.
@@ -51,8 +58,14 @@ static_assert(std::atomic<int>::is_always_lock_free, "counted in the signal hand
 void onSignal(int sig) {
     const int saved = errno;
     if (sig == SIGCHLD) {
-        while (waitpid(-1, nullptr, WNOHANG) > 0)
+        bool reaped = false;
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
             gWorkers.fetch_sub(1, std::memory_order_relaxed);
+            reaped = true;
+        }
+        const char c = 1;
+        if (reaped && write(gChildPipe[1], &c, 1) < 0) {
+        } // a full pipe has woken the loop already
     } else if (sig == SIGTERM) {
         // The accept loop does the rest; a handler may only note the request.
         const char c = 1;
@@ -159,6 +172,29 @@ bool peerAllowed(int fd) {
     return peerUid(fd, uid) && (uid == getuid() || uid == 0);
 }
 
+// Whether the client has closed its end already, having sent nothing: such a connection (the tail of
+// a flood, a client that gave up waiting) needs no worker.
+bool peerGone(int fd) {
+    pollfd p{fd, POLLRDHUP, 0};
+    if (poll(&p, 1, 0) != 1)
+        return false;
+    if (p.revents & (POLLHUP | POLLERR))
+        return true;
+    int unread = 0;
+    return (p.revents & POLLRDHUP) && ioctl(fd, FIONREAD, &unread) == 0 && unread == 0;
+}
+
+bool pendingConnection(int listener) {
+    pollfd p{listener, POLLIN, 0};
+    return poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
+}
+
+void drain(int fd) {
+    char buf[64];
+    while (read(fd, buf, sizeof buf) > 0) {
+    }
+}
+
 void terminate() {
     j4sys_syslog(6, "Spawner 900: signalHandler() : Terminating all child processes on SIGTERM.\n");
     signal(SIGTERM, SIG_IGN); // the group's signal reaches the spawner too
@@ -194,7 +230,7 @@ int main() {
         j4sys_closelog();
         return 1;
     }
-    if (pipe2(gTermPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (pipe2(gTermPipe, O_CLOEXEC | O_NONBLOCK) != 0 || pipe2(gChildPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return 1;
     struct sigaction sa {};
     sa.sa_handler = onSignal;
@@ -204,16 +240,56 @@ int main() {
     sigaction(SIGTERM, &sa, nullptr);
 
     const int workers = maxWorkers();
+    // At the bound the listener is left alone; a connection seen waiting there is refused once it has
+    // waited kBoundWaitMs with no worker ending.
+    bool waitingAtBound = false;
+    timespec waitingSince{};
     for (;;) {
-        pollfd fds[2] = {{listener, POLLIN, 0}, {gTermPipe[0], POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0) {
+        const bool full = gWorkers.load(std::memory_order_relaxed) >= workers;
+        int timeout = -1;
+        if (!full) {
+            waitingAtBound = false;
+        } else if (!waitingAtBound && pendingConnection(listener)) {
+            waitingAtBound = true;
+            clock_gettime(CLOCK_MONOTONIC, &waitingSince);
+        }
+        if (full) {
+            timeout = kBoundWaitMs / 4;
+            if (waitingAtBound) {
+                timespec now{};
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                const long waited = (now.tv_sec - waitingSince.tv_sec) * 1000 +
+                                    (now.tv_nsec - waitingSince.tv_nsec) / 1000000;
+                if (waited >= kBoundWaitMs) {
+                    // Every connection waiting now is refused; the next one waits its own while.
+                    while (pendingConnection(listener)) {
+                        const int conn = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+                        if (conn < 0)
+                            break;
+                        if (!peerGone(conn))
+                            j4sys_syslog(4,
+                                         "Spawner 307: a connection was refused: %d workers run already.\n",
+                                         workers);
+                        close(conn);
+                    }
+                    waitingAtBound = false;
+                    continue;
+                }
+                timeout = static_cast<int>(std::min<long>(timeout, kBoundWaitMs - waited));
+            }
+        }
+        pollfd fds[3] = {
+            {gTermPipe[0], POLLIN, 0}, {gChildPipe[0], POLLIN, 0}, {full ? -1 : listener, POLLIN, 0}};
+        if (poll(fds, 3, timeout) < 0) {
             if (errno == EINTR)
                 continue;
             break;
         }
-        if (fds[1].revents & POLLIN)
+        if (fds[0].revents & POLLIN)
             terminate();
-        if (!(fds[0].revents & POLLIN))
+        if (fds[1].revents & POLLIN)
+            drain(gChildPipe[0]);
+        if (!(fds[2].revents & POLLIN))
             continue;
         const int conn = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (conn < 0) {
@@ -226,8 +302,7 @@ int main() {
             close(conn);
             continue;
         }
-        if (gWorkers.load(std::memory_order_relaxed) >= workers) {
-            j4sys_syslog(4, "Spawner 307: a connection was refused: %d workers run already.\n", workers);
+        if (peerGone(conn)) {
             close(conn);
             continue;
         }
@@ -245,8 +320,8 @@ int main() {
             continue;
         }
         if (pid == 0) {
-            close(gTermPipe[0]);
-            close(gTermPipe[1]);
+            for (int fd : {gTermPipe[0], gTermPipe[1], gChildPipe[0], gChildPipe[1]})
+                close(fd);
             _exit(playerhost::childProcessTask(conn, listener));
         }
         close(conn);

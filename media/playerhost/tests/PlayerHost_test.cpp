@@ -15,6 +15,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -268,6 +269,95 @@ TEST_F(PlayerHost, AConnectionBeyondTheWorkersBoundIsClosedWithoutAWorker) {
         RawClient again(m_port);
         return again.workerPid() > 0;
     }));
+}
+
+// A client that comes as the workers at the bound end (the tail of a flood of connections) gets a
+// worker: it waits in the listen queue for one to end, where it was closed at once.
+TEST_F(PlayerHost, AClientThatComesAsTheWorkersAtTheBoundEndGetsOne) {
+    stopServer();
+    startServer({"PLAYERHOST_TEST_MAX_WORKERS=2"});
+    auto a = std::make_unique<RawClient>(m_port);
+    ASSERT_GT(a->workerPid(), 0);
+    std::unique_ptr<RawClient> b;
+    ASSERT_TRUE(waitFor([&] {
+        b = std::make_unique<RawClient>(m_port);
+        return b->workerPid() > 0;
+    }));
+    a.reset();
+    b.reset();
+    RawClient c(m_port);
+    EXPECT_GT(c.workerPid(), 0) << "no worker for the client that came as the others ended";
+}
+
+// The spawner's workers, from its children list.
+std::vector<pid_t> childrenOf(pid_t pid) {
+    std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    return {std::istream_iterator<pid_t>(list), std::istream_iterator<pid_t>()};
+}
+
+// An X display on a loopback TCP port that takes connections and never answers: a worker's start hangs
+// on it.
+class SilentDisplay {
+public:
+    SilentDisplay() {
+        for (int n = 137; n < 1000 && m_fd < 0; ++n) {
+            const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            a.sin_port = htons(static_cast<uint16_t>(6000 + n));
+            if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(s, 16) == 0) {
+                m_fd = s;
+                m_number = n;
+            } else {
+                close(s);
+            }
+        }
+    }
+    ~SilentDisplay() {
+        for (int fd : m_held)
+            close(fd);
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    std::string name() const { return "127.0.0.1:" + std::to_string(m_number); }
+    bool ready() const { return m_fd >= 0; }
+    // Takes the connections that have come, and holds them unanswered; how many it holds.
+    size_t take() {
+        for (;;) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (poll(&p, 1, 0) != 1)
+                break;
+            const int c = accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (c < 0)
+                break;
+            m_held.push_back(c);
+        }
+        return m_held.size();
+    }
+
+private:
+    int m_fd = -1;
+    int m_number = 0;
+    std::vector<int> m_held;
+};
+
+// A worker whose client goes away while its start hangs (here on a display that never answers) ends:
+// until its first message no client knows its process id to end it, and it held its place for good.
+TEST_F(PlayerHost, AWorkerWhoseClientLeavesWhileItStartsEnds) {
+    SilentDisplay display;
+    ASSERT_TRUE(display.ready());
+    stopServer();
+    startServer({"DISPLAY=" + display.name()});
+    ASSERT_TRUE(waitFor([&] { return childrenOf(m_server).empty(); })) << "the start's probe left a worker";
+    {
+        RawClient c(m_port);
+        ASSERT_TRUE(waitFor([&] { return display.take() >= 1 && childrenOf(m_server).size() == 1; }));
+        EXPECT_EQ(c.next(200), nullptr); // the start hangs: no first message
+        ASSERT_EQ(childrenOf(m_server).size(), 1u);
+    }
+    EXPECT_TRUE(waitFor([&] { return childrenOf(m_server).empty(); })) << "the worker outlived its client";
+    EXPECT_TRUE(alive(m_server));
 }
 
 TEST_F(PlayerHost, MissingFileIsAcknowledgedAndTheFirstSeekFails) {
