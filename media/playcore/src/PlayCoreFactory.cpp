@@ -5,9 +5,17 @@
 
 #include <gst/gst.h>
 
+#include <cstdlib>
+
 namespace LibPlayCore {
 
 int32_t InterfaceFactory::initialize() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The system's plug-in scanner is an unchecked program: it cannot load plug-ins built with a
+    // sanitizer, as this build's own are, and dies on each, which then stays out of the registry. A
+    // sanitized build scans them in its own process.
+    setenv("GST_REGISTRY_FORK", "no", 0);
+#endif
     gst_init(nullptr, nullptr);
     return 0;
 }

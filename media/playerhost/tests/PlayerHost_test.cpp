@@ -540,8 +540,11 @@ class PlayerOnCard : public PlayerHost {
 protected:
     void SetUp() override {
         XVFB_REQUIRE_DISPLAY();
-        if (PLAYERHOST_SANITIZED)
-            GTEST_SKIP() << "the system's GStreamer cannot load sanitizer builds of the plug-ins";
+#if defined(__SANITIZE_THREAD__)
+        // The system's GStreamer is built without the checker, which cannot see it hand its messages
+        // from its streaming threads to the player's: it reports the player's reads of them as races.
+        GTEST_SKIP() << "ThreadSanitizer cannot see GStreamer's hand-over of its messages";
+#endif
         const std::filesystem::path tmp = tempRoot.root() / "tmp";
         const std::filesystem::path libs = tmp / "emulated-run";
         out = tmp / "hps";
