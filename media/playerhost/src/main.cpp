@@ -189,6 +189,31 @@ bool pendingConnection(int listener) {
     return poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
 }
 
+// A refused connection is told once a second at most, with the count of those refused since the last
+// line: a flood beyond the bound writes no line for each of its connections.
+void logRefusal(int workers) {
+    static timespec last{};
+    static bool logged = false;
+    static unsigned long unlogged = 0;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long sinceMs = (now.tv_sec - last.tv_sec) * 1000 + (now.tv_nsec - last.tv_nsec) / 1000000;
+    if (logged && sinceMs < 1000) {
+        ++unlogged;
+        return;
+    }
+    if (unlogged)
+        j4sys_syslog(4,
+                     "Spawner 307: a connection was refused: %d workers run already. (%lu more like it not "
+                     "logged)\n",
+                     workers, unlogged);
+    else
+        j4sys_syslog(4, "Spawner 307: a connection was refused: %d workers run already.\n", workers);
+    last = now;
+    logged = true;
+    unlogged = 0;
+}
+
 void drain(int fd) {
     char buf[64];
     while (read(fd, buf, sizeof buf) > 0) {
@@ -267,9 +292,7 @@ int main() {
                         if (conn < 0)
                             break;
                         if (!peerGone(conn))
-                            j4sys_syslog(4,
-                                         "Spawner 307: a connection was refused: %d workers run already.\n",
-                                         workers);
+                            logRefusal(workers);
                         close(conn);
                     }
                     waitingAtBound = false;

@@ -289,6 +289,49 @@ TEST_F(PlayerHost, AClientThatComesAsTheWorkersAtTheBoundEndGetsOne) {
     EXPECT_GT(c.workerPid(), 0) << "no worker for the client that came as the others ended";
 }
 
+// Connections refused at the bound are logged once a second at most, the next line counting the ones
+// left out: a flood beyond the bound writes no line for each of its connections.
+TEST_F(PlayerHost, RefusalsAtTheBoundAreLoggedOnceASecond) {
+    stopServer();
+    const std::filesystem::path log = tempRoot.root() / "syslog.txt";
+    std::vector<std::string> env{"PLAYERHOST_TEST_MAX_WORKERS=1", std::string("LD_PRELOAD=") + SYSLOG_SHIM,
+                                 "CARDCMD_SYSLOG_FILE=" + log.string()};
+    if (PLAYERHOST_SANITIZED) { // the shim comes before the sanitizer's runtime
+        const char* asan = getenv("ASAN_OPTIONS");
+        env.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
+                      "verify_asan_link_order=0");
+    }
+    startServer(env);
+    std::unique_ptr<RawClient> held;
+    ASSERT_TRUE(waitFor([&] {
+        held = std::make_unique<RawClient>(m_port);
+        return held->workerPid() > 0;
+    }));
+    const auto refusals = [&] {
+        std::ifstream in(log);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            if (line.find("Spawner 307: ") != std::string::npos)
+                lines.push_back(line);
+        return lines;
+    };
+    const size_t before = refusals().size(); // the start's probe may have been refused once
+    {
+        // Five at once: the listen queue holds them all.
+        std::vector<std::unique_ptr<RawClient>> beyond;
+        for (int i = 0; i < 5; ++i)
+            beyond.push_back(std::make_unique<RawClient>(m_port));
+        for (auto& c : beyond)
+            EXPECT_EQ(c->next(), nullptr) << "no worker's first message";
+    }
+    EXPECT_EQ(refusals().size(), before + 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    RawClient later(m_port);
+    EXPECT_EQ(later.next(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return refusals().size() == before + 2; }));
+    EXPECT_NE(refusals().back().find("(4 more like it not logged)"), std::string::npos) << refusals().back();
+}
+
 // The spawner's workers, from its children list.
 std::vector<pid_t> childrenOf(pid_t pid) {
     std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
