@@ -126,9 +126,7 @@ private:
             if (fds[1].revents)
                 return;
             if (fds[0].revents & (POLLRDHUP | POLLHUP | POLLERR)) {
-                // A client that wrote before it closed its end is served what it wrote, as before.
-                int unread = 0;
-                if (!(fds[0].revents & POLLERR) && ioctl(socket, FIONREAD, &unread) == 0 && unread > 0)
+                if (!clientGoneSilently(socket, fds[0].revents))
                     return;
                 j4sys_syslog(4, "Worker 308: childProcessTask : the client went away before the worker was "
                                 "ready. Exit.\n");
@@ -142,6 +140,15 @@ private:
 };
 
 } // namespace
+
+bool clientGoneSilently(int socket, short revents) {
+    if (revents & POLLERR)
+        return true;
+    if (!(revents & (POLLRDHUP | POLLHUP)))
+        return false;
+    int unread = 0;
+    return ioctl(socket, FIONREAD, &unread) != 0 || unread == 0;
+}
 
 WorkerState& worker() {
     static WorkerState state;

@@ -23,6 +23,11 @@ WorkerState& worker();
 // thread: the player library's notifications and the loop's replies never interleave.
 int sendMsgToClient(int sock, LibPlayCore::CmdBase* msg);
 
+// Whether a client whose connection poll answered with revents (asked for POLLRDHUP) has gone having
+// sent nothing the worker has yet to read: such a client needs no worker. One that wrote before it
+// closed its end is served what it wrote.
+bool clientGoneSilently(int socket, short revents);
+
 // Runs the worker on the accepted socket and returns its exit status.
 int childProcessTask(int socketConnected, int listener);
 

@@ -15,7 +15,6 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -176,12 +175,7 @@ bool peerAllowed(int fd) {
 // a flood, a client that gave up waiting) needs no worker.
 bool peerGone(int fd) {
     pollfd p{fd, POLLRDHUP, 0};
-    if (poll(&p, 1, 0) != 1)
-        return false;
-    if (p.revents & (POLLHUP | POLLERR))
-        return true;
-    int unread = 0;
-    return (p.revents & POLLRDHUP) && ioctl(fd, FIONREAD, &unread) == 0 && unread == 0;
+    return poll(&p, 1, 0) == 1 && playerhost::clientGoneSilently(fd, p.revents);
 }
 
 bool pendingConnection(int listener) {

@@ -219,6 +219,17 @@ protected:
         }));
         setenv("PLAYERREMOTE_TEST_PORT", m_port.c_str(), 1);
     }
+    // The server's environment for its log lines to go to the file log, through the log-to-file shim.
+    static std::vector<std::string> syslogToFile(const std::filesystem::path& log) {
+        std::vector<std::string> env{std::string("LD_PRELOAD=") + SYSLOG_SHIM,
+                                     "CARDCMD_SYSLOG_FILE=" + log.string()};
+        if (PLAYERHOST_SANITIZED) { // the shim comes before the sanitizer's runtime
+            const char* asan = getenv("ASAN_OPTIONS");
+            env.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
+                          "verify_asan_link_order=0");
+        }
+        return env;
+    }
     void stopServer() {
         if (m_server > 0) {
             kill(m_server, SIGTERM);
@@ -294,13 +305,8 @@ TEST_F(PlayerHost, AClientThatComesAsTheWorkersAtTheBoundEndGetsOne) {
 TEST_F(PlayerHost, RefusalsAtTheBoundAreLoggedOnceASecond) {
     stopServer();
     const std::filesystem::path log = tempRoot.root() / "syslog.txt";
-    std::vector<std::string> env{"PLAYERHOST_TEST_MAX_WORKERS=1", std::string("LD_PRELOAD=") + SYSLOG_SHIM,
-                                 "CARDCMD_SYSLOG_FILE=" + log.string()};
-    if (PLAYERHOST_SANITIZED) { // the shim comes before the sanitizer's runtime
-        const char* asan = getenv("ASAN_OPTIONS");
-        env.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
-                      "verify_asan_link_order=0");
-    }
+    std::vector<std::string> env = syslogToFile(log);
+    env.push_back("PLAYERHOST_TEST_MAX_WORKERS=1");
     startServer(env);
     std::unique_ptr<RawClient> held;
     ASSERT_TRUE(waitFor([&] {
@@ -530,14 +536,7 @@ TEST_F(PlayerHost, NoDisplayNoWorker) {
     unsetenv("DISPLAY");
     // The server's log lines go to a file of the temporary root through the log-to-file shim.
     const std::filesystem::path log = tempRoot.root() / "syslog.txt";
-    std::vector<std::string> env{std::string("LD_PRELOAD=") + SYSLOG_SHIM,
-                                 "CARDCMD_SYSLOG_FILE=" + log.string()};
-    if (PLAYERHOST_SANITIZED) { // the shim comes before the sanitizer's runtime
-        const char* asan = getenv("ASAN_OPTIONS");
-        env.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
-                      "verify_asan_link_order=0");
-    }
-    startServer(env);
+    startServer(syslogToFile(log));
     setenv("DISPLAY", saved.c_str(), 1);
     RawClient c(m_port);
     // The worker cannot open a display and ends before its first message.
