@@ -496,15 +496,23 @@ TEST_F(PanesOnBackEnd, AddStillPictureAddsTheCheckedPicturesAndAsksForThoseAlrea
         check({"Title1 101"});
         // The tap previewed the library's picture (a coloured test frame), not the empty checker.
         {
-            QApplication::processEvents();
-            const QImage shot = vxtest::screenOf(dialog);
-            vxtest::keepPicture(shot, "media_dialog_backend_checked");
+            // The picture comes from the library after the tap: on a busy machine a few frames later.
+            QImage shot;
             int coloured = 0;
-            for (int x = 30; x < 266; x += 8) {
-                const QColor c = shot.pixelColor(x, 643 + 40);
-                coloured +=
-                    std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 80;
-            }
+            waitFor(
+                [&] {
+                    shot = vxtest::screenOf(dialog);
+                    coloured = 0;
+                    for (int x = 30; x < 266; x += 8) {
+                        const QColor c = shot.pixelColor(x, 643 + 40);
+                        coloured += std::max({c.red(), c.green(), c.blue()}) -
+                                        std::min({c.red(), c.green(), c.blue()}) >
+                                    80;
+                    }
+                    return coloured >= 5;
+                },
+                10000);
+            vxtest::keepPicture(shot, "media_dialog_backend_checked");
             EXPECT_GE(coloured, 5);
         }
         QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
