@@ -106,7 +106,9 @@ int edit(const char* path, edit_t* param, unsigned n) {
         free_work(work);
         return r;
     }
-    in = fopen(path, "re");
+    /* Only a regular file of a configuration's size is edited: a pipe in its place would hold the open,
+     * a device (a link to /dev/zero) would be copied into memory without end. */
+    in = j4sys_fopen_stored(path, 65536);
     if (!in && errno == ENOENT)
         in = fopen("/dev/null", "re");
     if (!in) {

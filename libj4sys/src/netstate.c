@@ -434,18 +434,20 @@ int j4sys_get_ipv6_default_gateway(char* str) {
 }
 
 /* First HOSTNAME of the persistent network file: 0, -4 when there is none, or the errno (a missing
- * file logged only when log_missing is set). */
+ * file logged only when log_missing is set). Only a regular file of a configuration's size is read: a
+ * pipe in its place would hold the open, a device (a link to /dev/zero) would be read without end. A
+ * file that cannot be read or holds no host name is named in the log, as the host name then falls back. */
 static int read_persistent_hostname(char* name, size_t len, int log_missing) {
     char path[4096], line[1035];
     FILE* f;
 
     if (j4sys_syspath(path, sizeof path, sc_nw) < 0)
         return ENAMETOOLONG;
-    f = fopen(path, "re");
+    f = j4sys_fopen_stored(path, 65536);
     if (!f) {
         int e = errno;
         if (log_missing || e != ENOENT)
-            j4sys_syslog(LOG_ERR, "fopen(%s): %m", path);
+            j4sys_syslog(LOG_ERR, "%s cannot be read (%m): no host name is read from it", path);
         return e;
     }
     for (char *key, *value; (key = next_kv(f, line, sizeof line, &value)) != NULL;) {
@@ -456,6 +458,7 @@ static int read_persistent_hostname(char* name, size_t len, int log_missing) {
         }
     }
     fclose(f);
+    j4sys_syslog(LOG_WARNING, "%s holds no HOSTNAME line: no host name is read from it", path);
     return -4;
 }
 
@@ -478,7 +481,8 @@ static int running_hostname_get(char* str, size_t len) {
     }
     if (j4sys_no_fallback()) {
         int r = read_persistent_hostname(str, len, 0);
-        if (r == ENOENT || r == -4 || (r == 0 && !*str))
+        /* A file refused for what it is (a folder, a device, a pipe, one too large) holds no name either. */
+        if (r == ENOENT || r == -4 || r == EISDIR || r == EINVAL || r == EFBIG || (r == 0 && !*str))
             strlcpy(str, "localhost", len);
         else if (r != 0) {
             errno = r > 0 ? r : EIO;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <regex>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -429,3 +430,54 @@ TEST_F(NetState, RestartAppliesTheConfigurationThroughTheNetworkService) {
     }
     EXPECT_LE(naps, 30) << "every wait is bounded";
 }
+
+// What a stick, a hand edit or a cut may leave in the persistent network file's place. Reading the host
+// name then gives "localhost" at once with a line that names the file; a change of the name ends (written
+// anew, or refused with an error) and never waits on a pipe or copies a device without end. Each case runs
+// in a process of its own, bounded in time (and in memory, where no checker owns the address space), so
+// that a reader that hangs or reads without end fails the case and not the run.
+struct DamagedNetwork {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    bool renamed; // a change of the name writes the file anew
+};
+void PrintTo(const DamagedNetwork& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DamagedNetworkFile : public NetState, public ::testing::WithParamInterface<DamagedNetwork> {};
+
+TEST_P(DamagedNetworkFile, TheHostNameFallsBackAtOnceAndTheFileIsNamed) {
+    const fs::path network = tempRoot.sys("/etc/sysconfig/network");
+    fs::create_directories(network.parent_path());
+    GetParam().make(network);
+    const auto readAndChange = [&] {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        const rlimit memory{1ul << 30, 1ul << 30};
+        setrlimit(RLIMIT_AS, &memory);
+#endif
+        alarm(10);
+        char name[1025];
+        if (j4sys_get_hostname(name) != 0 || std::strcmp(name, "localhost") != 0)
+            _exit(1);
+        if (!log.contains(network.string()))
+            _exit(2);
+        const int changed = j4sys_set_hostname_immediately("studio-c");
+        if (GetParam().renamed &&
+            (changed != 0 || j4sys_get_hostname(name) != 0 || std::strcmp(name, "studio-c") != 0))
+            _exit(3);
+        _exit(0);
+    };
+    EXPECT_EXIT(readAndChange(), ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NetState, DamagedNetworkFile,
+    ::testing::Values(
+        DamagedNetwork{"LinkToDevZero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, false},
+        DamagedNetwork{"Pipe", [](const fs::path& p) { ASSERT_EQ(0, mkfifo(p.c_str(), 0644)); }, false},
+        DamagedNetwork{"Folder", [](const fs::path& p) { fs::create_directory(p); }, false},
+        DamagedNetwork{"Empty", [](const fs::path& p) { TempRootGuard::writeFile(p, ""); }, true},
+        DamagedNetwork{"NoHostNameLine",
+                       [](const fs::path& p) { TempRootGuard::writeFile(p, "NETWORKING=yes\n"); }, true}),
+    [](const ::testing::TestParamInfo<DamagedNetwork>& info) { return std::string(info.param.name); });
