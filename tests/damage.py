@@ -754,7 +754,8 @@ def run_case(ground, rel, kind, seed, keep=None):
 # "As\xb9a/Tokyo", the panel status cut, the remote-control defaults emptied; the files a start writes
 # again from others (the user templates' order, the streaming last state), a preset template and the
 # titler's record of the last choices, each replaced or refused without a line; the persistent network
-# file as a link to /dev/zero (read as no host name, without a line; as a pipe its read waited for a writer).
+# file as a link to /dev/zero and the name servers' file as a pipe (read as no setting without a line, a
+# pipe's read waiting for a writer).
 NAMED = [
     (USER + "PathInfo.xml", "random", 1),
     (USER + "PathInfo.xml", "cut", 1),
@@ -768,6 +769,7 @@ NAMED = [
     (USER + "resources/Templates/templates_en/Caption.xml", "dev-zero", 1),
     (USER + "resources/Templates/templates_en/TitlerLastPathSetting.xml", "folder", 1),
     ("etc/sysconfig/network", "dev-zero", 1),
+    ("etc/resolv.conf", "fifo", 1),
 ]
 
 

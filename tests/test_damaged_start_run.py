@@ -6,7 +6,7 @@ CI runs the named cases, one for each fault once found (the folder map unreadabl
 and the card emulation's setting linked to /dev/zero, a clock file whose zone names no zone, the panel status
 cut, the remote-control defaults emptied, the user templates' order a pipe, the streaming last state bytes, a
 preset template linked to /dev/zero, the titler's record of the last choices a folder, the persistent
-network file linked to /dev/zero), and a sample of the
+network file linked to /dev/zero, the name servers' file a pipe), and a sample of the
 table drawn by a printed seed, one system at a time (about two and a half minutes). The environment chooses
 more:
 

@@ -303,32 +303,44 @@ int j4sys_get_dns_settings(j4sys_dns* dns) {
     memset(dns, 0, sizeof *dns);
     if (resolv_path(path, sizeof path) < 0)
         return ENAMETOOLONG;
-    f = fopen(path, "re");
+    /* Only a regular file of a configuration's size is read: a pipe in its place would hold the open, a
+     * device (a link to /dev/zero) would be read without end. Such a file, or one that names no server and
+     * no domain, gives none, as an empty file does, and is named in the log. */
+    f = j4sys_fopen_stored(path, 65536);
     if (!f) {
         int e = errno;
         if (e == ENOENT) {
             dns->mode = J4SYS_NET_OFF;
             return 0;
         }
-        j4sys_syslog(LOG_ERR, "%s: %m", path);
-        return e;
+        j4sys_syslog(LOG_ERR, "%s cannot be read (%m): no name server is read from it", path);
+        if (e != EISDIR && e != EINVAL && e != EFBIG)
+            return e;
+    } else {
+        int named = 0;
+        while (fgets(line, sizeof line, f)) {
+            char *save = NULL, *key, *value;
+            if (line[0] == '#' || line[0] == ';' || line[0] == '\n')
+                continue;
+            key = strtok_r(line, " \t\n", &save);
+            if (!key)
+                break;
+            value = strtok_r(NULL, " \t\n", &save);
+            if (!value)
+                value = "";
+            if (strcmp(key, "domain") == 0 || strcmp(key, "search") == 0) {
+                strlcpy(dns->domain, value, sizeof dns->domain);
+                named = 1;
+            } else if (strcmp(key, "nameserver") == 0 && servers < 2) {
+                strlcpy(dns->server[servers++], value, sizeof dns->server[0]);
+                named = 1;
+            }
+        }
+        fclose(f);
+        if (!named)
+            j4sys_syslog(LOG_WARNING, "%s holds no nameserver or domain line: no name server is read from it",
+                         path);
     }
-    while (fgets(line, sizeof line, f)) {
-        char *save = NULL, *key, *value;
-        if (line[0] == '#' || line[0] == ';' || line[0] == '\n')
-            continue;
-        key = strtok_r(line, " \t\n", &save);
-        if (!key)
-            break;
-        value = strtok_r(NULL, " \t\n", &save);
-        if (!value)
-            value = "";
-        if (strcmp(key, "domain") == 0 || strcmp(key, "search") == 0)
-            strlcpy(dns->domain, value, sizeof dns->domain);
-        else if (strcmp(key, "nameserver") == 0 && servers < 2)
-            strlcpy(dns->server[servers++], value, sizeof dns->server[0]);
-    }
-    fclose(f);
 
     f = open_ifcfg("eth0", path, sizeof path);
     if (!f) {

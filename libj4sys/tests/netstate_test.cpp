@@ -431,53 +431,96 @@ TEST_F(NetState, RestartAppliesTheConfigurationThroughTheNetworkService) {
     EXPECT_LE(naps, 30) << "every wait is bounded";
 }
 
-// What a stick, a hand edit or a cut may leave in the persistent network file's place. Reading the host
-// name then gives "localhost" at once with a line that names the file; a change of the name ends (written
-// anew, or refused with an error) and never waits on a pipe or copies a device without end. Each case runs
-// in a process of its own, bounded in time (and in memory, where no checker owns the address space), so
-// that a reader that hangs or reads without end fails the case and not the run.
-struct DamagedNetwork {
+// What a stick, a hand edit or a cut may leave in a network setting file's place (the persistent host
+// name's file, the name servers' resolv.conf): a link to /dev/zero, a pipe, a folder, an empty file, one
+// without the setting. Reading it then gives what a missing setting gives ("localhost", no name server)
+// at once, with a line that names the file; a change of the host name ends (written anew, or refused
+// with an error) and never waits on a pipe or copies a device without end. Each case runs in a process
+// of its own, bounded in time (and in memory, where no checker owns the address space), so that a reader
+// that hangs or reads without end fails the case and not the run.
+enum class Damage { LinkToDevZero, Pipe, Folder, Empty, WithoutTheSetting };
+
+struct DamagedSetting {
     const char* name;
-    std::function<void(const fs::path&)> make;
-    bool renamed; // a change of the name writes the file anew
+    const char* file;
+    Damage damage;
 };
-void PrintTo(const DamagedNetwork& c, std::ostream* os) {
+void PrintTo(const DamagedSetting& c, std::ostream* os) {
     *os << c.name;
 }
 
-class DamagedNetworkFile : public NetState, public ::testing::WithParamInterface<DamagedNetwork> {};
+class DamagedSettingFile : public NetState, public ::testing::WithParamInterface<DamagedSetting> {
+protected:
+    // 0 when the file reads as its setting missing (and a change of the host name behaves), else a code
+    // that says which check failed.
+    int readAndChange(const fs::path& path) {
+        const DamagedSetting& c = GetParam();
+        if (std::strcmp(c.file, "/etc/resolv.conf") == 0) {
+            j4sys_dns dns;
+            if (j4sys_get_dns_settings(&dns) != 0 || dns.server[0][0] != '\0' || dns.domain[0] != '\0')
+                return 1;
+            return log.contains(path.string()) ? 0 : 2;
+        }
+        char name[1025];
+        if (j4sys_get_hostname(name) != 0 || std::strcmp(name, "localhost") != 0)
+            return 1;
+        if (!log.contains(path.string()))
+            return 2;
+        const int changed = j4sys_set_hostname_immediately("studio-c");
+        const bool rewritable = c.damage == Damage::Empty || c.damage == Damage::WithoutTheSetting;
+        if (rewritable &&
+            (changed != 0 || j4sys_get_hostname(name) != 0 || std::strcmp(name, "studio-c") != 0))
+            return 3;
+        return 0;
+    }
+};
 
-TEST_P(DamagedNetworkFile, TheHostNameFallsBackAtOnceAndTheFileIsNamed) {
-    const fs::path network = tempRoot.sys("/etc/sysconfig/network");
-    fs::create_directories(network.parent_path());
-    GetParam().make(network);
-    const auto readAndChange = [&] {
+TEST_P(DamagedSettingFile, ReadsAsTheSettingMissingAtOnceAndTheFileIsNamed) {
+    const DamagedSetting& c = GetParam();
+    const fs::path path = tempRoot.sys(c.file);
+    fs::create_directories(path.parent_path());
+    // The interface's own configuration, which the name servers' mode comes from, is whole.
+    ifcfg("eth0", "DEVICE=eth0\nONBOOT=yes\nBOOTPROTO=dhcp\n");
+    switch (c.damage) {
+    case Damage::LinkToDevZero:
+        fs::create_symlink("/dev/zero", path);
+        break;
+    case Damage::Pipe:
+        ASSERT_EQ(0, mkfifo(path.c_str(), 0644));
+        break;
+    case Damage::Folder:
+        fs::create_directory(path);
+        break;
+    case Damage::Empty:
+        TempRootGuard::writeFile(path, "");
+        break;
+    case Damage::WithoutTheSetting:
+        TempRootGuard::writeFile(path, "NETWORKING=yes\n");
+        break;
+    }
+    const auto bounded = [&] {
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
         const rlimit memory{1ul << 30, 1ul << 30};
         setrlimit(RLIMIT_AS, &memory);
 #endif
         alarm(10);
-        char name[1025];
-        if (j4sys_get_hostname(name) != 0 || std::strcmp(name, "localhost") != 0)
-            _exit(1);
-        if (!log.contains(network.string()))
-            _exit(2);
-        const int changed = j4sys_set_hostname_immediately("studio-c");
-        if (GetParam().renamed &&
-            (changed != 0 || j4sys_get_hostname(name) != 0 || std::strcmp(name, "studio-c") != 0))
-            _exit(3);
-        _exit(0);
+        _exit(readAndChange(path));
     };
-    EXPECT_EXIT(readAndChange(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(bounded(), ::testing::ExitedWithCode(0), "");
 }
 
+constexpr const char* kNetwork = "/etc/sysconfig/network";
+constexpr const char* kResolv = "/etc/resolv.conf";
 INSTANTIATE_TEST_SUITE_P(
-    NetState, DamagedNetworkFile,
-    ::testing::Values(
-        DamagedNetwork{"LinkToDevZero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, false},
-        DamagedNetwork{"Pipe", [](const fs::path& p) { ASSERT_EQ(0, mkfifo(p.c_str(), 0644)); }, false},
-        DamagedNetwork{"Folder", [](const fs::path& p) { fs::create_directory(p); }, false},
-        DamagedNetwork{"Empty", [](const fs::path& p) { TempRootGuard::writeFile(p, ""); }, true},
-        DamagedNetwork{"NoHostNameLine",
-                       [](const fs::path& p) { TempRootGuard::writeFile(p, "NETWORKING=yes\n"); }, true}),
-    [](const ::testing::TestParamInfo<DamagedNetwork>& info) { return std::string(info.param.name); });
+    NetState, DamagedSettingFile,
+    ::testing::Values(DamagedSetting{"NetworkLinkToDevZero", kNetwork, Damage::LinkToDevZero},
+                      DamagedSetting{"NetworkPipe", kNetwork, Damage::Pipe},
+                      DamagedSetting{"NetworkFolder", kNetwork, Damage::Folder},
+                      DamagedSetting{"NetworkEmpty", kNetwork, Damage::Empty},
+                      DamagedSetting{"NetworkWithoutAHostName", kNetwork, Damage::WithoutTheSetting},
+                      DamagedSetting{"ResolvLinkToDevZero", kResolv, Damage::LinkToDevZero},
+                      DamagedSetting{"ResolvPipe", kResolv, Damage::Pipe},
+                      DamagedSetting{"ResolvFolder", kResolv, Damage::Folder},
+                      DamagedSetting{"ResolvEmpty", kResolv, Damage::Empty},
+                      DamagedSetting{"ResolvWithoutAServer", kResolv, Damage::WithoutTheSetting}),
+    [](const ::testing::TestParamInfo<DamagedSetting>& info) { return std::string(info.param.name); });
