@@ -43,6 +43,11 @@ int ThreadHelper::ThreadPause() {
     if (!mThread.IsExists())
         return kNoThread;
     mActivate.reset();
+    // A stop sets the exit before its wake: a pause that comes after the wake finds the exit set and
+    // gives the wake back, or the routine (which may pause itself between its exit check and its next
+    // wait) would wait there for good, and the stop's wait with it.
+    if (mExit.isSet())
+        mActivate.set();
     return 0;
 }
 

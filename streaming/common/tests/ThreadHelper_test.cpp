@@ -117,4 +117,51 @@ TEST(ThreadHelper, DestructionOfARunningOrEndedThreadJoinsIt) {
     }
 }
 
+// A routine that pauses itself when it finds nothing to do (as the service's workers do with an empty
+// queue), after its checks and before its pause a stop comes. The pause must not undo the stop's wake:
+// the routine then blocked at its next wait for good, and the stop's wait with it (the monitor's
+// destruction hung so).
+class SelfPausingWorker : public ThreadHelper {
+public:
+    ~SelfPausingWorker() override {
+        gaveUp = true;
+        ThreadStop(true);
+    }
+
+    int fnRoutine() override {
+        while (true) {
+            if (!WaitForThreadToActivate() || CheckIfShouldExit())
+                break;
+            checked.set();
+            pause.wait();
+            ThreadPause();
+            if (gaveUp)
+                break;
+        }
+        ended = true;
+        return 0;
+    }
+
+    ManualResetEvent checked{false}, pause{false};
+    std::atomic<bool> gaveUp{false}, ended{false};
+};
+
+TEST(ThreadHelper, APauseAfterAStopLeavesTheStopsWake) {
+    SelfPausingWorker w;
+    ASSERT_EQ(w.ThreadRun(), 0);
+    w.checked.wait();
+    ASSERT_EQ(w.ThreadStop(false), 0);
+    w.pause.set();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!w.ended.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(w.ended.load()) << "the routine still waits to be woken after its stop";
+    if (!w.ended.load()) {
+        // Woken by hand, so that the case fails and does not hang.
+        w.gaveUp = true;
+        w.ThreadRun();
+    }
+    EXPECT_EQ(w.ThreadStop(true), 0);
+}
+
 } // namespace

@@ -1,10 +1,11 @@
 // The worker-thread base of the streaming service. A derived class supplies fnRoutine, written as a
 // loop: wait for activation, do one unit of work, leave when CheckIfShouldExit() says so.
 // ThreadRun starts or re-activates the routine, ThreadPause makes it block at its next wait,
-// ThreadStop(false) asks it to end, ThreadStop(true) also waits until it has ended. The three events
-// are manual-reset (they stay set until reset). The thread is joined when it is closed, never left
-// joinable: a routine that returned on its own counts as existing until ThreadStop(true) or
-// destruction closes it. A derived class stops its thread before it releases what the routine uses.
+// ThreadStop(false) asks it to end, ThreadStop(true) also waits until it has ended; a pause never
+// undoes a stop asked before it. The three events are manual-reset (they stay set until reset). The
+// thread is joined when it is closed, never left joinable: a routine that returned on its own counts
+// as existing until ThreadStop(true) or destruction closes it. A derived class stops its thread
+// before it releases what the routine uses.
 #pragma once
 
 #include <condition_variable>
