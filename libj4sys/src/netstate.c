@@ -49,6 +49,12 @@ static ssize_t resolv_path(char* buf, size_t len) {
     return live_redirected() ? j4sys_livepath(buf, len, resolv_conf) : j4sys_syspath(buf, len, resolv_conf);
 }
 
+/* Whether an errno of j4sys_fopen_stored says the entry is no configuration file (a folder, a device, a
+ * pipe, one too large): read as holding no setting, as an empty file. */
+static int refused_as_no_configuration(int e) {
+    return e == EISDIR || e == EINVAL || e == EFBIG;
+}
+
 /* Splits "KEY=value\n" in place; a value in double quotes is unquoted. NULL when there is no key. */
 static char* split_kv(char* line, char** value) {
     char *eq, *v, *end;
@@ -314,7 +320,7 @@ int j4sys_get_dns_settings(j4sys_dns* dns) {
             return 0;
         }
         j4sys_syslog(LOG_ERR, "%s cannot be read (%m): no name server is read from it", path);
-        if (e != EISDIR && e != EINVAL && e != EFBIG)
+        if (!refused_as_no_configuration(e))
             return e;
     } else {
         int named = 0;
@@ -493,8 +499,7 @@ static int running_hostname_get(char* str, size_t len) {
     }
     if (j4sys_no_fallback()) {
         int r = read_persistent_hostname(str, len, 0);
-        /* A file refused for what it is (a folder, a device, a pipe, one too large) holds no name either. */
-        if (r == ENOENT || r == -4 || r == EISDIR || r == EINVAL || r == EFBIG || (r == 0 && !*str))
+        if (r == ENOENT || r == -4 || refused_as_no_configuration(r) || (r == 0 && !*str))
             strlcpy(str, "localhost", len);
         else if (r != 0) {
             errno = r > 0 ? r : EIO;
