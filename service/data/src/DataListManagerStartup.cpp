@@ -417,17 +417,15 @@ bool DataListManager::initializeDefaultFile(const std::string& prefix, const std
         }
         const fs::path factoryMap = set + "/PathInfo.xml";
         (void)fs::last_write_time(factoryMap); // a missing factory set ends the step here
-        if (!putFolderMapInPlace(factoryMap, user / "PathInfo.xml"))
-            return false;
         const fs::path resources = user / "resources";
         if (!fs::exists(resources)) {
             dataListLog(4, " DataListManager::initializeDefaultFile resource is not found.");
             fs::create_directories(resources);
             j4sys_sync_folder(user.c_str());
         }
-        // The panels start beside this service and their path resolver makes a folder of the map
-        // it is asked for as soon as the map above is there: a tree of folders alone is still a
-        // resources folder that no start has filled.
+        // A panel's path resolver makes a folder of the map it is asked for once the map is there (a
+        // root whose map an earlier start put in place): a tree of folders alone is still a resources
+        // folder that no start has filled.
         if (holdsNoFile(resources)) {
             dataListLog(4, " DataListManager::initializeDefaultFile resource is empty.");
             const std::pair<const char*, fs::path> trees[] = {
@@ -438,6 +436,12 @@ bool DataListManager::initializeDefaultFile(const std::string& prefix, const std
                               " DataListManager::initializeDefaultFile cannot copy %s to %s.",
                               (set + t.first).c_str(), t.second.c_str());
         }
+        // The map goes in place once the trees it names are filled: the services and panels start
+        // beside this one and read their files as soon as the map resolves their folders. (Put in
+        // place before the copy, the streaming service of a fresh root's first start under load found
+        // the folder of its settings and no file in it, and ran on its built-in values.)
+        if (!putFolderMapInPlace(factoryMap, user / "PathInfo.xml"))
+            return false;
 
         // Before anything is loaded: what a write cut short left is no stored data. (The resolver
         // creates a folder it is asked for, so it is asked only once the resources are filled.)

@@ -6,6 +6,10 @@
 #include <svcdata/IProjectAuxListManager.h>
 #include <svcdata/ISystemSetup.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -74,6 +78,38 @@ TEST_F(Startup, EmptyRootGetsTheThreeTreesAndNothingMore) {
                  ? all.erase(it)
                  : std::next(it);
     EXPECT_TRUE(all.empty()) << all.begin()->first;
+}
+
+// The services and panels start beside the back-end and read their files as soon as the folder map
+// resolves their folders: on a fresh root the map comes after the trees it names are filled (the last
+// of them is tmp), as the user folder's own events tell in their order.
+TEST_F(Startup, TheFolderMapOfAFreshRootComesOnceItsTreesAreFilled) {
+    fs::create_directories(user());
+    const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_GE(inotify_add_watch(fd, user().c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    ASSERT_TRUE(defaultFiles());
+    std::vector<std::string> made;
+    alignas(inotify_event) char buf[1 << 16];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
+        for (char* at = buf; at < buf + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(at);
+            if (e->len > 0)
+                made.push_back(e->name);
+            at += sizeof(inotify_event) + e->len;
+        }
+    close(fd);
+    const auto first = [&](const std::string& name) {
+        return std::find(made.begin(), made.end(), name) - made.begin();
+    };
+    std::string order;
+    for (const std::string& m : made)
+        order += m + " ";
+    ASSERT_LT(first("tmp"), static_cast<long>(made.size())) << order;
+    ASSERT_LT(first("PathInfo.xml"), static_cast<long>(made.size())) << order;
+    EXPECT_GT(first("PathInfo.xml"), first("data")) << order;
+    EXPECT_GT(first("PathInfo.xml"), first("tmp")) << order;
+    EXPECT_TRUE(fs::exists(resources() + "/SystemSetting/StreamControlCenterSetting.xml"));
 }
 
 // A panel started beside the service makes the folders of the map it is asked for once the map is
