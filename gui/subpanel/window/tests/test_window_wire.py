@@ -137,11 +137,18 @@ class RunningWindow(unittest.TestCase):
     def test_2_released_keys_reach_the_registered_main_panel_only(self):
         window = xdotool("search", "--name", "^SubWindow$").split()[0]
         xdotool("windowfocus", "--sync", window)
-        xdotool("key", "F5")  # nobody registered: no frame
-        self.client.serve("ISubPanelController", "registerNotify", adapterID=21, port=self.base + 1, clientID=2)
-        self.marker()
         centre = (1080 + 400, 320 + 640)
         before = int(grab()[centre].mean())
+        # Nobody registered: no frame. The panel takes X's keys apart from the calls the marker waits for,
+        # so the black board that F34 lays over the window, and F35 takes away, shows that it took these
+        # keys before the registration (under ThreadSanitizer an F5 taken after it was notified).
+        for key in ("F5", "F34"):
+            xdotool("key", key)
+        w.wait_until(lambda: int(grab()[centre].mean()) < before * 0.6, "the black board before the registration")
+        xdotool("key", "F35")
+        w.wait_until(lambda: int(grab()[centre].mean()) == before, "that black board gone")
+        self.client.serve("ISubPanelController", "registerNotify", adapterID=21, port=self.base + 1, clientID=2)
+        self.marker()
         for key in ("F5", "Tab", "Page_Down", "F34"):
             xdotool("key", key)
         self.main_panel.wait(lambda fs: sum(1 for f in fs if f.object_id == 21) >= 4, "four key notifies")
