@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include <unistd.h>
+
 namespace {
 
 // A routine that counts its units of work and remembers the threads it ran on; the test waits for
@@ -162,6 +164,34 @@ TEST(ThreadHelper, APauseAfterAStopLeavesTheStopsWake) {
         w.ThreadRun();
     }
     EXPECT_EQ(w.ThreadStop(true), 0);
+}
+
+// The same pause made while a stop waits for the routine's end (ThreadStop(true), as the monitor's
+// destruction stops it): the pause asks whether the thread exists, and the stop's wait held the lock
+// that answers, so each waited for the other for good (seen as the monitor's case hanging under
+// ThreadSanitizer). In a child of its own, so that a hang ends as a failure.
+TEST(ThreadHelperDeathTest, APauseDuringAStopsWaitLetsTheStopEnd) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(10);
+            bool ended = false;
+            {
+                SelfPausingWorker w;
+                w.ThreadRun();
+                w.checked.wait();
+                std::thread stopper([&w] { w.ThreadStop(true); });
+                // The stop is under way (its exit set), and a moment later waits for the routine.
+                while (!w.CheckIfShouldExit())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                w.pause.set();
+                stopper.join();
+                ended = w.ended.load();
+            }
+            _exit(ended ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

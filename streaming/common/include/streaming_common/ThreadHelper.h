@@ -35,12 +35,14 @@ public:
     MCNetThreadHelper() : mFinished(true) {}
     ~MCNetThreadHelper() { Close(); }
 
+    // A thread being closed still exists until it has been joined.
     bool IsExists() {
         std::lock_guard<std::mutex> lock(mMutex);
-        return mThread.joinable();
+        return mThread.joinable() || mClosing;
     }
     int Create(T* object, Routine routine) {
-        std::lock_guard<std::mutex> lock(mMutex);
+        std::unique_lock<std::mutex> lock(mMutex);
+        mClosed.wait(lock, [this] { return !mClosing; });
         if (!object || !routine || mThread.joinable())
             return -1;
         mObject = object;
@@ -49,12 +51,25 @@ public:
         mThread = std::thread(&MCNetThreadHelper::InitialThreadProc, this);
         return 0;
     }
+    // Waits for the routine's end without the lock: the routine may ask whether its thread exists
+    // meanwhile (a pause of its own does), and with the lock held through the wait each waited for the
+    // other for good. A second close returns once the first has joined the thread.
     int Close() {
-        std::lock_guard<std::mutex> lock(mMutex);
-        if (mThread.joinable()) {
-            mFinished.wait();
-            mThread.join();
+        std::unique_lock<std::mutex> lock(mMutex);
+        if (mClosing) {
+            mClosed.wait(lock, [this] { return !mClosing; });
+            return 0;
         }
+        if (!mThread.joinable())
+            return 0;
+        std::thread ending = std::move(mThread);
+        mClosing = true;
+        lock.unlock();
+        mFinished.wait();
+        ending.join();
+        lock.lock();
+        mClosing = false;
+        mClosed.notify_all();
         return 0;
     }
     void waitFinished() { mFinished.wait(); }
@@ -70,6 +85,8 @@ private:
 
     ManualResetEvent mFinished;
     std::mutex mMutex;
+    std::condition_variable mClosed; // a close has joined the thread
+    bool mClosing = false;
     std::thread mThread;
     T* mObject = nullptr;
     Routine mRoutine = nullptr;
