@@ -35,9 +35,12 @@ public:
     MCNetThreadHelper() : mFinished(true) {}
     ~MCNetThreadHelper() { Close(); }
 
-    // A thread being closed still exists until it has been joined.
+    // Asked while a close waits: the routine itself (a pause of its own) is told its thread exists at
+    // once; any other thread is answered once the close has joined it, as when the close held the lock.
     bool IsExists() {
-        std::lock_guard<std::mutex> lock(mMutex);
+        std::unique_lock<std::mutex> lock(mMutex);
+        if (mClosing && std::this_thread::get_id() != mClosingId)
+            mClosed.wait(lock, [this] { return !mClosing; });
         return mThread.joinable() || mClosing;
     }
     int Create(T* object, Routine routine) {
@@ -53,7 +56,7 @@ public:
     }
     // Waits for the routine's end without the lock: the routine may ask whether its thread exists
     // meanwhile (a pause of its own does), and with the lock held through the wait each waited for the
-    // other for good. A second close returns once the first has joined the thread.
+    // other for good. A second close, or a create, waits until the first close has joined the thread.
     int Close() {
         std::unique_lock<std::mutex> lock(mMutex);
         if (mClosing) {
@@ -64,6 +67,7 @@ public:
             return 0;
         std::thread ending = std::move(mThread);
         mClosing = true;
+        mClosingId = ending.get_id();
         lock.unlock();
         mFinished.wait();
         ending.join();
@@ -87,6 +91,7 @@ private:
     std::mutex mMutex;
     std::condition_variable mClosed; // a close has joined the thread
     bool mClosing = false;
+    std::thread::id mClosingId; // the routine's thread, while a close waits for it
     std::thread mThread;
     T* mObject = nullptr;
     Routine mRoutine = nullptr;
