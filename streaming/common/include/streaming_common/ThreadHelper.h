@@ -39,13 +39,13 @@ public:
     // once; any other thread is answered once the close has joined it, as when the close held the lock.
     bool IsExists() {
         std::unique_lock<std::mutex> lock(mMutex);
-        if (mClosing && std::this_thread::get_id() != mClosingId)
-            mClosed.wait(lock, [this] { return !mClosing; });
-        return mThread.joinable() || mClosing;
+        if (closing() && std::this_thread::get_id() != mClosingId)
+            mClosed.wait(lock, [this] { return !closing(); });
+        return mThread.joinable() || closing();
     }
     int Create(T* object, Routine routine) {
         std::unique_lock<std::mutex> lock(mMutex);
-        mClosed.wait(lock, [this] { return !mClosing; });
+        mClosed.wait(lock, [this] { return !closing(); });
         if (!object || !routine || mThread.joinable())
             return -1;
         mObject = object;
@@ -59,26 +59,27 @@ public:
     // other for good. A second close, or a create, waits until the first close has joined the thread.
     int Close() {
         std::unique_lock<std::mutex> lock(mMutex);
-        if (mClosing) {
-            mClosed.wait(lock, [this] { return !mClosing; });
+        if (closing()) {
+            mClosed.wait(lock, [this] { return !closing(); });
             return 0;
         }
         if (!mThread.joinable())
             return 0;
         std::thread ending = std::move(mThread);
-        mClosing = true;
         mClosingId = ending.get_id();
         lock.unlock();
         mFinished.wait();
         ending.join();
         lock.lock();
-        mClosing = false;
+        mClosingId = std::thread::id();
         mClosed.notify_all();
         return 0;
     }
     void waitFinished() { mFinished.wait(); }
 
 private:
+    bool closing() const { return mClosingId != std::thread::id(); } // under mMutex
+
     static int InitialThreadProc(MCNetThreadHelper* self) {
         if (!self || !self->mObject || !self->mRoutine)
             return -1;
@@ -90,8 +91,7 @@ private:
     ManualResetEvent mFinished;
     std::mutex mMutex;
     std::condition_variable mClosed; // a close has joined the thread
-    bool mClosing = false;
-    std::thread::id mClosingId; // the routine's thread, while a close waits for it
+    std::thread::id mClosingId; // the routine's thread while a close waits for it, else none
     std::thread mThread;
     T* mObject = nullptr;
     Routine mRoutine = nullptr;
