@@ -308,10 +308,13 @@ MCRESULT NetRendererPin::Receive(IMCMediaSample* sample) {
     if (mbDiscontinuity.load() || mbConfigPending.load()) {
         if (std::shared_ptr<BaseSender> s = sender()) {
             const int64_t at = streamTime(s->GetNewSegmentTime(), time);
-            // One late first sample is skipped, not every sample until one is on time: pictures from an
-            // encoder that runs behind real time (a loaded machine) are each later than the one before,
-            // and waiting for one on time would publish no picture at all while the line runs.
-            if (mAudioPhase.load() != 2 && !mbLateSampleSkipped && s->IsPacketLate(static_cast<long>(at))) {
+            // A late first sound sample is skipped (one, not every sample until one is on time). A
+            // picture never is: the first after a start is the key picture every viewer starts from,
+            // and each later one is predicted from the one before, so a dropped picture left the stream
+            // without a picture to show until the encoder's next key picture, seconds of sound later
+            // (a loaded machine's live line whose first picture came a few milliseconds late).
+            if (audio && mAudioPhase.load() != 2 && !mbLateSampleSkipped &&
+                s->IsPacketLate(static_cast<long>(at))) {
                 LOG("NetRendererPin-%s: Skip late initial sample relative=%lld abs=%lld\n", s->mName,
                     static_cast<long long>(time), static_cast<long long>(at));
                 mbLateSampleSkipped = true;

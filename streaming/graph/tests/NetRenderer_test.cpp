@@ -359,17 +359,20 @@ TEST_F(NetRendererTest, ACriticalCodeIsReportedOnceUntilReset) {
     ASSERT_TRUE(waitFor([&] { return centre.count(kNetworkLost) == 2; }));
 }
 
-TEST_F(NetRendererTest, ALateFirstSampleIsDroppedAndTheNextOnTimeIsSent) {
+// The first picture of a line is the key picture a viewer starts from: sent however late it comes,
+// and before the pictures after it. Dropped, the stream had sound and no picture to show until the
+// encoder's next key picture, two seconds on.
+TEST_F(NetRendererTest, ALateFirstPictureIsSentFirst) {
     std::atomic<int64_t> now{5000000};
     BaseSender::setClockForTest([&] { return now.load(); });
     ASSERT_EQ(videoMarker(0), MC_OK); // the segment starts now
     now += 1000;
-    EXPECT_EQ(video(0, 100, 1), MC_E_FAIL) << "due 1 s ago: late";
-    EXPECT_EQ(pins[1]->queuedSamples(), 0u);
+    EXPECT_EQ(video(0, 100, 1), MC_OK) << "due 1 s ago, and still sent";
     EXPECT_EQ(video(1000 * 10000, 100, 2), MC_OK) << "due now";
-    ASSERT_TRUE(waitFor([&] { return engine.units(1).size() == 1; }));
-    EXPECT_EQ(engine.units(1)[0].bytes, Bytes(68, 2));
-    EXPECT_EQ(video(0, 100, 3), MC_OK) << "only the first sample after a discontinuity is tested";
+    ASSERT_TRUE(waitFor([&] { return engine.units(1).size() == 2; }))
+        << "pictures written: " << fills(engine.units(1)) << " (want 1 and 2)";
+    EXPECT_EQ(engine.units(1)[0].bytes, Bytes(68, 1));
+    EXPECT_EQ(engine.units(1)[1].bytes, Bytes(68, 2));
     renderer->Stop(); // the clock stays the test's until the sending thread has ended
 }
 
@@ -394,7 +397,7 @@ TEST_F(NetRendererTest, ALineStoppedBeforeItsFirstSoundLeavesNoPictureStartToThe
     now += 1000;
     ASSERT_EQ(videoMarker(0), MC_OK); // the pictures' start: the segment's clock starts now
     now += 8;
-    EXPECT_EQ(video(0, 100, 2), MC_E_FAIL) << "the first picture, 8 ms after its start, is late";
+    EXPECT_EQ(video(0, 100, 2), MC_OK) << "the first picture, 8 ms after its start: late, and sent";
     now += 2;
     EXPECT_EQ(audio(426666, {3}), MC_E_FAIL) << "the sound after the pictures' start restarts the segment";
     EXPECT_EQ(pins[0]->audioPhase(), 1);
@@ -403,17 +406,18 @@ TEST_F(NetRendererTest, ALineStoppedBeforeItsFirstSoundLeavesNoPictureStartToThe
         now += 33;
         video(k * 333667, 100, static_cast<uint8_t>(2 + k));
     }
-    ASSERT_TRUE(waitFor([&] { return engine.units(1).size() == 1 + 5; }))
-        << "pictures written: " << fills(engine.units(1)) << " (want 1 by the line before, then 3 to 7)";
-    EXPECT_EQ(engine.units(1)[1].bytes, Bytes(68, 3));
+    ASSERT_TRUE(waitFor([&] { return engine.units(1).size() == 1 + 6; }))
+        << "pictures written: " << fills(engine.units(1)) << " (want 1 by the line before, then 2 to 7)";
+    EXPECT_EQ(engine.units(1)[1].bytes, Bytes(68, 2));
+    EXPECT_EQ(engine.units(1)[2].bytes, Bytes(68, 3));
     renderer->Stop(); // the clock stays the test's until the sending threads have ended
 }
 
 // A live encoder that runs behind real time (a loaded machine: the capture queue fills, and the
 // pictures, stamped by their count, fall ever further behind the clock the segment started) delivers
-// every picture late. The first late one is dropped; the line goes on publishing the rest rather than
-// waiting for a picture on time that will never come.
-TEST_F(NetRendererTest, PicturesThatRunBehindTheClockAreSentAfterTheFirstLateOne) {
+// every picture late. Every one is published, the first among them, rather than waiting for a
+// picture on time that will never come.
+TEST_F(NetRendererTest, PicturesThatRunBehindTheClockAreAllSent) {
     std::atomic<int64_t> now{5000000};
     BaseSender::setClockForTest([&] { return now.load(); });
     ASSERT_EQ(videoMarker(0), MC_OK); // the segment starts now
@@ -424,17 +428,16 @@ TEST_F(NetRendererTest, PicturesThatRunBehindTheClockAreSentAfterTheFirstLateOne
         now += 40;
         results.push_back(video(k * 333667, 100, static_cast<uint8_t>(k + 1)));
     }
-    EXPECT_EQ(results[0], MC_E_FAIL) << "the first picture, 40 ms late, is dropped";
-    EXPECT_EQ(std::count(results.begin() + 1, results.end(), MC_OK), kPictures - 1)
-        << "every later picture is taken, however late";
-    ASSERT_TRUE(waitFor([&] { return engine.units(1).size() == kPictures - 1; }))
-        << "pictures written: " << engine.units(1).size() << " of " << kPictures - 1;
+    EXPECT_EQ(std::count(results.begin(), results.end(), MC_OK), kPictures)
+        << "every picture is taken, however late, the first (40 ms late) among them";
+    ASSERT_TRUE(waitFor([&] { return engine.units(1).size() == kPictures; }))
+        << "pictures written: " << engine.units(1).size() << " of " << kPictures;
     const std::vector<Written> sent = engine.units(1);
-    EXPECT_EQ(sent.front().bytes, Bytes(68, 2));
+    EXPECT_EQ(sent.front().bytes, Bytes(68, 1));
     EXPECT_EQ(sent.back().bytes, Bytes(68, kPictures));
     uint64_t total = 0;
     pins[1]->getTotalVideoBytes(&total);
-    EXPECT_EQ(total, 100u * (kPictures - 1)) << "the rate control sees the pictures sent";
+    EXPECT_EQ(total, 100u * kPictures) << "the rate control sees the pictures sent";
     renderer->Stop(); // the clock stays the test's until the sending thread has ended
 }
 
@@ -449,8 +452,8 @@ TEST_F(NetRendererTest, APauseHoldsTheThreadsAndRunResumesThem) {
 }
 
 TEST_F(NetRendererTest, RefusedSendersEndThePinsAndThenTheGraphIsPaused) {
-    // The clock stands still: a first sample more than 5 ms behind it would be skipped as late (a
-    // refusal without an end), which a slow run (a sanitizer's) reached between the marker and the picture.
+    // The clock stands still: a first sound sample more than 5 ms behind it would be skipped as late (a
+    // refusal without an end), which a slow run (a sanitizer's) reached between the markers and the samples.
     std::atomic<int64_t> now{5000000};
     BaseSender::setClockForTest([&] { return now.load(); });
     // On a connection: a PCM input has no sender.
