@@ -2,8 +2,11 @@
 
 #include <mainpaneloptions/OptionNames.h>
 
+#include <QCoreApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPen>
+#include <QStringList>
 
 namespace {
 
@@ -26,11 +29,38 @@ bool tileable(const QImage& img, int stepX, int stepY) {
     return img.width() == stepX && img.height() == stepY && opaque(img);
 }
 
+// Whether every pixel of img has the colour of its first one (which goes to colour).
+bool oneColour(const QImage& img, QRgb* colour) {
+    *colour = img.pixel(0, 0);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != *colour)
+                return false;
+    return true;
+}
+
 void tile(QPainter& painter, const QImage& img, int x0, int y0, int nx, int ny, int stepX, int stepY) {
     if (nx <= 0 || ny <= 0)
         return;
     if (tileable(img, stepX, stepY)) {
-        painter.drawTiledPixmap(QRect(x0, y0, nx * stepX, ny * stepY), QPixmap::fromImage(img));
+        const QRect area(x0, y0, nx * stepX, ny * stepY);
+        // An opaque picture of one colour (the skins' centre pieces are one pixel) fills the area with
+        // that colour, and a one-pixel row repeated down a band (the edge pieces) or a one-pixel column
+        // along one (the top and bottom pieces, the header's ramp) fills a line per pixel of it. Tiled,
+        // a pixmap that small was fetched again for every pixel of the band, some 3 ms a frame, and the
+        // panel frames a dozen panes and lists as it starts.
+        QRgb colour;
+        if (oneColour(img, &colour)) {
+            painter.fillRect(area, QColor::fromRgb(colour));
+        } else if (img.height() == 1 && nx == 1) {
+            for (int x = 0; x < img.width(); ++x)
+                painter.fillRect(QRect(x0 + x, y0, 1, ny), QColor::fromRgb(img.pixel(x, 0)));
+        } else if (img.width() == 1 && ny == 1) {
+            for (int y = 0; y < img.height(); ++y)
+                painter.fillRect(QRect(x0, y0 + y, nx, 1), QColor::fromRgb(img.pixel(0, y)));
+        } else {
+            painter.drawTiledPixmap(area, QPixmap::fromImage(img));
+        }
         return;
     }
     for (int i = 0; i < nx; ++i)
@@ -41,6 +71,34 @@ void tile(QPainter& painter, const QImage& img, int x0, int y0, int nx, int ny, 
 // How many steps from first to last, both included (0 when last is before first).
 int steps(int first, int last, int step) {
     return last < first ? 0 : (last - first) / step + 1;
+}
+
+// The frames painted so far, by pieces, extras and size. The panel's panes and lists are a dozen
+// frames of a few sizes, each only drawn by its owners (never painted over), so owners of one frame
+// share its pixmap: painted once, and its 2 MB are not taken and first touched a dozen times as the
+// panel starts. Emptied when the application ends (its pixmaps go with it) and when it holds more
+// frames than the panel ever shows.
+constexpr int kMaxFrames = 32;
+
+QHash<QString, QPixmap>& frames() {
+    static QHash<QString, QPixmap> painted;
+    return painted;
+}
+
+bool gForgetHooked = false;
+
+void forgetFrames() {
+    frames().clear();
+    gForgetHooked = false; // the application's routines are run once, and a later one hooks again
+}
+
+QString frameKey(const PanelPainting::Pieces& pieces, bool extras, int outline, const QSize& size) {
+    QStringList parts;
+    for (const QString& name : pieces.names)
+        parts << name;
+    parts << pieces.upperReference << pieces.lowerReference << QString::number(extras ? outline : -1)
+          << QString::number(size.width()) << QString::number(size.height());
+    return parts.join(QLatin1Char('|'));
 }
 
 } // namespace
@@ -73,8 +131,25 @@ void PanelPainting::paintPanelAt(const QSize& size) {
         panelPixmap.reset();
         return;
     }
+    const QString key = frameKey(pieces, paneExtras, outlineWidth, size);
+    auto known = frames().constFind(key);
+    if (known != frames().constEnd()) {
+        panelPixmap = std::make_unique<QPixmap>(*known);
+        return;
+    }
     // Not filled first: the three bands cover every pixel.
     panelPixmap = std::make_unique<QPixmap>(W, H);
+    paintFrame(size);
+    if (!gForgetHooked) {
+        qAddPostRoutine(forgetFrames);
+        gForgetHooked = true;
+    }
+    if (frames().size() >= kMaxFrames)
+        frames().clear();
+    frames().insert(key, *panelPixmap);
+}
+
+void PanelPainting::paintFrame(const QSize& size) {
     QPainter painter(panelPixmap.get());
     QImage img[9];
     for (int i = 0; i < 9; ++i)

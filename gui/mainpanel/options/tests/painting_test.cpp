@@ -158,6 +158,13 @@ TEST_F(ListPanel, TheFrameEqualsTheFramePaintedTileByTile) {
     centre.setPixelColor(1, 0, QColor(10, 220, 30));
     wide.names[4] = dir.filePath("centre.png");
     ASSERT_TRUE(centre.save(wide.names[4]));
+    // A centre of one colour wider than a pixel (3 x 1, filled rather than tiled; one row, as the edge
+    // pieces are): at these widths its last tiles reach over the right piece.
+    PanelPainting::Pieces flat = PanelPainting::family2();
+    QImage block(3, 1, QImage::Format_RGB32);
+    block.fill(QColor(120, 30, 200));
+    flat.names[4] = dir.filePath("block.png");
+    ASSERT_TRUE(block.save(flat.names[4]));
     // Pieces stored with an alpha channel that are opaque throughout, as the toolkit's list pieces are.
     PanelPainting::Pieces withAlpha = PanelPainting::family2();
     for (int i = 0; i < 9; ++i) {
@@ -175,6 +182,8 @@ TEST_F(ListPanel, TheFrameEqualsTheFramePaintedTileByTile) {
                  {PanelPainting::family1(), QSize(7, 7), false},
                  {wide, QSize(200, 101), false},
                  {wide, QSize(201, 100), true},
+                 {flat, QSize(100, 51), false},
+                 {flat, QSize(102, 50), true},
                  {withAlpha, QSize(543, 998), false}};
     for (const auto& c : cases) {
         PanelPainting p(c.pieces, c.extras, 4);
@@ -190,6 +199,24 @@ TEST_F(ListPanel, TheFrameEqualsTheFramePaintedTileByTile) {
         EXPECT_EQ(differing, 0) << c.pieces.names[4].toStdString() << " " << c.size.width() << "x"
                                 << c.size.height();
     }
+}
+
+// The panes of one frame and size share its pixmap, painted once; another size or family is a frame
+// of its own, and a frame taken from the ones painted is the frame itself.
+TEST_F(ListPanel, OwnersOfOneFrameShareItsPixmap) {
+    PanelPainting first(PanelPainting::family1(), true, 4), second(PanelPainting::family1(), true, 4);
+    PanelPainting list(PanelPainting::family2()), smaller(PanelPainting::family1(), true, 4);
+    first.paintPanelAt(QSize(559, 1068));
+    second.paintPanelAt(QSize(559, 1068));
+    list.paintPanelAt(QSize(559, 1068));
+    smaller.paintPanelAt(QSize(559, 1000));
+    EXPECT_EQ(second.getPanelPixmap()->cacheKey(), first.getPanelPixmap()->cacheKey());
+    EXPECT_NE(list.getPanelPixmap()->cacheKey(), first.getPanelPixmap()->cacheKey());
+    EXPECT_NE(smaller.getPanelPixmap()->cacheKey(), first.getPanelPixmap()->cacheKey());
+    EXPECT_EQ(smaller.getPanelPixmap()->size(), QSize(559, 1000));
+    EXPECT_EQ(second.getPanelPixmap()->toImage(),
+              paintedTileByTile(PanelPainting::family1(), QSize(559, 1068), true).convertToFormat(
+                  second.getPanelPixmap()->toImage().format()));
 }
 
 // The pane's family 1 frame with the outline over it and the header strip ending at x 556.

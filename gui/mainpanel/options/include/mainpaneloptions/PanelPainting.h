@@ -31,6 +31,7 @@ public:
     virtual ~PanelPainting();
 
     // Builds the pixmap at size (W x H): the three bands, then (panes) the outline and header strip.
+    // Owners of the same frame at the same size share one pixmap, painted by the first of them.
     void paintPanelAt(const QSize& size);
     const QPixmap* getPanelPixmap() const { return panelPixmap.get(); }
 
@@ -46,6 +47,8 @@ public:
     static void drawListFrame(QPainter& painter);
 
 private:
+    void paintFrame(const QSize& size);
+
     Pieces pieces;
     bool paneExtras;
     int outlineWidth;
