@@ -82,6 +82,10 @@ int main(int argc, char* argv[]) {
     registerSystemSignalHandler(&onSystemSingleCaught, "VX2MainPanel", false);
     XInitThreads();
 
+    // The GL views and the widgets that hold them are X windows of their own; their siblings stay
+    // drawn in their parents (none of them lies over a view). Made native too, as Qt does by default,
+    // the panel made 99 X windows at its start, each a few round trips to the X server, where 47 now.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     app.setObjectName(QStringLiteral("MainPanel"));
