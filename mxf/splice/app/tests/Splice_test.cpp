@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <sstream>
+
 #include <sys/file.h>
 
 namespace {
@@ -116,6 +120,69 @@ TEST_F(SpliceFiles, CompleteRecordingFinishedAgain) {
     }
 }
 
+// The pictures ffmpeg reads from a file: each one's size and MD5, as stored (in the order they are
+// stored) or decoded (in the order they are shown).
+std::vector<std::string> pictures(fs::path const& f, long long n, bool decoded) {
+    std::vector<std::string> args = {FFMPEG, "-v", "error", "-i", f.string(), "-map", "0:v"};
+    if (!decoded)
+        args.insert(args.end(), {"-c", "copy"});
+    args.insert(args.end(), {"-frames:v", std::to_string(n), "-f", "framemd5", "-"});
+    std::vector<std::string> out;
+    for (std::string const& line : linesOf(runArgs(args).out))
+        if (!line.empty() && line[0] != '#') {
+            std::string const tail = line.substr(line.rfind(',', line.rfind(',') - 1) + 1);
+            out.push_back(tail);
+        }
+    return out;
+}
+
+// The frames kept are the original's first frames, picture for picture: stored byte for byte in the
+// original's order, and each decoding to one of the original's pictures. A cut just after a reference
+// picture leaves it without the B pictures the original shows before it, so the repaired file shows
+// it at once: the decoded pictures are the original's, but not each at the original's place.
+void expectTheOriginalsFirstPictures(fs::path const& file, fs::path const& original, long long whole) {
+    std::vector<std::string> const stored = pictures(file, whole, false);
+    EXPECT_EQ(static_cast<long long>(stored.size()), whole);
+    EXPECT_EQ(stored, pictures(original, whole, false));
+    std::vector<std::string> const shown = pictures(file, whole, true);
+    EXPECT_EQ(static_cast<long long>(shown.size()), whole);
+    std::vector<std::string> const all = pictures(original, 100000, true);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_NE(std::find(all.begin(), all.end(), shown[i]), all.end())
+            << "picture " << i << " is none of the original's";
+}
+
+// Where each content package of a file starts (its system item's key), as st377.py finds them.
+std::vector<std::uintmax_t> packageStarts(fs::path const& file) {
+    std::vector<std::uintmax_t> out;
+    for (std::string const& line : linesOf(st377("dump", file))) {
+        std::istringstream f(line);
+        std::string letter, key;
+        std::uintmax_t offset = 0;
+        if (f >> letter >> offset >> key && letter == "E" &&
+            key == "06.0E.2B.34.02.05.01.01.0D.01.03.01.04.01.01.00")
+            out.push_back(offset);
+    }
+    return out;
+}
+
+// Cut exactly between packages: after a reference picture, after the first B picture of a pair and
+// after the second. Each keeps every package before the cut, and its pictures are the original's.
+TEST_F(SpliceFiles, CutsBetweenPackagesKeepThePicturesBeforeThem) {
+    fs::path const original = recordings.complete(300);
+    std::vector<std::uintmax_t> const starts = packageStarts(original);
+    ASSERT_GT(starts.size(), 200u);
+    for (std::size_t k : {150u, 151u, 152u}) {
+        fs::path const file = copyOf(original, "between.mxf");
+        fs::resize_file(file, starts[k]);
+        Result const r = splice({file.string()});
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("Truncating file to " + std::to_string(k) + " edit units\n"), std::string::npos)
+            << k << ": " << r.out;
+        expectTheOriginalsFirstPictures(file, original, static_cast<long long>(k));
+    }
+}
+
 TEST_F(SpliceFiles, CutRecordingKeepsEveryWholeFrame) {
     fs::path const original = recordings.complete(300);
     fs::path const file = copyOf(original, "cut.mxf");
@@ -141,15 +208,7 @@ TEST_F(SpliceFiles, CutRecordingKeepsEveryWholeFrame) {
     EXPECT_EQ(p.back().substr(0, 5), "04 04");
     for (std::string const& pack : p)
         EXPECT_EQ(pack.substr(3, 2) + pack.substr(pack.rfind(' ')), "04 " + footer) << pack;
-    // The frames kept are the original's first frames, picture for picture.
-    auto framemd5 = [](fs::path const& f, long long n) {
-        return runArgs({FFMPEG, "-v", "error", "-i", f.string(), "-map", "0:v", "-frames:v",
-                        std::to_string(n), "-f", "framemd5", "-"})
-            .out;
-    };
-    std::string const repaired = framemd5(file, whole);
-    EXPECT_FALSE(repaired.empty());
-    EXPECT_EQ(repaired, framemd5(original, whole));
+    expectTheOriginalsFirstPictures(file, original, whole);
     // Nothing was damaged well before the end: no copy of the cut bytes.
     EXPECT_FALSE(fs::exists(dir / "cut.mxf.cut"));
 
