@@ -77,12 +77,14 @@ int steps(int first, int last, int step) {
 // frames of a few sizes, each only drawn by its owners (never painted over), so owners of one frame
 // share its pixmap: painted once, and its 2 MB are not taken and first touched a dozen times as the
 // panel starts. Emptied when the application ends (its pixmaps go with it) and when it holds more
-// frames than the panel ever shows.
+// frames than the panel ever shows. Never destroyed with the program's statics: a panel that ends by
+// exit() from its signal handler ends as it did before the frames were shared, with no pixmap freed on
+// the way out.
 constexpr int kMaxFrames = 32;
 
 QHash<QString, QPixmap>& frames() {
-    static QHash<QString, QPixmap> painted;
-    return painted;
+    static auto* painted = new QHash<QString, QPixmap>;
+    return *painted;
 }
 
 bool gForgetHooked = false;
