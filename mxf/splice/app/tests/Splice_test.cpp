@@ -152,20 +152,6 @@ void expectTheOriginalsFirstPictures(fs::path const& file, fs::path const& origi
             << "picture " << i << " is none of the original's";
 }
 
-// Where each content package of a file starts (its system item's key), as st377.py finds them.
-std::vector<std::uintmax_t> packageStarts(fs::path const& file) {
-    std::vector<std::uintmax_t> out;
-    for (std::string const& line : linesOf(st377("dump", file))) {
-        std::istringstream f(line);
-        std::string letter, key;
-        std::uintmax_t offset = 0;
-        if (f >> letter >> offset >> key && letter == "E" &&
-            key == "06.0E.2B.34.02.05.01.01.0D.01.03.01.04.01.01.00")
-            out.push_back(offset);
-    }
-    return out;
-}
-
 // Cut exactly between packages: after a reference picture, after the first B picture of a pair and
 // after the second. Each keeps every package before the cut, and its pictures are the original's.
 TEST_F(SpliceFiles, CutsBetweenPackagesKeepThePicturesBeforeThem) {
