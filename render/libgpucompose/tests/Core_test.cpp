@@ -23,11 +23,14 @@ using Core = GPURenderer::GPURenderer;
 const RenderObject::TransArgs kCut = {true, 0, RenderObject::OFF_TO_ON, 100, 0, 0};
 
 std::atomic<int> gNaps{0};
-std::atomic<int> gPacingNaps{0}; // the 12 ms pauses of the test-picture mode
+// The first pause of the pass under way, in nanoseconds (-1: none yet). A pass of the test-picture
+// mode starts with its 12 ms pace; the pause that ends it (20 ms less the pass's own time) can be
+// 12 ms too, so the pace is told by its place, not by its length.
+std::atomic<long long> gFirstNapNs{-1};
 int countNap(const struct timespec* d, void*) {
     ++gNaps;
-    if (d->tv_sec == 0 && d->tv_nsec == 12000000)
-        ++gPacingNaps;
+    long long none = -1;
+    gFirstNapNs.compare_exchange_strong(none, d->tv_sec * 1000000000LL + d->tv_nsec);
     return 0;
 }
 
@@ -70,7 +73,7 @@ protected:
         // No card library: the core falls back to its test pictures.
         CCommandIf::setLibraryFactory([](int) { return boost::shared_ptr<J4Avio::IJ4AvioLib>(); });
         gNaps = 0;
-        gPacingNaps = 0;
+        gFirstNapNs = -1;
         j4sys_set_nap_hook(&countNap, nullptr);
     }
     void TearDown() override {
@@ -122,13 +125,17 @@ TEST_F(CoreGl, TestPictureModeRendersTheInputsAndCountsFrames) {
         core.getThumbnailOutput()[i]->setSrcTexture(i < 6 ? core.getInputVideo()[i]->getTexture()
                                                           : core.getInputMovie()[0]->getTexture());
 
+    // Each pass is paced by a 12 ms pause first (through the nap hook: nothing really slept).
+    int paced = 0;
     for (int k = 0; k < 257; ++k) {
         ASSERT_EQ(k % 256, core.getFcnt());
+        gFirstNapNs = -1;
         core.render();
+        if (gFirstNapNs.load() == 12000000)
+            ++paced;
     }
     EXPECT_EQ(1, core.getFcnt());
-    // Each pass was paced by one 12 ms pause (through the nap hook: nothing really slept).
-    EXPECT_EQ(257, gPacingNaps.load());
+    EXPECT_EQ(257, paced);
 
     std::vector<unsigned> mon, thn;
     core.getTexIdGroups(mon, thn);
