@@ -4,9 +4,13 @@
 
 #include <boost/thread/lock_guard.hpp>
 
+#include <atomic>
+
 namespace GPURenderer {
 
 namespace {
+
+std::atomic<int64_t> gPausedFrameWaitMs{GPURendererCtrl::kPausedFrameWaitMs};
 
 const RenderObject::TransArgs kCutArgs = {true, 0, RenderObject::OFF_TO_ON, 0, 0, 0};
 
@@ -72,6 +76,7 @@ void GPURendererCtrl::operator()() {
         startCardOncePaused();
         render();
         callbackImageProcessed();
+        waitForTakeWhilePaused();
     }
     releaseRenderObjects();
     sendShutdownFinishMessage();
@@ -109,6 +114,32 @@ void GPURendererCtrl::holdCardStart() {
 void GPURendererCtrl::endPause() {
     boost::lock_guard<boost::mutex> lock(mPauseMutex);
     mPauseOver = true;
+    mPauseCondition.notify_all();
+}
+
+void GPURendererCtrl::setPausedFrameWait(std::chrono::milliseconds wait) {
+    gPausedFrameWaitMs = static_cast<int64_t>(wait.count());
+}
+
+void GPURendererCtrl::frameTaken() const {
+    boost::lock_guard<boost::mutex> lock(mPauseMutex);
+    mFrameTaken = true;
+    mPauseCondition.notify_all();
+}
+
+// Until the card is started nothing but the host's views shows the frames, and a frame the host has
+// not taken is drawn over unseen: rendered at the pass's own pace, those took the processor from the
+// host's start (the views' first picture comes later on a busy machine).
+void GPURendererCtrl::waitForTakeWhilePaused() {
+    if (mCardStarted)
+        return;
+    const auto bound =
+        boost::chrono::steady_clock::now() + boost::chrono::milliseconds(gPausedFrameWaitMs.load());
+    boost::unique_lock<boost::mutex> lock(mPauseMutex);
+    while (!mFrameTaken && !mPauseOver && getIsRunning())
+        if (mPauseCondition.wait_until(lock, bound) == boost::cv_status::timeout)
+            break;
+    mFrameTaken = false;
 }
 
 bool GPURendererCtrl::pauseIsOver() {
@@ -139,6 +170,10 @@ void GPURendererCtrl::shutdown() {
     boost::unique_lock<boost::mutex> lock(mShutdownFinishMutex);
     mShutdownOngoing = true;
     setIsRunning(false);
+    {
+        boost::lock_guard<boost::mutex> pause(mPauseMutex);
+        mPauseCondition.notify_all();
+    }
     while (mShutdownOngoing)
         mShutdownFinishCondition.wait(lock);
 }

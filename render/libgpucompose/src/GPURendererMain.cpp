@@ -53,8 +53,9 @@ void GPURendererMain::init(uint32_t vfmt) {
         shutdown();
     // The set-up pause of two seconds runs on a thread of its own: the render thread meanwhile sets up
     // its pictures and outputs (GL work that needs no card), reports them ready, which ends init, and
-    // renders frames without the card until the pause is over; then it starts the card. The host's
-    // views show the renderer's pictures from its first frames instead of two seconds later.
+    // renders frames without the card until the pause is over, each once the host has taken the last;
+    // then it starts the card. The host's views show the renderer's pictures from its first frames
+    // instead of two seconds later.
     auto ctrl = std::make_shared<GPURendererCtrl>(vfmt);
     mApp = std::make_shared<GPURendererThreadHolder>(ctrl);
     ctrl->setCallbackMakeCurrent(mCallbackMakeCurrent.callback, mCallbackMakeCurrent.userdata);

@@ -5,6 +5,7 @@
 
 #include "../J4IO/CmdIf.h"
 
+#include <gpucompose/GPURendererCtrl.h>
 #include <gpucompose/GPURendererMain.h>
 
 #include <j4sys_nap.h>
@@ -117,6 +118,8 @@ protected:
     void TearDown() override {
         j4sys_set_nap_hook(nullptr, nullptr);
         CCommandIf::setLibraryFactory({});
+        GPURenderer::GPURendererCtrl::setPausedFrameWait(
+            std::chrono::milliseconds(GPURenderer::GPURendererCtrl::kPausedFrameWaitMs));
         GlObjects::TearDown();
     }
     std::shared_ptr<GPURenderer::IGPURenderer> started() {
@@ -172,7 +175,8 @@ TEST_F(FacadeGl, AShutdownFromAThreadWithNoContextLeavesNoneOfTheRenderersTextur
     int left = 0;
     for (uint32_t id : ids)
         left += glIsTexture(id) == GL_TRUE;
-    EXPECT_EQ(0, left) << "of the renderer's " << ids.size() << " textures, in the share group after its shutdown";
+    EXPECT_EQ(0, left) << "of the renderer's " << ids.size()
+                       << " textures, in the share group after its shutdown";
 }
 
 // A second init (a new system format) stops and joins the running thread before it starts the next.
@@ -287,6 +291,58 @@ TEST_F(FacadeGl, FramesReachTheHostDuringThePauseAndTheCardOpensAfterIt) {
     EXPECT_TRUE(waitFor([frames] { return gFrames.load() >= frames + 2; })) << "no frame after the card";
     r->shutdown();
     EXPECT_EQ(1, gCardOpened.load());
+}
+
+// In the pause nothing but the host shows the frames: one it has not taken is drawn over unseen, and
+// frames rendered at the pass's own pace took the processor from the host's start. Each frame waits for
+// the host's take (here with no bound of its own), and frames follow at their pace once the pause is over.
+TEST_F(FacadeGl, InThePauseEachFrameWaitsForTheHostsTake) {
+    gPauseReleased = false;
+    gPauseRanOut = false;
+    GPURenderer::GPURendererCtrl::setPausedFrameWait(std::chrono::seconds(120));
+    j4sys_set_nap_hook(&holdPause, nullptr);
+    auto r = started();
+    ASSERT_TRUE(waitFor([] { return gFrames.load() >= 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(1, gFrames.load()) << "frames rendered in the pause that the host never took";
+    std::vector<uint32_t> mon, thn;
+    for (int k = 2; k <= 4; ++k) {
+        r->getTexIdGroups(mon, thn);
+        EXPECT_TRUE(waitFor([k] { return gFrames.load() >= k; })) << "no frame after take " << k - 1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(4, gFrames.load()) << "one frame for each take";
+    {
+        std::lock_guard<std::mutex> lock(gPauseLock);
+        gPauseReleased = true;
+    }
+    gPauseEnds.notify_all();
+    EXPECT_TRUE(waitFor([] { return gFrames.load() >= 8; })) << "no frames after the pause without a take";
+    r->shutdown();
+    EXPECT_FALSE(gPauseRanOut.load());
+}
+
+// A stop in the pause ends the frame's wait for a take at once.
+TEST_F(FacadeGl, AStopInThePauseEndsTheFramesWaitForATake) {
+    gPauseReleased = false;
+    gPauseRanOut = false;
+    GPURenderer::GPURendererCtrl::setPausedFrameWait(std::chrono::seconds(120));
+    j4sys_set_nap_hook(&holdPause, nullptr);
+    auto r = started();
+    ASSERT_TRUE(waitFor([] { return gFrames.load() >= 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The facade's shutdown joins the pause's thread as well: it is let go only once the render thread
+    // has ended (or not, within the bound), so that the pause's end cannot be what ends the wait.
+    std::thread stopper([&r] { r->shutdown(); });
+    const bool ended = waitFor([] { return gThreadsEnded.load() == 1; }, std::chrono::seconds(30));
+    {
+        std::lock_guard<std::mutex> lock(gPauseLock);
+        gPauseReleased = true;
+    }
+    gPauseEnds.notify_all();
+    stopper.join();
+    EXPECT_TRUE(ended) << "the render thread went on waiting for a take after the stop";
+    EXPECT_EQ(1, gFrames.load());
 }
 
 } // namespace

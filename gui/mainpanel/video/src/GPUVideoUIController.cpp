@@ -271,6 +271,11 @@ void GPUVideoUIController::finishStart() {
     pending.swap(mPending);
     for (auto& call : pending)
         call();
+    // A frame announced before the start completed found the renderer's textures not yet on offer;
+    // announced again, its views take it now (until they do, the renderer in its set-up pause waits).
+    if (mFramed.load())
+        if (IVideoViewManager* l = mListener.load())
+            l->onGPURenderDone();
 }
 
 bool GPUVideoUIController::deferWhileStarting(std::function<void()> call) {

@@ -569,4 +569,33 @@ TEST_F(StartTest, ASecondFormatWhileStartingRestartsAfterTheFirstStart) {
     c->unInitialize();
 }
 
+// A frame announced while the start runs finds no texture on offer (the renderer counts as up only once
+// the start has completed), and in its set-up pause the renderer's next frame waits for the views to
+// take that one: the completed start announces it again. A start with no frame announces none.
+TEST_F(StartTest, AFrameAnnouncedWhileStartingIsAnnouncedAgainOnceTheStartCompletes) {
+    for (const bool framed : {true, false}) {
+        SCOPED_TRACE(framed ? "a frame during the start" : "no frame during the start");
+        Counter counter;
+        c->setListener(&counter);
+        c->initialize(SystemSetupDef::SYSTEM_FORMAT_60);
+        ASSERT_NE(gated->done, nullptr);
+        if (framed) {
+            gated->done(gated->doneData);
+            std::vector<unsigned int> mon, thn;
+            c->getTextureIdGroup(mon, thn);
+            EXPECT_TRUE(mon.empty()) << "textures on offer before the start completed";
+        }
+        EXPECT_EQ(counter.n.load(), framed ? 1 : 0);
+        gated->release();
+        ASSERT_TRUE(started());
+        EXPECT_EQ(counter.n.load(), framed ? 2 : 0);
+        c->unInitialize();
+        // The next round on a controller as the fixture gives it.
+        c->resetForTest();
+        gated = std::make_shared<GatedRecorder>();
+        if (widget)
+            c->setCurrentGLContext(const_cast<QGLContext*>(widget->context()));
+    }
+}
+
 } // namespace

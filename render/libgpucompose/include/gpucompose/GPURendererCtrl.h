@@ -14,6 +14,7 @@
 #include <boost/thread/condition_variable.hpp>
 #include <boost/thread/mutex.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -46,6 +47,11 @@ public:
     // pictures are set up, before the initialisation is reported finished.
     void holdCardStart();
     void endPause();
+    // In the pause a frame the host has not taken (getTexIdGroups) is drawn over unseen: the next one
+    // waits for the take, the pause's end or the stop, kPausedFrameWaitMs at most (a host that waits
+    // for its still pictures' upload before it takes a frame waits no longer than that).
+    static const int kPausedFrameWaitMs = 100;
+    static void setPausedFrameWait(std::chrono::milliseconds wait);
 
     void setCallbackMakeCurrent(Callback callback, void* userdata);
     void setCallbackMakeCurrentIo(Callback callback, void* userdata);
@@ -65,8 +71,10 @@ public:
 
     int32_t getNumMonitors() const { return mApp->getNumMonitors(); }
     int32_t getNumThumbnails() const { return mApp->getNumThumbnails(); }
+    // The host taking the newest frame's textures; in the set-up pause the next frame waits for it.
     void getTexIdGroups(std::vector<uint32_t>& rMon, std::vector<uint32_t>& rThn) const {
         mApp->getTexIdGroups(rMon, rThn);
+        frameTaken();
     }
     void setRenderingAccent(MonitorEnum monitor, RenderingAccent accent) {
         mApp->setRenderingAccent(monitor, accent);
@@ -103,6 +111,9 @@ protected:
     bool pauseIsOver();
     // Starts the card once, when the host's pause is over (on the render thread, between frames).
     void startCardOncePaused();
+    // In the set-up pause (no card to feed), after a frame: until the host has taken it, the pause is
+    // over, the thread is stopped or the frame's wait has passed.
+    void waitForTakeWhilePaused();
 
 private:
     typedef PGMOutput::Layer Layer;
@@ -132,6 +143,7 @@ private:
     int getStillThumbnailNum(int inType, int srcNum) const;
     bool getIsRunning();
     void setIsRunning(bool running);
+    void frameTaken() const;
     void sendInitFinishMessage();
     void sendShutdownFinishMessage();
     void releaseRenderObjects();
@@ -172,8 +184,11 @@ private:
     boost::mutex mInitFinishMutex;
     boost::condition_variable mInitFinishCondition;
     bool mInitFinish = false;
-    boost::mutex mPauseMutex;
+    // The pause, and the host's take of the last frame rendered in it.
+    mutable boost::mutex mPauseMutex;
+    mutable boost::condition_variable mPauseCondition;
     bool mPauseOver = true;
+    mutable bool mFrameTaken = false;
     bool mCardStarted = false;
     boost::mutex mShutdownFinishMutex;
     boost::condition_variable mShutdownFinishCondition;
