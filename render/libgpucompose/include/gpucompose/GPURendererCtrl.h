@@ -50,7 +50,7 @@ public:
     // In the pause a frame the host has not taken (getTexIdGroups) is drawn over unseen: the next one
     // waits for the take, the pause's end or the stop, kPausedFrameWaitMs at most (a host that waits
     // for its still pictures' upload before it takes a frame waits no longer than that).
-    static const int kPausedFrameWaitMs = 100;
+    static constexpr int kPausedFrameWaitMs = 100;
     static void setPausedFrameWait(std::chrono::milliseconds wait);
 
     void setCallbackMakeCurrent(Callback callback, void* userdata);
