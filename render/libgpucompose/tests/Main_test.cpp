@@ -264,6 +264,14 @@ int holdPause(const struct timespec* d, void*) {
     return 0;
 }
 
+void releasePause() {
+    {
+        std::lock_guard<std::mutex> lock(gPauseLock);
+        gPauseReleased = true;
+    }
+    gPauseEnds.notify_all();
+}
+
 TEST_F(FacadeGl, FramesReachTheHostDuringThePauseAndTheCardOpensAfterIt) {
     gCardOpened = 0;
     gPauseReleased = false;
@@ -281,11 +289,7 @@ TEST_F(FacadeGl, FramesReachTheHostDuringThePauseAndTheCardOpensAfterIt) {
     std::vector<uint32_t> mon, thn;
     r->getTexIdGroups(mon, thn);
     EXPECT_EQ(5u, mon.size());
-    {
-        std::lock_guard<std::mutex> lock(gPauseLock);
-        gPauseReleased = true;
-    }
-    gPauseEnds.notify_all();
+    releasePause();
     EXPECT_TRUE(waitFor([] { return gCardOpened.load() == 1; })) << "the card did not open after the pause";
     const int frames = gFrames.load();
     EXPECT_TRUE(waitFor([frames] { return gFrames.load() >= frames + 2; })) << "no frame after the card";
@@ -293,16 +297,26 @@ TEST_F(FacadeGl, FramesReachTheHostDuringThePauseAndTheCardOpensAfterIt) {
     EXPECT_EQ(1, gCardOpened.load());
 }
 
+// A start whose pause lasts until the case lets it go, and whose frames in the pause wait for a take
+// with no bound of their own; it returns once the first frame has reached the host.
+class PausedFramesGl : public FacadeGl {
+protected:
+    std::shared_ptr<GPURenderer::IGPURenderer> startedInAHeldPause() {
+        gPauseReleased = false;
+        gPauseRanOut = false;
+        GPURenderer::GPURendererCtrl::setPausedFrameWait(std::chrono::seconds(120));
+        j4sys_set_nap_hook(&holdPause, nullptr);
+        auto r = started();
+        EXPECT_TRUE(waitFor([] { return gFrames.load() >= 1; })) << "no first frame";
+        return r;
+    }
+};
+
 // In the pause nothing but the host shows the frames: one it has not taken is drawn over unseen, and
 // frames rendered at the pass's own pace took the processor from the host's start. Each frame waits for
-// the host's take (here with no bound of its own), and frames follow at their pace once the pause is over.
-TEST_F(FacadeGl, InThePauseEachFrameWaitsForTheHostsTake) {
-    gPauseReleased = false;
-    gPauseRanOut = false;
-    GPURenderer::GPURendererCtrl::setPausedFrameWait(std::chrono::seconds(120));
-    j4sys_set_nap_hook(&holdPause, nullptr);
-    auto r = started();
-    ASSERT_TRUE(waitFor([] { return gFrames.load() >= 1; }));
+// the host's take, and frames follow at their pace once the pause is over.
+TEST_F(PausedFramesGl, InThePauseEachFrameWaitsForTheHostsTake) {
+    auto r = startedInAHeldPause();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(1, gFrames.load()) << "frames rendered in the pause that the host never took";
     std::vector<uint32_t> mon, thn;
@@ -312,34 +326,21 @@ TEST_F(FacadeGl, InThePauseEachFrameWaitsForTheHostsTake) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(4, gFrames.load()) << "one frame for each take";
-    {
-        std::lock_guard<std::mutex> lock(gPauseLock);
-        gPauseReleased = true;
-    }
-    gPauseEnds.notify_all();
+    releasePause();
     EXPECT_TRUE(waitFor([] { return gFrames.load() >= 8; })) << "no frames after the pause without a take";
     r->shutdown();
     EXPECT_FALSE(gPauseRanOut.load());
 }
 
 // A stop in the pause ends the frame's wait for a take at once.
-TEST_F(FacadeGl, AStopInThePauseEndsTheFramesWaitForATake) {
-    gPauseReleased = false;
-    gPauseRanOut = false;
-    GPURenderer::GPURendererCtrl::setPausedFrameWait(std::chrono::seconds(120));
-    j4sys_set_nap_hook(&holdPause, nullptr);
-    auto r = started();
-    ASSERT_TRUE(waitFor([] { return gFrames.load() >= 1; }));
+TEST_F(PausedFramesGl, AStopInThePauseEndsTheFramesWaitForATake) {
+    auto r = startedInAHeldPause();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     // The facade's shutdown joins the pause's thread as well: it is let go only once the render thread
     // has ended (or not, within the bound), so that the pause's end cannot be what ends the wait.
     std::thread stopper([&r] { r->shutdown(); });
     const bool ended = waitFor([] { return gThreadsEnded.load() == 1; }, std::chrono::seconds(30));
-    {
-        std::lock_guard<std::mutex> lock(gPauseLock);
-        gPauseReleased = true;
-    }
-    gPauseEnds.notify_all();
+    releasePause();
     stopper.join();
     EXPECT_TRUE(ended) << "the render thread went on waiting for a take after the stop";
     EXPECT_EQ(1, gFrames.load());
