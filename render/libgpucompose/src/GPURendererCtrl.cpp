@@ -123,6 +123,9 @@ void GPURendererCtrl::setPausedFrameWait(std::chrono::milliseconds wait) {
 
 void GPURendererCtrl::frameTaken() const {
     boost::lock_guard<boost::mutex> lock(mPauseMutex);
+    // After the pause no frame waits: the host's refreshes wake nobody.
+    if (mPauseOver)
+        return;
     mFrameTaken = true;
     mPauseCondition.notify_all();
 }

@@ -472,9 +472,13 @@ class StartTest : public BindingTest {
 protected:
     void SetUp() override {
         BindingTest::SetUp();
+        GPUVideoUIController::setRendererMakersForTest([this] { return gated; }, [this] { return gated; });
+        freshController();
+    }
+    // The controller as it was never started, its next renderer a new gated one.
+    void freshController() {
         c->resetForTest();
         gated = std::make_shared<GatedRecorder>();
-        GPUVideoUIController::setRendererMakersForTest([this] { return gated; }, [this] { return gated; });
         if (widget)
             c->setCurrentGLContext(const_cast<QGLContext*>(widget->context()));
     }
@@ -590,11 +594,7 @@ TEST_F(StartTest, AFrameAnnouncedWhileStartingIsAnnouncedAgainOnceTheStartComple
         ASSERT_TRUE(started());
         EXPECT_EQ(counter.n.load(), framed ? 2 : 0);
         c->unInitialize();
-        // The next round on a controller as the fixture gives it.
-        c->resetForTest();
-        gated = std::make_shared<GatedRecorder>();
-        if (widget)
-            c->setCurrentGLContext(const_cast<QGLContext*>(widget->context()));
+        freshController();
     }
 }
 
