@@ -17,6 +17,7 @@ import cardcmd_run as cr  # noqa: E402
 
 HOST = sys.argv.pop(1)
 CONFIG_VIDEO_FORMAT = 0x2027
+PROMPT = "ZAZ142[0]> "
 
 
 def df_frames(hh, mm, ss, ff):
@@ -174,11 +175,36 @@ class Formats(unittest.TestCase):
         out, status = self.host(["start_fsync", "-d", "k512"])
         self.assertEqual(2, status, out)
 
+    def running_clock(self, start):
+        """The console at its prompt on a board whose time code runs from start, once the library has
+        read a frame of it. A console opened with the board has no reading until the library's first
+        frame sync, which a loaded machine can hold back past the summary's settle reads (ten of 10 ms);
+        an operator meets the card already running."""
+        p = cr.Prompt([HOST, "--sync", "0:40", "--timecode", start, "--"], self.folder)
+        end = time.monotonic() + cr.GUARD
+        while True:
+            p.send("get_tc")
+            summary = p.expect("drop=")
+            p.expect("\n")
+            if "valid 1" in summary:
+                return p
+            self.assertLess(time.monotonic(), end, "the time code never became valid:\n" + summary)
+            time.sleep(0.05)
+
+    def watch(self, start):
+        """What get_tc -df_chk 1 prints on a running clock. The watch has ended when the prompt follows
+        the boundary's last frame (a read error would have ended it with a line of its own)."""
+        p = self.running_clock(start)
+        p.send("get_tc -df_chk 1")
+        out = p.expect("00:11.00:05\n" + PROMPT)
+        p.send("quit")
+        p.rest()
+        return out
+
     # The frames from second 58 on last 80 ms each. The console takes each frame from the library's
     # frame sync, so it prints every one however long a loaded machine keeps it from running.
     def test_get_tc_follows_the_drop_frame_boundary(self):
-        out, status = self.host(["get_tc", "-df_chk", "1"], "--sync", "0:40", "--timecode", "0:10:58:00")
-        self.assertEqual(0, status, out)
+        out = self.watch("0:10:58:00")
         self.assertRegex(out, r"Get system timecode: slot=0 device=ZQM-52 err=0 valid 1 tc=\S+ bin=00:10:5[89]:\d\d\n"
                               r"fps=30 denominator=1001 drop=1\n")
         lines = watched_lines(out)
@@ -192,8 +218,7 @@ class Formats(unittest.TestCase):
 
     def test_get_tc_does_not_stop_at_a_tenth_minute(self):
         # 00:10:00 keeps its frame numbers: the watch goes on to the next dropping minute.
-        out, status = self.host(["get_tc", "-df_chk", "1"], "--sync", "0:40", "--timecode", "0:9:58:00")
-        self.assertEqual(0, status, out)
+        out = self.watch("0:9:58:00")
         lines = watched_lines(out)
         seconds = [l[:6] for l in lines[:-9]]
         self.assertIn("001000", seconds)
@@ -206,23 +231,24 @@ class Formats(unittest.TestCase):
         # XOFF on the console's terminal right after the first frame of the boundary: the console stops
         # at its next line while the card runs on. After XON the frames that went by meanwhile come out,
         # each in its turn; a console that polled the library's time code would skip them.
-        p = cr.Prompt([HOST, "--sync", "0:40", "--timecode", "0:10:58:00", "--", "get_tc", "-df_chk", "1"],
-                      self.folder)
-        p.expect("00:10.59:25\n")
+        p = self.running_clock("0:10:58:00")
+        p.send("get_tc -df_chk 1")
+        before = p.expect("00:10.59:25\n")
         p.hold(True)
         # The hold is what the test does to the console, not a wait for it: over six frames on an idle
         # machine. On a loaded one the card, paced by the library, may move on fewer frames meanwhile.
         time.sleep(0.5)
         p.hold(False)
-        rest, status = p.rest()
-        out = p.out.decode(errors="replace")
-        self.assertEqual(0, status, out)
+        rest = p.expect("00:11.00:05\n" + PROMPT)[:-len(PROMPT)]
+        p.send("quit")
+        p.rest()
         self.assertEqual(["00105926", "00105927", "00105928", "00105929",
                           "00110002", "00110003", "00110004", "00110005"],
-                         [re.sub(r"[^0-9]", "", line) for line in rest.splitlines() if line.strip()], out)
+                         [re.sub(r"[^0-9]", "", line) for line in rest.splitlines() if line.strip()],
+                         before + rest)
         self.assertEqual(["00105925", "00105926", "00105927", "00105928", "00105929",
-                          "00110002", "00110003", "00110004", "00110005"], watched_lines(out)[-9:], out)
-
+                          "00110002", "00110003", "00110004", "00110005"], watched_lines(before + rest)[-9:],
+                         before + rest)
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
