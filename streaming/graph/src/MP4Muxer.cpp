@@ -68,7 +68,7 @@ int MP4Muxer::mp4Init(const char* path) {
         if (!ok && !mWriter.isOpen())
             std::printf("\nCould not open %s for writing.\n\n", path);
     }
-    mbWriteFailureReported.store(false);
+    mbStopReported.store(false);
     if (DiskMonitor* disk = DiskMonitor::getInstance())
         disk->setVodStartTime(boost::posix_time::microsec_clock::universal_time());
     return ok ? 0 : -1;
@@ -194,7 +194,7 @@ int MP4Muxer::mp4MuxingAux(const Entry& entry) {
     }
     if (ok) {
         mWritten.fetch_add(1);
-    } else if (mWriter.failed() && !mbWriteFailureReported.exchange(true)) {
+    } else if (mWriter.failed() && !mbStopReported.exchange(true)) {
         LOG_EVENT(6, kStreamingComponentModule, 310, "%s the recording file refused a write\n",
                   getNarrowName().c_str());
         changeState(COMPONENT_STATE_STOPPED);
@@ -213,7 +213,9 @@ void MP4Muxer::broadcastErrorCode(int code) {
             monitor->onError(ERROR_SENDER_VOD, code);
         return;
     }
+    // The samples already queued are still written after the stop, and each asks the disk again: the
+    // recording is told stopped once, not once for each of them.
     changeState(COMPONENT_STATE_STOPPED);
-    if (monitor)
+    if (!mbStopReported.exchange(true) && monitor)
         monitor->onError(ERROR_SENDER_VOD, code);
 }

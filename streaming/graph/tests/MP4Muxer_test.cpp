@@ -266,6 +266,47 @@ TEST_F(MP4MuxerTest, WarningOnceAndFullDisk) {
     EXPECT_EQ(muxer->queuedBytes(), 0u);
 }
 
+// The disk fills while samples wait in the queue (a slow disk, a loaded machine): the full disk is
+// reported once, not once for every sample the muxer still takes from its queue after it stopped, and
+// the next recording reports its own.
+TEST_F(MP4MuxerTest, AFullDiskIsReportedOnceWhateverIsStillQueued) {
+    std::atomic<bool> release{false};
+    std::atomic<bool> inWrite{false};
+    DiskMonitor::setRemainSizeFunctionForTest([&](const std::wstring&) {
+        inWrite = true;
+        waitFor([&] { return release.load(); });
+        return -1L;
+    });
+    DiskMonitor::getInstance()->setPath(tempRoot.root().wstring());
+    const std::vector<uint8_t> unit = {0, 0, 0, 1, 0x65, 0x88, 0x84, 0x00};
+    // After the queue is drained, a marker through the same monitor: the reports before it are all in.
+    auto reportsOf = [&](const char* name, int marker) {
+        ASSERT_EQ(muxer->Run(), MC_OK);
+        ASSERT_EQ(muxer->mp4Init(file(name).c_str()), 0);
+        ASSERT_EQ(sendVideo(unit, 0, true), MC_OK);
+        ASSERT_TRUE(waitFor([&] { return inWrite.load(); })); // the thread is inside the first sample
+        for (int i = 1; i <= 6; ++i)
+            ASSERT_EQ(sendVideo(unit, i * 1080000LL, false), MC_OK);
+        release = true;
+        ASSERT_TRUE(muxer->waitQueueEmpty(std::chrono::seconds(30)));
+        StreamingMonitor::getInstance()->onError(ERROR_SENDER_LIVE, marker);
+        ASSERT_TRUE(waitFor([&] { return !centre.copy().empty() && centre.copy().back().second == marker; }));
+    };
+    reportsOf("first.f4v", 1);
+    const std::vector<std::pair<int, int>> once = {{2, 0x40002009}, {2, 0x40000025}, {1, 1}};
+    EXPECT_EQ(centre.copy(), once);
+    // The stop of the recording resets the muxer: the next recording on the full disk is told again.
+    muxer->Stop();
+    muxer->Reset();
+    DiskMonitor::getInstance()->setPath(tempRoot.root().wstring());
+    release = false;
+    inWrite = false;
+    reportsOf("second.f4v", 2);
+    std::vector<std::pair<int, int>> twice = once;
+    twice.insert(twice.end(), {{2, 0x40002009}, {2, 0x40000025}, {1, 2}});
+    EXPECT_EQ(centre.copy(), twice);
+}
+
 // The file refuses a write part of the way (the process's file-size limit: EFBIG): the muxer stops and
 // reports one failed VOD status, and what was finished stays readable up to there.
 TEST_F(MP4MuxerTest, RefusedWriteStopsTheMuxer) {

@@ -76,6 +76,7 @@ private:
     std::atomic<long> mDropped{0}, mWritten{0};
     std::chrono::steady_clock::time_point mLastDropLog{};
     std::atomic<bool> mbWarningReported{false};
-    std::atomic<bool> mbWriteFailureReported{false};
+    // One stopping status a recording: a full disk, an over-long recording or a refused write.
+    std::atomic<bool> mbStopReported{false};
     std::atomic<long long> mStartTime{0};
 };
