@@ -1,5 +1,7 @@
 #include <wtqx/FileDevice.h>
 
+#include "WriteBack.h"
+
 #include <utf8conv/Utf8.h>
 
 #include <boost/iostreams/constants.hpp>
@@ -10,6 +12,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace wtqx {
@@ -23,9 +26,6 @@ std::streamsize const WriteBufferSize = 1048576;
 // offsets that are multiples of a mebibyte, as dd with bs=1M does, not a mebibyte and 4 bytes that
 // leave every write's first and last pages shared with its neighbours.
 std::streamsize const WriteStreamBuffer = WriteBufferSize - boost::iostreams::default_pback_buffer_size;
-// A sequential writer starts the write-back of what it wrote in steps of this size, so the medium
-// works while the writer does and a final fsync waits only for the last step.
-int64_t const WriteBackStep = 8 << 20;
 
 [[noreturn]] void fail(char const* text) {
     throw std::ios_base::failure(text);
@@ -40,6 +40,8 @@ public:
           bufferStart_(nullptr), bufferSize_(0), logical_(0), filePosition_(0), writtenEnd_(0) {}
 
     ~impl() {
+        // The write-back's last start returns before the descriptor it uses is closed.
+        writeBack_.reset();
         if (fd_ != -1)
             ::close(fd_);
     }
@@ -75,9 +77,23 @@ public:
             ::posix_fadvise(fd_, 0, 0, POSIX_FADV_RANDOM);
         if (flags_ & sequentialAccess)
             ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+        // A sequential writer starts the write-back of what it wrote in steps, so the medium works
+        // while the writer does and a final fsync waits only for the last step. The starts are made
+        // on a thread of the device's own: started in the write call, each waited there for the block
+        // layer's write-back throttle, up to 88 ms beside other writers of the same disk.
+        if ((flags_ & sequentialAccess) && out && !in) {
+            try {
+                writeBack_ = std::make_unique<WriteBack>(WriteBack::kernelStart(fd_));
+            } catch (std::system_error const&) {
+                // Without a thread the fsync writes it all, as for a writer opened without the hint.
+            }
+        }
     }
 
     void close() {
+        // The thread's last start returns before the descriptor it uses is closed; the steps it has
+        // not started are the caller's fsync's.
+        writeBack_.reset();
         int const fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0)
@@ -185,15 +201,8 @@ public:
         filePosition_ += put;
         if (logical_ > writtenEnd_)
             writtenEnd_ = logical_;
-        if ((flags_ & sequentialAccess) && (mode_ & std::ios_base::out) && !(mode_ & std::ios_base::in)) {
-            // Only a start: the pages stay in the cache and the caller's fsync still decides when
-            // the data is on the medium; a failure here is the fsync's to report.
-            while (writtenEnd_ - writtenBack_ >= WriteBackStep) {
-                ::sync_file_range(fd_, static_cast<off_t>(writtenBack_), static_cast<off_t>(WriteBackStep),
-                                  SYNC_FILE_RANGE_WRITE);
-                writtenBack_ += WriteBackStep;
-            }
-        }
+        if (writeBack_)
+            writeBack_->written(writtenEnd_);
         return put;
     }
 
@@ -246,7 +255,7 @@ private:
     int64_t logical_;
     int64_t filePosition_;
     int64_t writtenEnd_;
-    int64_t writtenBack_ = 0; // write-back started below this offset
+    std::unique_ptr<WriteBack> writeBack_; // a sequential writer's, while the file is open
 };
 
 namespace {

@@ -1,6 +1,5 @@
 #include "DataSource.h"
 #include "MxfWrapper.h"
-#include "WriteBack.h"
 
 #include <mxfrec/WTQXWriterFilter.h>
 #include <mxfutil/MxfUtil.h>
@@ -173,13 +172,11 @@ void MxfWrapper::worker() {
         // The essence goes out through the kit's own file device, whose stream hands the kernel a
         // mebibyte per write: the file stream passed every element of 1 KiB or more (each audio
         // element of every edit unit) to the kernel in a call of its own. The file stream keeps the
-        // rewrites after the write. The device is opened without its sequential hint, whose
-        // write-back starts would wait in this thread: the write-back's own thread starts them.
+        // rewrites after the write. With the sequential hint the device starts the file's write-back
+        // as it goes, on a thread of its own; the closing fsync writes the rest.
         wtqx::file_device sink;
-        sink.open(fullPath_, std::ios::out);
-        auto writeBack = boost::make_shared<WriteBack>(lockFd_);
-        auto device =
-            boost::make_shared<boost::iostreams::stream<WriteBackDevice>>(WriteBackDevice(sink, writeBack));
+        sink.open(fullPath_, std::ios::out, wtqx::file_device::sequentialAccess);
+        auto device = boost::make_shared<boost::iostreams::stream<wtqx::file_device>>(sink);
         boost::shared_ptr<std::ostream> out = device;
         boost::shared_ptr<WTQXWriter> kit = createWTQXWriter(out);
         auto chain = boost::make_shared<WTQXFooterPartitionOffsetRewriter>(kit, out);
@@ -193,7 +190,6 @@ void MxfWrapper::worker() {
         device->flush();
         bool const written = device->good();
         device->close();
-        writeBack->finish();
         if (!written)
             throw std::ios_base::failure("bad write");
         src->terminate();

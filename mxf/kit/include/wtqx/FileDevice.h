@@ -3,6 +3,13 @@
 // stream buffer refills in bounded steps, can read through an aligned buffer, and passes access
 // hints to the kernel. Copies share one open file; it closes with the last copy.
 //
+// A device opened with sequentialAccess for writing only has the kernel start writing out each whole
+// step of 8 MiB below its furthest write, in order and once, on a thread of the device's own, so that
+// the medium works while the writer does and the writer's fsync waits only for the rest; the writer's
+// calls never wait for those starts. The close (or the last copy's end) waits for a start under way
+// and starts nothing more. A start is only a start: the data is on the medium when the writer's fsync
+// says so, and a failed start is the fsync's to report.
+//
 // Every failure is std::ios_base::failure with a short text ("bad open", "bad write", ...). The end
 // of the file is not a failure: read returns -1. A stream over the device swallows a failure of its
 // final flush in its destructor, so writers flush or close the stream themselves and check it.
