@@ -57,6 +57,13 @@ TEST(MainPanelShow, TouchesRunTheShowAndAPowerOffEndsTheRun) {
     EXPECT_EQ(runPython("test_mainpanel_show"), 0);
 }
 
+// The option panes hidden at the start, first opened after a scene recalled while they were hidden,
+// each show the scene's choice.
+TEST(MainPanelPanes, FirstOpenedAfterASceneRecallTheyShowTheScene) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_mainpanel_panes"), 0);
+}
+
 // The operator's road: takes run their length, scenes recall, layers go where they are placed, the
 // first video input joins the AUX list.
 TEST(MainPanelRoad, TakesScenesAndLayersFollowTheTaps) {

@@ -1,12 +1,13 @@
 // The option pane with stand-ins for its nine panes: every row of its wiring fired and seen at its
 // receiver, one pane shown at a time with its begin and end signals, the keys by the pane shown, the
 // take lock passed on once, the input changes and the hand-over of controllers. Then with its own
-// panes: the wiring finds every signal and slot it names on them, and without the logo, title and AUX
-// makers those options stay closed.
+// panes: the wiring finds every signal and slot it names on them, the hidden panes make their widgets
+// at their first opening, and without the logo, title and AUX makers those options stay closed.
 #include "FakeSubPane.h"
 #include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <mainpanelmainoption/MainOptionView.h>
+#include <mainpaneloptions/AuxOptionView.h>
 #include <mainpaneloptions/CameraOptionView.h>
 #include <mainpaneloptions/EffectOptionView.h>
 #include <mainpaneloptions/OptionView.h>
@@ -23,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -373,6 +375,49 @@ TEST_F(OptionPaneTest, WithItsOwnPanesTheWiringFindsEverySignalAndSlot) {
     // The option list's open of the transition option shows the transition pane.
     emit pane->optionList()->signalShowTransOptionView();
     EXPECT_EQ(pane->shownPane(), pane->transPane());
+}
+
+// The transition, effect, camera and AUX panes are hidden at the start: each makes its widgets when
+// the option list first opens it, and not before (what reaches them hidden is kept until then).
+TEST_F(OptionPaneTest, TheHiddenPanesMakeTheirWidgetsWhenTheOptionListFirstOpensThem) {
+    MainPanelViews::setOptionPaneMaker(MainPanelViews::Aux, [](QGLWidget* share, QFont* f, QWidget* parent) {
+        return new AuxOptionView(share, f, parent);
+    });
+    build({S::Logo1, S::Logo2, S::Title1, S::Title2});
+    const auto built = [&](S::Sub s) { return qobject_cast<DeferredPane*>(pane->subPane(s))->isBuilt(); };
+    const S::Sub deferred[] = {S::Trans, S::Effect, S::Camera, S::Aux};
+    for (S::Sub s : deferred)
+        EXPECT_FALSE(built(s)) << S::subName(s);
+    // What reaches them hidden builds none.
+    pane->changeSystemLanguage();
+    pane->changeSystemTime();
+    pane->disableOperation(true);
+    pane->disableOperation(false);
+    emit pane->signalSelectScene();
+    emit pane->signalSelectInput(false);
+    emit pane->signalSetCamListTitle(QStringLiteral("Camera 1"));
+    emit pane->signalSelectAux();
+    pane->slotChangeEffectStatusFromInput();
+    for (S::Sub s : deferred)
+        EXPECT_FALSE(built(s)) << S::subName(s);
+    const struct {
+        S::Sub sub;
+        void (OptionView::*open)();
+    } opens[] = {{S::Effect, &OptionView::signalShowEffectOptionView},
+                 {S::Aux, &OptionView::signalShowAuxOptionView},
+                 {S::Trans, &OptionView::signalShowTransOptionView},
+                 {S::Camera, &OptionView::signalShowCameraOptionView}};
+    std::set<S::Sub> opened;
+    for (const auto& o : opens) {
+        OptionView* list = pane->optionList();
+        std::invoke(o.open, list);
+        QApplication::processEvents();
+        opened.insert(o.sub);
+        EXPECT_EQ(pane->shownPane(), pane->subPane(o.sub)) << S::subName(o.sub);
+        for (S::Sub s : deferred)
+            EXPECT_EQ(built(s), opened.count(s) == 1) << S::subName(o.sub) << " opened, " << S::subName(s);
+        pane->slotShowOptionList();
+    }
 }
 
 TEST_F(OptionPaneTest, WithoutTheLogoTitleAndAuxMakersThoseOptionsStayClosed) {

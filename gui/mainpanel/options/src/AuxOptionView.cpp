@@ -78,19 +78,48 @@ void logAux(const wchar_t* module, const QString& text) {
 }
 } // namespace
 
+// The title, the lock and the Move button with the pane; the return button, the list and its rows at
+// the first show, the rows made from the entries and what reached them since the entries' load.
 AuxOptionView::AuxOptionView(QGLWidget* share, QFont* f, QWidget* parent)
-    : QWidget(parent), PanelPainting(PanelPainting::family1(), true), font(f), shareWidget(share) {
+    : DeferredPane(parent), PanelPainting(PanelPainting::family1(), true), font(f), shareWidget(share) {
     refresh.setSingleShot(true);
     connect(&refresh, &QTimer::timeout, this, &AuxOptionView::slotRefreshNoMediaFileName);
     setFixedSize(559, 1068);
+    createAuxTitle();
+    loadClock.start();
+}
+
+void AuxOptionView::build() {
     createAuxOptionButton();
     connectSignalsAndSlots();
+    if (operationDisabled) {
+        list->setDisableOpertaion(true);
+        list->setIsTake(true);
+        disConnectSignalsAndSlots();
+    }
     connect(returnArea, &VXVidodWidget::signalMousePress, this, &AuxOptionView::slotReturnPressed);
     connect(returnArea, &VXVidodWidget::signalReleased, this, &AuxOptionView::slotReturnRelease);
     connect(this, &AuxOptionView::signalMove, list, &VXScrollViewerWidget::slotItemsCanDrag);
     connect(list, &VXAuxOptionViewWidget::signalWheelStart, this, &AuxOptionView::slotWheelStart);
     paintPanel();
-    loadClock.start();
+    setUpdatesEnabled(false);
+    drawRows();
+    for (int i = 0; i < items.size(); ++i) {
+        if (rowsRetranslated)
+            items[i]->changeSystemLanguage();
+        if (rowFormats.count(i))
+            items[i]->setVideoFormatInfo(rowFormats[i]);
+        if (rowLooks.count(i)) {
+            if (rowLooks[i])
+                items[i]->setItemSelectedStyle();
+            else
+                items[i]->setItemDefaultStyle();
+        }
+    }
+    focusedItem = focusedRow >= 0 ? items.value(focusedRow) : nullptr;
+    selectedItem = selectedRow >= 0 ? items.value(selectedRow) : nullptr;
+    setUpdatesEnabled(true);
+    list->update();
 }
 
 AuxOptionView::~AuxOptionView() {
@@ -98,7 +127,8 @@ AuxOptionView::~AuxOptionView() {
         filter->unegisterEventFilter(this);
     if (IMainMessageController* m = mainpanellists::messages())
         disconnect(m, nullptr, this, nullptr);
-    list->removeAll();
+    if (list)
+        list->removeAll();
     qDeleteAll(items);
     items.clear();
     delete returnButton;
@@ -110,19 +140,7 @@ AuxOptionView::~AuxOptionView() {
     delete menu;
 }
 
-void AuxOptionView::createAuxOptionButton() {
-    returnArea = new VXVidodWidget(this);
-    returnArea->setFixedSize(270, 44);
-    returnArea->move(3, 2);
-    returnArea->setVidodRect(QRect(0, 0, 270, 144));
-    returnButton = new VXPushbutton(kReturnSkin, returnArea);
-    returnButton->setAttribute(Qt::WA_AcceptTouchEvents, false);
-    returnButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    returnButton->setFixedSize(70, 38);
-    returnButton->changeButtonState(BUTTON_STATE_REST);
-    returnButton->setImage(QStringLiteral(":/Parts_004_B"));
-    returnButton->move(1, 3);
-
+void AuxOptionView::createAuxTitle() {
     titleLabel = new QLabel(this);
     titleLabel->setAttribute(Qt::WA_AcceptTouchEvents, false);
     titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents, true);
@@ -156,6 +174,22 @@ void AuxOptionView::createAuxOptionButton() {
         moveButton->setFont(*font);
     }
     moveButton->move(484, 5);
+}
+
+// Stacked as when they were made in the order return button, title, lock, Move, list.
+void AuxOptionView::createAuxOptionButton() {
+    returnArea = new VXVidodWidget(this);
+    returnArea->stackUnder(titleLabel);
+    returnArea->setFixedSize(270, 44);
+    returnArea->move(3, 2);
+    returnArea->setVidodRect(QRect(0, 0, 270, 144));
+    returnButton = new VXPushbutton(kReturnSkin, returnArea);
+    returnButton->setAttribute(Qt::WA_AcceptTouchEvents, false);
+    returnButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    returnButton->setFixedSize(70, 38);
+    returnButton->changeButtonState(BUTTON_STATE_REST);
+    returnButton->setImage(QStringLiteral(":/Parts_004_B"));
+    returnButton->move(1, 3);
 
     list = new VXAuxOptionViewWidget(this);
     list->setSize(543, 997);
@@ -250,10 +284,17 @@ VXAuxOptionItemWidget* AuxOptionView::newRow(const VXAuxOptionItemWidget::Entry&
 }
 
 void AuxOptionView::initItemsList() {
-    setUpdatesEnabled(false);
+    if (isBuilt())
+        setUpdatesEnabled(false);
     focusedItem = nullptr;
     selectedItem = nullptr;
-    list->removeAll();
+    focusedRow = -1;
+    selectedRow = -1;
+    rowLooks.clear();
+    rowFormats.clear();
+    rowsRetranslated = false;
+    if (list)
+        list->removeAll();
     if (IMainController* main = mainpanellists::mainController())
         main->setAUXMediaPlayerStatus(false);
     if (manager && !isHidden()) {
@@ -273,6 +314,19 @@ void AuxOptionView::drawItems() {
         if (IAuxController::AuxList* all = controller->loadAuxData())
             entries = *all;
     IMainController* main = mainpanellists::mainController();
+    for (const auto& e : entries)
+        if (e && isLive(*e) && isMediaPlayer(e->iType) && main)
+            main->setAUXMediaPlayerStatus(true);
+    if (!isBuilt())
+        return;
+    drawRows();
+    setUpdatesEnabled(true);
+    list->update();
+    updateVideoViewForInit();
+}
+
+// One row per entry; the live views of the first rows are the ones on screen.
+void AuxOptionView::drawRows() {
     QList<VXBaseItemWidget*> rows;
     int n = 0;
     for (const auto& e : entries) {
@@ -281,18 +335,38 @@ void AuxOptionView::drawItems() {
         VXAuxOptionItemWidget* row = newRow(e);
         items.append(row);
         rows.append(row);
-        if (isLive(*e)) {
-            if (n < kInitialViews && row->getGLVideoView())
-                visibleViews.insert(row->getGLVideoView());
-            if (isMediaPlayer(e->iType) && main)
-                main->setAUXMediaPlayerStatus(true);
-        }
+        if (isLive(*e) && n < kInitialViews && row->getGLVideoView())
+            visibleViews.insert(row->getGLVideoView());
         ++n;
     }
     list->addWidgetItems(&rows, -1);
-    setUpdatesEnabled(true);
-    list->update();
-    updateVideoViewForInit();
+}
+
+// The place among the rows (the entries' order) of the first entry that passes, or -1.
+template <typename Test> int AuxOptionView::firstRow(Test test) const {
+    int i = 0;
+    for (const auto& e : entries) {
+        if (!e)
+            continue;
+        if (test(*e))
+            return i;
+        ++i;
+    }
+    return -1;
+}
+
+std::shared_ptr<SceneCommonDefine::tagAuxItem> AuxOptionView::entryOfRow(int index) const {
+    int i = 0;
+    for (const auto& e : entries)
+        if (e && i++ == index)
+            return e;
+    return nullptr;
+}
+
+// Before the build, what a slot does to the rows' looks goes into their records.
+void AuxOptionView::setRowLook(int index, bool selectedLook) {
+    if (index >= 0)
+        rowLooks[index] = selectedLook;
 }
 
 void AuxOptionView::handOver() {
@@ -323,6 +397,8 @@ void AuxOptionView::updateVideoViews() {
 
 QList<VXAuxOptionItemWidget*> AuxOptionView::displayedRows() {
     QList<VXAuxOptionItemWidget*> out;
+    if (!list)
+        return out;
     for (int i = 0; i < list->count(); ++i)
         if (VXAuxOptionItemWidget* r = asRow(list->getWidgetItem(i)))
             out.append(r);
@@ -345,9 +421,12 @@ void AuxOptionView::restyle(VXAuxOptionItemWidget* row) {
         row->setItemDefaultStyle();
 }
 
+// The notices below change rows in ways only the rows themselves hold (their place, their entry, their
+// name as typed): before the build they make the rows first, from the entries as loaded.
 void AuxOptionView::slotUpdateAddedData() {
     if (!controller)
         return;
+    ensureBuilt();
     entries.clear();
     if (IAuxController::AuxList* all = controller->loadAuxData())
         entries = *all;
@@ -415,6 +494,23 @@ void AuxOptionView::saveAuxItemList() {
 
 void AuxOptionView::slotAuxSelect() {
     const int id = controller ? controller->getCurrentAuxID() : 0;
+    if (!isBuilt()) {
+        setRowLook(focusedRow, false);
+        setRowLook(selectedRow, false);
+        focusedRow = -1;
+        selectedRow = -1;
+        const int row = firstRow([id](const SceneCommonDefine::tagAuxItem& e) { return e.iAuxID == id; });
+        if (row < 0)
+            return;
+        const SceneCommonDefine::tagAuxItem& e = *entryOfRow(row);
+        if (!e.bIsAnimate && !isMediaPlayer(e.iType) && e.wstrThumbnailPath.empty())
+            return;
+        focusedRow = row;
+        selectedRow = row;
+        setRowLook(row, true);
+        emit signalSelectSceneForAux(static_cast<uint32_t>(id));
+        return;
+    }
     if (focusedItem) {
         focusedItem->setFocusState(false);
         focusedItem->setItemDefaultStyle();
@@ -450,6 +546,12 @@ void AuxOptionView::notifySelectAux(int id) {
 }
 
 void AuxOptionView::slotDeleteAux() {
+    if (!isBuilt()) {
+        setRowLook(selectedRow, false);
+        focusedRow = -1;
+        selectedRow = -1;
+        return;
+    }
     if (selectedItem)
         selectedItem->setItemDefaultStyle();
     focusedItem = nullptr;
@@ -460,7 +562,9 @@ void AuxOptionView::slotAuxLock(bool lock) {
     lockIcon->setVisible(lock);
 }
 
+// The pane is about to be shown: its rows' views go to the manager.
 void AuxOptionView::slotUpdateAuxVideoViewList() {
+    ensureBuilt();
     if (!manager)
         return;
     manager->removeAllAuxVideoView();
@@ -468,6 +572,8 @@ void AuxOptionView::slotUpdateAuxVideoViewList() {
 }
 
 void AuxOptionView::slotCleanSelectedStatus() {
+    if (!isBuilt())
+        setRowLook(selectedRow, false);
     if (selectedItem)
         selectedItem->setItemDefaultStyle();
 }
@@ -548,6 +654,13 @@ void AuxOptionView::slotVideoFormatTypeNotify(SystemSetupDef::tagVideoFormatAuto
     if (c.port < 0 || c.port >= 6)
         return;
     formatTexts[c.port] = InputDef::formatText(c.table, type.iValue);
+    if (!isBuilt()) {
+        const int row =
+            firstRow([&c](const SceneCommonDefine::tagAuxItem& e) { return e.iInputID == c.port; });
+        if (row >= 0)
+            rowFormats[row] = formatTexts[c.port];
+        return;
+    }
     for (VXAuxOptionItemWidget* r : items)
         if (r->getInputId() == c.port) {
             r->setVideoFormatInfo(formatTexts[c.port]);
@@ -556,6 +669,7 @@ void AuxOptionView::slotVideoFormatTypeNotify(SystemSetupDef::tagVideoFormatAuto
 }
 
 void AuxOptionView::slotSetInputName(SceneCommonDefine::tagSystemModifyInputName param) {
+    ensureBuilt();
     for (VXAuxOptionItemWidget* r : items)
         if (r->getAuxType() == 3 && r->getInputId() == param.portNo) {
             r->setAuxName(param.name);
@@ -567,6 +681,21 @@ void AuxOptionView::slotUpdateMediaFileName(std::wstring path, std::wstring name
     // A file named after the last load's clearing notice is one the operator opened since.
     if (!name.empty() || !path.empty())
         fileOpenedSinceLoad = true;
+    // Before the build the entry takes them (as the row gives them to it), and the row made from it
+    // later shows what this row would; a file not found is shown otherwise when the row is made.
+    if (path == L".FileNotFound")
+        ensureBuilt();
+    if (!isBuilt()) {
+        const int row =
+            firstRow([](const SceneCommonDefine::tagAuxItem& e) { return isMediaPlayer(e.iType); });
+        if (row >= 0) {
+            const std::shared_ptr<SceneCommonDefine::tagAuxItem> e = entryOfRow(row);
+            e->wstrName = std::move(name);
+            e->wstrPath = std::move(path);
+            emit signalUpdateOptions();
+        }
+        return;
+    }
     for (VXAuxOptionItemWidget* r : items)
         if (isMediaPlayer(r->getAuxType())) {
             r->setAuxName(name);
@@ -716,6 +845,12 @@ void AuxOptionView::unlockTouches() {
 }
 
 void AuxOptionView::disableOperation(bool disable) {
+    operationDisabled = disable;
+    if (!isBuilt()) {
+        if (!disable)
+            unlockTouches();
+        return;
+    }
     list->setDisableOpertaion(disable);
     list->setIsTake(disable);
     if (disable) {
@@ -728,7 +863,8 @@ void AuxOptionView::disableOperation(bool disable) {
 }
 
 void AuxOptionView::resetAuxTimer() {
-    list->allTimersReset();
+    if (list)
+        list->allTimersReset();
 }
 
 void AuxOptionView::changeSystemLanguage() {
@@ -746,6 +882,18 @@ void AuxOptionView::changeSystemLanguage() {
             menu->setFont(*font);
         }
         menu->retranslate();
+    }
+    if (!isBuilt()) {
+        rowsRetranslated = true;
+        int row = 0;
+        for (const auto& e : entries) {
+            if (!e)
+                continue;
+            if (e->iInputID >= 0 && e->iInputID < 6)
+                rowFormats[row] = formatTexts[e->iInputID];
+            ++row;
+        }
+        return;
     }
     for (VXAuxOptionItemWidget* r : items) {
         r->changeSystemLanguage();
@@ -955,6 +1103,7 @@ void AuxOptionView::deleteAuxItem(bool remove) {
 }
 
 void AuxOptionView::slotEditTitler() {
+    ensureBuilt();
     if (controller)
         editAndDeleteTitler(controller->getEditInfo());
 }
@@ -980,6 +1129,7 @@ void AuxOptionView::editAndDeleteTitler(QList<int> ids) {
 void AuxOptionView::slotDeleteTitler() {
     if (!controller)
         return;
+    ensureBuilt();
     QList<int> ids = controller->getDeleteInfo();
     const QList<VXAuxOptionItemWidget*> rows = items;
     for (VXAuxOptionItemWidget* r : rows) {
@@ -1013,6 +1163,7 @@ void AuxOptionView::slotAuxMaxNumberError() {
     IMainMessageController* m = mainpanellists::messages();
     if (!m)
         return;
+    ensureBuilt();
     connect(m, &IMainMessageController::signalCloseMessage, this, &AuxOptionView::slotCloseMessage,
             Qt::UniqueConnection);
     m->postMessage(static_cast<MessageDef::Message_ID>(kFreePlaces),

@@ -177,12 +177,30 @@ void CameraBaseItemWidget::slotResetTimer() {
 
 // ---- the pane -------------------------------------------------------------------------------------------
 
+// The title and the no-camera note with the pane; the return button, the list and the rows at the
+// first show, made from the rows' records.
 CameraOptionView::CameraOptionView(QFont* f, QWidget* parent)
-    : QWidget(parent), PanelPainting(PanelPainting::family1(), true, 1), font(f) {
+    : DeferredPane(parent), PanelPainting(PanelPainting::family1(), true, 1), font(f) {
     setFixedSize(559, 1068);
     // The pane's sheet before its widgets: set after the snapshot rows, it polished all of them again.
     setStyleSheet(
         QStringLiteral("CameraOptionView{background-color:rgb(51,51,51);border: 2px solid black }"));
+    createCameraTitle();
+    CameraCtrl::tagCameraSsData off;
+    off.iClientID = 0;
+    off.iSsID = -1;
+    off.wstrSsName = L"Off";
+    off.wstrThumbnailPath = L":/pinp_noeffect";
+    off.bIsEmpty = false;
+    rowRecords.resize(17);
+    rowRecords[0].data = off;
+    rowRecords[0].loaded = true;
+    showCameraState();
+    if (font)
+        font->setPixelSize(28);
+}
+
+void CameraOptionView::build() {
     createCameraOptionView();
     createSnapshotItemWidget();
     connect(list, &VXScrollViewerWidget::widgetItemLongHold, this, &CameraOptionView::slotItemLongHold);
@@ -195,8 +213,6 @@ CameraOptionView::CameraOptionView(QFont* f, QWidget* parent)
     connect(list, &VXScrollViewerWidget::signalFlick, this, &CameraOptionView::slotFlick);
     paintPanel();
     showCameraState();
-    if (font)
-        font->setPixelSize(28);
 }
 
 CameraOptionView::~CameraOptionView() {
@@ -208,26 +224,15 @@ CameraOptionView::~CameraOptionView() {
         emptyScene->clear();
         delete emptyScene;
     }
-    list->removeAll();
+    if (list)
+        list->removeAll();
     qDeleteAll(items);
     items.clear();
     delete list;
     delete menu;
 }
 
-void CameraOptionView::createCameraOptionView() {
-    returnArea = new VXVidodWidget(this);
-    returnArea->setFixedSize(270, 44);
-    returnArea->move(3, 2);
-    returnArea->setVidodRect(QRect(0, 0, 270, 144));
-    returnButton = new VXPushbutton(kReturnSkin, returnArea);
-    returnButton->setAttribute(Qt::WA_AcceptTouchEvents, false);
-    returnButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    returnButton->setFixedSize(70, 38);
-    returnButton->changeButtonState(BUTTON_STATE_REST);
-    returnButton->setImage(QStringLiteral(":/Parts_004_B"));
-    returnButton->move(1, 3);
-
+void CameraOptionView::createCameraTitle() {
     cameraLabel = new QLabel(this);
     cameraLabel->setFixedSize(400, 38);
     cameraLabel->move(77, 5);
@@ -239,10 +244,6 @@ void CameraOptionView::createCameraOptionView() {
     cameraLabel->setPalette(pal);
     setCameraLabel(tr("Camera"));
 
-    list = new CameraScrollViewWidget(this);
-    list->setSize(543, 997);
-    list->move(10, 60);
-
     // Over the list's first row, while there is no camera to control.
     noCameraNote = new QLabel(this);
     noCameraNote->setGeometry(10, 60, 543, 139);
@@ -251,6 +252,27 @@ void CameraOptionView::createCameraOptionView() {
     noCameraNote->setStyleSheet(QStringLiteral(
         "QLabel{background-color: rgb(51, 51, 51); color: rgb(220, 220, 220); padding: 10px;}"));
     noCameraNote->setText(noCameraText());
+}
+
+// Stacked as when they were made in the order return button, title, list, note.
+void CameraOptionView::createCameraOptionView() {
+    returnArea = new VXVidodWidget(this);
+    returnArea->stackUnder(cameraLabel);
+    returnArea->setFixedSize(270, 44);
+    returnArea->move(3, 2);
+    returnArea->setVidodRect(QRect(0, 0, 270, 144));
+    returnButton = new VXPushbutton(kReturnSkin, returnArea);
+    returnButton->setAttribute(Qt::WA_AcceptTouchEvents, false);
+    returnButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    returnButton->setFixedSize(70, 38);
+    returnButton->changeButtonState(BUTTON_STATE_REST);
+    returnButton->setImage(QStringLiteral(":/Parts_004_B"));
+    returnButton->move(1, 3);
+
+    list = new CameraScrollViewWidget(this);
+    list->stackUnder(noCameraNote);
+    list->setSize(543, 997);
+    list->move(10, 60);
 }
 
 QString CameraOptionView::noCameraText() {
@@ -262,7 +284,8 @@ QString CameraOptionView::noCameraText() {
 // nothing they could act on, and the pane says so instead.
 void CameraOptionView::showCameraState() {
     const bool none = currentCameraID == -1 || currentCameraID == 0;
-    list->setEnabled(!none);
+    if (list)
+        list->setEnabled(!none);
 
     if (font) {
         font->setPixelSize(24);
@@ -272,25 +295,67 @@ void CameraOptionView::showCameraState() {
     noCameraNote->raise();
 }
 
+// The rows as their records say: a row takes the record last loaded into it and the language
+// change, in the order they came, and its look.
 void CameraOptionView::createSnapshotItemWidget() {
-    CameraCtrl::tagCameraSsData off;
-    off.iClientID = 0;
-    off.iSsID = -1;
-    off.wstrSsName = L"Off";
-    off.wstrThumbnailPath = L":/pinp_noeffect";
-    off.bIsEmpty = false;
-    auto* offItem = new CameraBaseItemWidget(-1, font, nullptr);
-    offItem->initializeBaseItemWidget(-1, &off);
-    items.append(offItem);
-    for (int i = 1; i <= 16; ++i) {
-        auto* item = new CameraBaseItemWidget(i, font, nullptr);
-        connect(this, &CameraOptionView::signalResetTimer, item, &CameraBaseItemWidget::slotResetTimer);
+    for (int i = 0; i < 17; ++i) {
+        const RowRecord& r = rowRecords[i];
+        const int own = i == 0 ? -1 : i;
+        auto* item = new CameraBaseItemWidget(own, font, nullptr);
+        if (i > 0)
+            connect(this, &CameraOptionView::signalResetTimer, item, &CameraBaseItemWidget::slotResetTimer);
+        if (r.loaded && !r.loadedSinceLanguage)
+            item->initializeBaseItemWidget(own, &r.data);
+        if (rowsRetranslated)
+            item->changeSystemLanguage();
+        if (r.loaded && r.loadedSinceLanguage)
+            item->initializeBaseItemWidget(own, &r.data);
+        if (r.selectedLook)
+            item->setItemSelectedStyle();
         items.append(item);
     }
     QList<VXBaseItemWidget*> rows;
     for (CameraBaseItemWidget* item : items)
         rows.append(item);
     list->addWidgetItems(&rows, -1);
+}
+
+CameraBaseItemWidget* CameraOptionView::row(int index) const {
+    return index >= 0 && index < items.size() ? items[index] : nullptr;
+}
+
+bool CameraOptionView::rowEmpty(int index) const {
+    if (const CameraBaseItemWidget* item = row(index))
+        return item->isEmpty();
+    return !rowRecords[index].loaded || rowRecords[index].data.bIsEmpty;
+}
+
+int CameraOptionView::rowSnapshotId(int index) const {
+    if (const CameraBaseItemWidget* item = row(index))
+        return item->getSnapshotID();
+    return rowRecords[index].loaded ? rowRecords[index].data.iSsID : -1;
+}
+
+void CameraOptionView::styleRow(int index, bool selectedLook) {
+    rowRecords[index].selectedLook = selectedLook;
+    if (CameraBaseItemWidget* item = row(index)) {
+        if (selectedLook)
+            item->setItemSelectedStyle();
+        else
+            item->setItemDefaultStyle();
+    }
+}
+
+// A record without data leaves the row's as it was (its name shown again).
+void CameraOptionView::loadRow(int index, const CameraCtrl::tagCameraSsData* data) {
+    RowRecord& r = rowRecords[index];
+    if (data) {
+        r.data = *data;
+        r.loaded = true;
+    }
+    r.loadedSinceLanguage = true;
+    if (CameraBaseItemWidget* item = row(index))
+        item->initializeBaseItemWidget(index, data);
 }
 
 void CameraOptionView::setCameraLabel(const QString& text) {
@@ -305,8 +370,8 @@ void CameraOptionView::setCameraLabel(const QString& text) {
 void CameraOptionView::loadSnapshotOptionList(int cameraId) {
     if (!controller)
         return;
-    selectedItem = items.first();
-    selectedItem->setItemSelectedStyle();
+    selectedRow = 0;
+    styleRow(0, true);
     snapshotData = controller->loadCameraData(cameraId);
     if (!snapshotData)
         return;
@@ -314,8 +379,8 @@ void CameraOptionView::loadSnapshotOptionList(int cameraId) {
     for (const auto& entry : *snapshotData) {
         if (i > 16)
             break;
-        items[i]->initializeBaseItemWidget(i, entry.get());
-        items[i]->setItemDefaultStyle();
+        loadRow(i, entry.get());
+        styleRow(i, false);
         ++i;
     }
 }
@@ -332,25 +397,25 @@ void CameraOptionView::selectSnapshot(int snapshotId) {
         currentSnapshotID = snapshotId;
 }
 
-void CameraOptionView::setSelectSnapshotItem(CameraBaseItemWidget* item) {
-    if (item != selectedItem) {
-        if (selectedItem)
-            selectedItem->setItemDefaultStyle();
-        selectedItem = item;
+void CameraOptionView::setSelectSnapshotItem(int index) {
+    if (index != selectedRow) {
+        if (selectedRow >= 0)
+            styleRow(selectedRow, false);
+        selectedRow = index;
     }
-    setSelectStyle(item);
+    setSelectStyle(index);
 }
 
-void CameraOptionView::setSelectStyle(CameraBaseItemWidget* item) {
-    if (item && !item->isEmpty())
-        item->setItemSelectedStyle();
+void CameraOptionView::setSelectStyle(int index) {
+    if (index >= 0 && !rowEmpty(index))
+        styleRow(index, true);
 }
 
-void CameraOptionView::restyle(CameraBaseItemWidget* item) {
-    if (item == selectedItem)
-        setSelectStyle(item);
+void CameraOptionView::restyle(int index) {
+    if (index == selectedRow)
+        setSelectStyle(index);
     else
-        item->setItemDefaultStyle();
+        styleRow(index, false);
 }
 
 void CameraOptionView::slotSelectInput(bool isSelectEffect) {
@@ -380,10 +445,10 @@ void CameraOptionView::slotSnapshotSelect() {
     const int s = controller ? controller->getCurrentSnapshotID() : 0;
     if (s == 0 || s == -1)
         slotDeleteCamera();
-    for (CameraBaseItemWidget* item : items) {
-        if (item->getSnapshotID() == s) {
-            pressedItem = item;
-            setSelectSnapshotItem(item);
+    for (int i = 0; i < 17; ++i) {
+        if (rowSnapshotId(i) == s) {
+            pressedRow = i;
+            setSelectSnapshotItem(i);
             break;
         }
     }
@@ -392,11 +457,11 @@ void CameraOptionView::slotSnapshotSelect() {
 void CameraOptionView::slotDeleteCamera() {
     if (currentCameraID != -1)
         currentSnapshotID = -1;
-    if (selectedItem)
-        selectedItem->setItemDefaultStyle();
-    selectedItem = items.first();
-    selectedItem->setItemSelectedStyle();
-    pressedItem = nullptr;
+    if (selectedRow >= 0)
+        styleRow(selectedRow, false);
+    selectedRow = 0;
+    styleRow(0, true);
+    pressedRow = -1;
 }
 
 void CameraOptionView::slotItemRelease(VXBaseItemWidget* base, QPoint, VXScrollViewerWidget*) {
@@ -405,21 +470,21 @@ void CameraOptionView::slotItemRelease(VXBaseItemWidget* base, QPoint, VXScrollV
         longHold = false;
         return;
     }
-    if (pressedItem) {
-        pressedItem->setFocusState(false);
-        if (pressedItem != selectedItem)
-            pressedItem->setItemDefaultStyle();
+    if (CameraBaseItemWidget* pressed = row(pressedRow)) {
+        pressed->setFocusState(false);
+        if (pressedRow != selectedRow)
+            styleRow(pressedRow, false);
         else
-            setSelectStyle(selectedItem);
+            setSelectStyle(selectedRow);
     }
-    pressedItem = item;
+    pressedRow = items.indexOf(item);
     if (item->getSelfSnapShotID() == -1) {
         emit signalDeleteCameraForOption();
     } else if (item->isEmpty()) {
         return;
     } else {
         selectSnapshot(item->getSnapshotID());
-        setSelectSnapshotItem(item);
+        setSelectSnapshotItem(pressedRow);
     }
     logCamera(QStringLiteral("Select the %1 Preset").arg(item->getSnapshotID()));
     longHold = false;
@@ -431,33 +496,33 @@ void CameraOptionView::slotItemLongHold(VXBaseItemWidget* base, QPoint point, VX
         auto* item = qobject_cast<CameraBaseItemWidget*>(base);
         if (!item)
             return;
-        if (pressedItem)
-            restyle(pressedItem);
-        pressedItem = item;
+        if (pressedRow >= 0)
+            restyle(pressedRow);
+        pressedRow = items.indexOf(item);
         item->setFocusState(true);
-        restyle(item);
+        restyle(pressedRow);
         showMenu(item, point);
     } else {
-        pressedItem = nullptr;
+        pressedRow = -1;
     }
     list->setFlickAbility(false);
 }
 
 void CameraOptionView::slotItemRightPressed(VXBaseItemWidget* base, QPoint point, VXScrollViewerWidget*) {
     if (!base) {
-        pressedItem = nullptr;
+        pressedRow = -1;
         return;
     }
     auto* item = qobject_cast<CameraBaseItemWidget*>(base);
     if (!item)
         return;
-    if (pressedItem) {
-        pressedItem->setFocusState(false);
-        restyle(pressedItem);
+    if (CameraBaseItemWidget* pressed = row(pressedRow)) {
+        pressed->setFocusState(false);
+        restyle(pressedRow);
     }
-    pressedItem = item;
+    pressedRow = items.indexOf(item);
     item->setFocusState(true);
-    restyle(item);
+    restyle(pressedRow);
     showMenu(item, point);
 }
 
@@ -474,16 +539,18 @@ void CameraOptionView::createSnapshotMenu() {
         connect(menu, &QMenu::triggered, this, &CameraOptionView::slotMenuItemPressed);
         connect(menu, &QMenu::aboutToHide, this, &CameraOptionView::slotSetFocusState);
     }
-    const bool off = pressedItem->getSelfSnapShotID() == -1;
-    const bool stored = !off && !pressedItem->isEmpty();
+    const CameraBaseItemWidget* pressed = row(pressedRow);
+    const bool off = pressed->getSelfSnapShotID() == -1;
+    const bool stored = !off && !pressed->isEmpty();
     menu->saveAction()->setEnabled(!off);
     menu->renameAction()->setEnabled(stored);
     menu->deleteAction()->setEnabled(stored);
 }
 
 void CameraOptionView::showMenu(VXBaseItemWidget* item, QPoint point) {
-    pressedItem = qobject_cast<CameraBaseItemWidget*>(item);
-    if (!pressedItem)
+    auto* pressed = qobject_cast<CameraBaseItemWidget*>(item);
+    pressedRow = pressed ? items.indexOf(pressed) : -1;
+    if (pressedRow < 0)
         return;
     createSnapshotMenu();
     const QPoint g = item->mapToGlobal(point);
@@ -535,22 +602,24 @@ void CameraOptionView::slotMenuItemPressed(QAction* action) {
     menuActionTaken = true;
     slotSetFocusState();
     sendAPPEvent(false);
-    if (!pressedItem || !menu)
+    CameraBaseItemWidget* pressed = row(pressedRow);
+    if (!pressed || !menu)
         return;
     const int index = menu->actions().indexOf(action);
-    const int id = pressedItem->getSnapshotID();
+    const int id = pressed->getSnapshotID();
     if (index == 0) {
         // A slot without a path has no folder of its own; the root is checked, as the position is
         // still worth saving (the missing picture is logged when it would be written).
-        const QString path = pressedItem->getThubnailPath();
+        const QString path = pressed->getThubnailPath();
         const QString folder = path.isEmpty() ? QStringLiteral("/") : QFileInfo(path).path();
         if (checkDiskSpaceIsFull(folder)) {
             if (IMainMessageController* m = mainpanellists::messages())
                 m->postMessage(static_cast<MessageDef::Message_ID>(kMessageDiskFull),
-                               pressedItem->getSnapshotName());
+                               pressed->getSnapshotName());
         } else {
             saveSnapshot();
-            emit signalSelectSnapshot(pressedItem ? pressedItem->getSnapshotID() : id, true);
+            const CameraBaseItemWidget* saved = row(pressedRow);
+            emit signalSelectSnapshot(saved ? saved->getSnapshotID() : id, true);
         }
         logCamera(QStringLiteral("Select Save in the %1 Preset").arg(id));
     } else if (index == 1) {
@@ -563,10 +632,10 @@ void CameraOptionView::slotMenuItemPressed(QAction* action) {
 
 void CameraOptionView::slotSetFocusState() {
     sendAPPEvent(false);
-    if (pressedItem) {
-        pressedItem->setFocusState(menuActionTaken);
+    if (CameraBaseItemWidget* pressed = row(pressedRow)) {
+        pressed->setFocusState(menuActionTaken);
         menuActionTaken = false;
-        restyle(pressedItem);
+        restyle(pressedRow);
     } else {
         menuActionTaken = false;
     }
@@ -586,13 +655,15 @@ void CameraOptionView::writeThumbnail(const QImage& picture, const QString& path
     SceneThumbnail::write(picture, path.toStdWString());
 }
 
+// The answer to the pane's own Save (signalGetVideoView), so the rows are made.
 void CameraOptionView::setCurrentVideoView(GLVideoView* view) {
     currentVideoView = view;
-    if (!videoViews || !view || !pressedItem)
+    CameraBaseItemWidget* pressed = row(pressedRow);
+    if (!videoViews || !view || !pressed)
         return;
     // The slot the operator chose is the one stored. Taking the current (recalled) snapshot instead
     // would overwrite another preset, or save nothing while the snapshot is off.
-    const int id = pressedItem->getSnapshotID();
+    const int id = pressed->getSnapshotID();
     if (!controller)
         return;
     QImage picture;
@@ -602,20 +673,21 @@ void CameraOptionView::setCurrentVideoView(GLVideoView* view) {
         writeThumbnail(picture, QString::fromStdWString(entry->wstrThumbnailPath));
         entry->bIsEmpty = false;
     }
-    pressedItem->initializeBaseItemWidget(id, entry.get());
-    if (pressedItem != selectedItem) {
-        if (selectedItem)
-            selectedItem->setItemDefaultStyle();
-        selectedItem = pressedItem;
-        setSelectStyle(pressedItem);
+    pressed->initializeBaseItemWidget(id, entry.get());
+    if (pressedRow != selectedRow) {
+        if (selectedRow >= 0)
+            styleRow(selectedRow, false);
+        selectedRow = pressedRow;
+        setSelectStyle(pressedRow);
     }
     controller->saveSnapshot(id);
 }
 
 void CameraOptionView::renameSnapshot() {
-    if (!pressedItem || !pressedItem->getLeftTextWidget())
+    CameraBaseItemWidget* pressed = row(pressedRow);
+    if (!pressed || !pressed->getLeftTextWidget())
         return;
-    VXTextLabelWidget* text = pressedItem->getLeftTextWidget();
+    VXTextLabelWidget* text = pressed->getLeftTextWidget();
     text->renameName(tr("Preset Rename"));
     if (VXLineEdit* editor = text->getNameLabel()->getTextEdit()) {
         editor->setFixedSize(250, 48);
@@ -633,22 +705,24 @@ void CameraOptionView::renameSnapshot() {
 }
 
 void CameraOptionView::slotRenameFinish() {
-    if (!pressedItem || !pressedItem->getLeftTextWidget())
+    CameraBaseItemWidget* pressed = row(pressedRow);
+    if (!pressed || !pressed->getLeftTextWidget())
         return;
-    VXTextLabelWidget* text = pressedItem->getLeftTextWidget();
+    VXTextLabelWidget* text = pressed->getLeftTextWidget();
     disconnect(text, &VXTextLabelWidget::renameNameFinish, this, &CameraOptionView::slotRenameFinish);
     if (!controller)
         return;
     const QString name = text->getName();
-    controller->renameSnapshot(pressedItem->getSnapshotID(), name.toStdWString());
+    controller->renameSnapshot(pressed->getSnapshotID(), name.toStdWString());
     setFocus(Qt::OtherFocusReason);
-    logCamera(QStringLiteral("Rename the %1 Preset to %2").arg(pressedItem->getSnapshotID()).arg(name));
+    logCamera(QStringLiteral("Rename the %1 Preset to %2").arg(pressed->getSnapshotID()).arg(name));
 }
 
 void CameraOptionView::deleteSnapshot() {
-    if (!pressedItem)
+    CameraBaseItemWidget* pressed = row(pressedRow);
+    if (!pressed)
         return;
-    const int id = pressedItem->getSnapshotID();
+    const int id = pressed->getSnapshotID();
     if (id == currentSnapshotID)
         currentSnapshotID = -1;
     if (controller)
@@ -658,18 +732,20 @@ void CameraOptionView::deleteSnapshot() {
         emptyScene->addPixmap(QPixmap::fromImage(emptyThumbnail()));
         emptyScene->setSceneRect(0, 0, 240, 135);
     }
-    pressedItem->getRightThumbnailWidget()->setScene(emptyScene);
-    pressedItem->setFocusState(false);
-    pressedItem->setItemDefaultStyle();
-    pressedItem->setEmpty(true);
-    if (pressedItem == selectedItem)
+    pressed->getRightThumbnailWidget()->setScene(emptyScene);
+    pressed->setFocusState(false);
+    pressed->setItemDefaultStyle();
+    pressed->setEmpty(true);
+    if (pressedRow == selectedRow)
         emit signalDeleteCameraForOption();
 }
 
 void CameraOptionView::resetCameraTimer() {
-    list->allTimersReset();
+    if (list)
+        list->allTimersReset();
 }
 
+// The rows not made yet take the change when they are made (after their records loaded before it).
 void CameraOptionView::changeSystemLanguage() {
     setCameraLabel(cameraLabel->text());
     noCameraNote->setText(noCameraText());
@@ -683,6 +759,9 @@ void CameraOptionView::changeSystemLanguage() {
         menu->renameAction()->setText(tr("Rename"));
         menu->deleteAction()->setText(tr("Delete"));
     }
+    rowsRetranslated = true;
+    for (RowRecord& r : rowRecords)
+        r.loadedSinceLanguage = false;
     for (CameraBaseItemWidget* item : items)
         item->changeSystemLanguage();
 }

@@ -107,24 +107,6 @@ void EffectBaseItemWidget::unDrawBlueBackground() {
     setStyleSheet(kItemRest);
 }
 
-void EffectBaseItemWidget::slotSelectEffects(int32_t id) {
-    if (effectID >= 1) {
-        if (id == effectID) {
-            drawBlueBackground();
-            emit signalEffectStatus(effectID);
-        }
-    } else if (effectID == 0) {
-        if (id == 0 || id == -1)
-            drawBlueBackground();
-        else
-            unDrawBlueBackground();
-    }
-}
-
-void EffectBaseItemWidget::slotDeleteEffect() {
-    unDrawBlueBackground();
-}
-
 void EffectBaseItemWidget::changeSystemLanguage() {
     if (!textLabel)
         return;
@@ -144,12 +126,18 @@ void EffectBaseItemWidget::changeSystemLanguage() {
 
 // ---- the pane -------------------------------------------------------------------------------------------
 
+// The sheet and the title with the pane; the return button, the list and its items at the first show.
 EffectOptionView::EffectOptionView(QFont* f, QWidget* parent)
-    : QWidget(parent), PanelPainting(PanelPainting::family1(), true, 1), font(f) {
+    : DeferredPane(parent), PanelPainting(PanelPainting::family1(), true, 1), font(f) {
+    initializeTitle();
+}
+
+void EffectOptionView::build() {
     initializeEffectListUI();
     connect(returnArea, &VXVidodWidget::signalMousePress, this, &EffectOptionView::slotReturnPressed);
     connect(returnArea, &VXVidodWidget::signalReleased, this, &EffectOptionView::slotReturnRelease);
     paintPanel();
+    showItems();
 }
 
 EffectOptionView::~EffectOptionView() {
@@ -162,22 +150,10 @@ EffectOptionView::~EffectOptionView() {
     controller = nullptr;
 }
 
-void EffectOptionView::initializeEffectListUI() {
+void EffectOptionView::initializeTitle() {
     resize(559, 1068);
     setFixedSize(559, 1068);
     setStyleSheet(QStringLiteral("EffectOptionView{background: rgb(65, 65, 65);}"));
-    returnArea = new VXVidodWidget(this);
-    returnArea->setFixedSize(270, 44);
-    returnArea->move(3, 2);
-    returnArea->setVidodRect(QRect(0, 0, 270, 144));
-    returnButton = new VXPushbutton(kReturnSkin, returnArea);
-    returnButton->setAttribute(Qt::WA_AcceptTouchEvents, false);
-    returnButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    returnButton->setFixedSize(70, 38);
-    returnButton->changeButtonState(BUTTON_STATE_REST);
-    returnButton->setImage(QStringLiteral(":/Parts_004_B"));
-    returnButton->move(1, 3);
-
     effectLabel = new QLabel;
     effectLabel->setAttribute(Qt::WA_AcceptTouchEvents, false);
     effectLabel->setAttribute(Qt::WA_TransparentForMouseEvents, true);
@@ -193,6 +169,22 @@ void EffectOptionView::initializeEffectListUI() {
     QPalette pal = effectLabel->palette();
     pal.setColor(QPalette::WindowText, QColor(220, 220, 220));
     effectLabel->setPalette(pal);
+}
+
+void EffectOptionView::initializeEffectListUI() {
+    returnArea = new VXVidodWidget(this);
+    // Below the title, as when it was made first.
+    returnArea->stackUnder(effectLabel);
+    returnArea->setFixedSize(270, 44);
+    returnArea->move(3, 2);
+    returnArea->setVidodRect(QRect(0, 0, 270, 144));
+    returnButton = new VXPushbutton(kReturnSkin, returnArea);
+    returnButton->setAttribute(Qt::WA_AcceptTouchEvents, false);
+    returnButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    returnButton->setFixedSize(70, 38);
+    returnButton->changeButtonState(BUTTON_STATE_REST);
+    returnButton->setImage(QStringLiteral(":/Parts_004_B"));
+    returnButton->move(1, 3);
 
     list = new EffectScrollViewWidget(this);
     list->setSize(543, 997);
@@ -200,7 +192,8 @@ void EffectOptionView::initializeEffectListUI() {
 }
 
 void EffectOptionView::releaseItemList() {
-    list->removeAll();
+    if (list)
+        list->removeAll();
     qDeleteAll(items);
     items.clear();
 }
@@ -210,50 +203,58 @@ void EffectOptionView::setEffectController(IEffectController* c) {
     loadEffectsOptionList();
 }
 
+// "Off" marked and one row per effect; with no effect "Off" alone, out of the list, and nothing
+// reaches the rows.
 void EffectOptionView::loadEffectsOptionList() {
     if (!controller)
         return;
-    setUpdatesEnabled(false);
-    disconnect(list, &VXScrollViewerWidget::widgetItemReleased, this,
-               &EffectOptionView::slotWidgetItemPressed);
-    disconnect(list, &VXScrollViewerWidget::signalFlick, this, &EffectOptionView::slotFlick);
     disconnect(this, &EffectOptionView::signalDeleteEffect, this, &EffectOptionView::slotDeleteEffect);
-    releaseItemList();
     currentEffect = 0;
-
     SceneCommonDefine::tagEffectItem off;
     off.effect.iID = 0;
     off.name = L"Off";
     off.thumbnailPath = L":/pinp_noeffect";
-    auto* offItem = new EffectBaseItemWidget(&off, font, nullptr);
-    offItem->drawBlueBackground();
-    items.append(offItem);
+    rows.assign(1, off);
+    marks.assign(1, true);
     const IEffectController::EffectList* records = controller->loadEffectData();
-    if (records && !records->empty()) {
-        for (const auto& r : *records) {
-            if (r)
-                items.append(new EffectBaseItemWidget(r.get(), font, nullptr));
-        }
-        for (EffectBaseItemWidget* item : items) {
-            connect(this, &EffectOptionView::signalSelectCurrentEffect, item,
-                    &EffectBaseItemWidget::slotSelectEffects);
-            connect(this, &EffectOptionView::signalSelectEffects, item,
-                    &EffectBaseItemWidget::slotSelectEffects);
-            connect(item, &EffectBaseItemWidget::signalEffectStatus, this,
-                    &EffectOptionView::slotEffectStatus);
-            connect(this, &EffectOptionView::signalDeleteEffect, item,
-                    &EffectBaseItemWidget::slotDeleteEffect);
-        }
+    listed = records && !records->empty();
+    if (listed) {
+        for (const auto& r : *records)
+            if (r) {
+                rows.push_back(*r);
+                marks.push_back(false);
+            }
         connect(this, &EffectOptionView::signalDeleteEffect, this, &EffectOptionView::slotDeleteEffect);
-        QList<VXBaseItemWidget*> rows;
+        connect(this, SIGNAL(signalChangeEffectStatus(int)), controller, SLOT(slotChangeEffectStatus(int)),
+                Qt::UniqueConnection);
+    }
+    itemsRetranslated = false;
+    if (isBuilt())
+        showItems();
+}
+
+void EffectOptionView::showItems() {
+    setUpdatesEnabled(false);
+    disconnect(list, &VXScrollViewerWidget::widgetItemReleased, this,
+               &EffectOptionView::slotWidgetItemPressed);
+    disconnect(list, &VXScrollViewerWidget::signalFlick, this, &EffectOptionView::slotFlick);
+    releaseItemList();
+    for (size_t r = 0; r < rows.size(); ++r) {
+        auto* item = new EffectBaseItemWidget(&rows[r], font, nullptr);
+        if (marks[r])
+            item->drawBlueBackground();
+        if (itemsRetranslated)
+            item->changeSystemLanguage();
+        items.append(item);
+    }
+    if (listed) {
+        QList<VXBaseItemWidget*> shown;
         for (EffectBaseItemWidget* item : items)
-            rows.append(item);
-        list->addWidgetItems(&rows, -1);
+            shown.append(item);
+        list->addWidgetItems(&shown, -1);
         connect(list, &VXScrollViewerWidget::widgetItemReleased, this,
                 &EffectOptionView::slotWidgetItemPressed, Qt::UniqueConnection);
         connect(list, &VXScrollViewerWidget::signalFlick, this, &EffectOptionView::slotFlick,
-                Qt::UniqueConnection);
-        connect(this, SIGNAL(signalChangeEffectStatus(int)), controller, SLOT(slotChangeEffectStatus(int)),
                 Qt::UniqueConnection);
     }
     setUpdatesEnabled(true);
@@ -262,16 +263,44 @@ void EffectOptionView::loadEffectsOptionList() {
 
 // The Part used the current effect as an index into the items; the ids are looked up instead, so a
 // project whose effects are not numbered 1, 2, 3 ... in list order unmarks the right one.
-EffectBaseItemWidget* EffectOptionView::itemOf(int effectId) const {
-    for (EffectBaseItemWidget* item : items)
-        if (item->getEffectID() == effectId)
-            return item;
-    return nullptr;
+int EffectOptionView::rowOf(int effectId) const {
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (rows[r].effect.iID == effectId)
+            return static_cast<int>(r);
+    return -1;
+}
+
+void EffectOptionView::setMark(int row, bool on) {
+    marks[row] = on;
+    if (row < items.size()) {
+        if (on)
+            items[row]->drawBlueBackground();
+        else
+            items[row]->unDrawBlueBackground();
+    }
+}
+
+// An effect's own row is marked and made current; other effects' rows keep their marks.
+void EffectOptionView::markEffects(int effectId) {
+    if (!listed)
+        return;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const int own = rows[r].effect.iID;
+        if (own >= 1) {
+            if (effectId == own) {
+                setMark(static_cast<int>(r), true);
+                currentEffect = own;
+            }
+        } else if (own == 0) {
+            setMark(static_cast<int>(r), effectId == 0 || effectId == -1);
+        }
+    }
 }
 
 void EffectOptionView::unmark(int effectId) {
-    if (EffectBaseItemWidget* item = effectId >= 0 ? itemOf(effectId) : nullptr)
-        item->unDrawBlueBackground();
+    const int row = effectId >= 0 ? rowOf(effectId) : -1;
+    if (row >= 0)
+        setMark(row, false);
 }
 
 void EffectOptionView::selectEffect(int effectId) {
@@ -279,7 +308,9 @@ void EffectOptionView::selectEffect(int effectId) {
         return;
     if (effectId >= 1) {
         unmark(currentEffect);
+        // Its receivers first, the rows after them, as when the items took the signal themselves.
         emit signalSelectEffects(effectId);
+        markEffects(effectId);
         if (effectId != controller->getCurrentEffectID())
             emit signalSetDefaultEffectID();
         controller->selectEffect(effectId);
@@ -313,10 +344,6 @@ void EffectOptionView::slotFlick(VXBaseItemWidget* item, QPoint, VXScrollViewerW
         willFlick = true;
 }
 
-void EffectOptionView::slotEffectStatus(int32_t effectID) {
-    currentEffect = effectID;
-}
-
 void EffectOptionView::slotCurrentEffect() {
     if (!controller)
         return;
@@ -328,13 +355,19 @@ void EffectOptionView::slotCurrentEffect() {
         currentEffect = 0;
         controller->removeEffectSubTab();
     }
-    emit signalSelectCurrentEffect(controller->getCurrentEffectID());
+    const int current = controller->getCurrentEffectID();
+    emit signalSelectCurrentEffect(current);
+    markEffects(current);
 }
 
+// A removal unmarks every row and marks "Off".
 void EffectOptionView::slotDeleteEffect() {
+    for (size_t r = 0; r < rows.size(); ++r)
+        setMark(static_cast<int>(r), false);
     currentEffect = 0;
-    if (EffectBaseItemWidget* off = itemOf(0))
-        off->drawBlueBackground();
+    const int off = rowOf(0);
+    if (off >= 0)
+        setMark(off, true);
     if (controller)
         controller->removeEffectSubTab();
 }
@@ -358,7 +391,8 @@ void EffectOptionView::changeSubUpdateStatusFromInput(bool on) {
 }
 
 void EffectOptionView::resetTimer() {
-    list->allTimersReset();
+    if (list)
+        list->allTimersReset();
 }
 
 void EffectOptionView::changeSystemLanguage() {
@@ -367,6 +401,7 @@ void EffectOptionView::changeSystemLanguage() {
         effectLabel->setFont(*font);
     }
     effectLabel->setText(tr("Effect"));
+    itemsRetranslated = true;
     for (EffectBaseItemWidget* item : items)
         item->changeSystemLanguage();
 }

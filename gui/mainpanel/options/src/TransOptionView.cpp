@@ -132,7 +132,7 @@ void TransBaseItemWidget::unDrawBlueBackground() {
     setStyleSheet(kItemRest);
 }
 
-void TransBaseItemWidget::slotSelectTrans(int32_t id) {
+void TransBaseItemWidget::markFor(int32_t id) {
     if (id == transID)
         drawBlueBackground();
     else
@@ -178,16 +178,24 @@ void TransScrollViewWidget::resizeEvent(QResizeEvent* e) {
 
 // ---- the pane -------------------------------------------------------------------------------------------
 
+// The title with the pane; the return button, the list and its items at the first show.
 TransOptionView::TransOptionView(QFont* f, QWidget* parent)
-    : QWidget(parent), PanelPainting(PanelPainting::family1(), true), font(f) {
+    : DeferredPane(parent), PanelPainting(PanelPainting::family1(), true), font(f) {
+    setFixedSize(559, 1068);
+    initializeTitle();
+}
+
+void TransOptionView::build() {
     initializeTransListUI();
     connect(returnArea, &VXVidodWidget::signalMousePress, this, &TransOptionView::slotReturnPressed);
     connect(returnArea, &VXVidodWidget::signalReleased, this, &TransOptionView::slotReturnRelease);
     paintBaseImage();
+    showItems();
 }
 
 TransOptionView::~TransOptionView() {
-    list->removeAll();
+    if (list)
+        list->removeAll();
     qDeleteAll(items);
     items.clear();
     delete list;
@@ -198,20 +206,7 @@ TransOptionView::~TransOptionView() {
     controller = nullptr;
 }
 
-void TransOptionView::initializeTransListUI() {
-    setFixedSize(559, 1068);
-    returnArea = new VXVidodWidget(this);
-    returnArea->setFixedSize(270, 44);
-    returnArea->move(3, 2);
-    returnArea->setVidodRect(QRect(QPoint(0, 0), QPoint(269, 143)));
-    returnButton = new VXPushbutton(kReturnSkin, returnArea);
-    returnButton->setFixedSize(70, 38);
-    returnButton->move(1, 3);
-    returnButton->setImage(QStringLiteral(":/Parts_004_B"));
-    returnButton->changeButtonState(BUTTON_STATE_REST);
-    returnButton->setAttribute(Qt::WA_AcceptTouchEvents, false);
-    returnButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-
+void TransOptionView::initializeTitle() {
     titleLabel = new QLabel(tr("Trans"), this);
     titleLabel->setFixedSize(400, 38);
     titleLabel->move(77, 5);
@@ -226,6 +221,22 @@ void TransOptionView::initializeTransListUI() {
     titleLabel->setPalette(pal);
     titleLabel->setAttribute(Qt::WA_AcceptTouchEvents, false);
     titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+}
+
+void TransOptionView::initializeTransListUI() {
+    returnArea = new VXVidodWidget(this);
+    // Below the title, as when it was made first.
+    returnArea->stackUnder(titleLabel);
+    returnArea->setFixedSize(270, 44);
+    returnArea->move(3, 2);
+    returnArea->setVidodRect(QRect(QPoint(0, 0), QPoint(269, 143)));
+    returnButton = new VXPushbutton(kReturnSkin, returnArea);
+    returnButton->setFixedSize(70, 38);
+    returnButton->move(1, 3);
+    returnButton->setImage(QStringLiteral(":/Parts_004_B"));
+    returnButton->changeButtonState(BUTTON_STATE_REST);
+    returnButton->setAttribute(Qt::WA_AcceptTouchEvents, false);
+    returnButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
 
     list = new TransScrollViewWidget(this);
     list->setSize(543, 997);
@@ -239,21 +250,34 @@ bool TransOptionView::setTransInstance(ITransController* c) {
     return loadTransOptionList();
 }
 
-// One item per transition, whatever their count (a list of other than six used to stay empty).
+// One item per transition, whatever their count (a list of other than six used to stay empty). A
+// load's items are unmarked until the next mark.
 bool TransOptionView::loadTransOptionList() {
+    transitions.clear();
+    if (const ITransController::TransList* data = controller ? controller->loadTransData() : nullptr)
+        for (const auto& entry : *data)
+            if (entry)
+                transitions.push_back(*entry);
+    markedTrans.reset();
+    itemsRetranslated = false;
+    if (isBuilt())
+        showItems();
+    return !transitions.empty();
+}
+
+void TransOptionView::showItems() {
     setUpdatesEnabled(false);
     list->removeAll();
     qDeleteAll(items);
     items.clear();
-    bool built = false;
-    const ITransController::TransList* data = controller ? controller->loadTransData() : nullptr;
-    if (data && !data->empty()) {
+    if (!transitions.empty()) {
         QList<VXBaseItemWidget*> rows;
-        for (const auto& entry : *data) {
-            if (!entry)
-                continue;
-            auto* item = new TransBaseItemWidget(entry.get(), font, nullptr);
-            connect(this, &TransOptionView::signalSelectTrans, item, &TransBaseItemWidget::slotSelectTrans);
+        for (const SceneCommonDefine::tagTransItem& entry : transitions) {
+            auto* item = new TransBaseItemWidget(&entry, font, nullptr);
+            if (markedTrans)
+                item->markFor(*markedTrans);
+            if (itemsRetranslated)
+                item->changeSystemLanguage();
             items.append(item);
             rows.append(item);
         }
@@ -262,17 +286,23 @@ bool TransOptionView::loadTransOptionList() {
                 &TransOptionView::slotWidgetItemPressed, Qt::UniqueConnection);
         connect(list, &VXScrollViewerWidget::signalFlick, this, &TransOptionView::slotFlick,
                 Qt::UniqueConnection);
-        built = !items.isEmpty();
     }
     setUpdatesEnabled(true);
     update(list->geometry());
-    return built;
+}
+
+// The signal's receivers first, the items after them, as when the items took the signal themselves.
+void TransOptionView::markTrans(int id) {
+    emit signalSelectTrans(id);
+    markedTrans = id;
+    for (TransBaseItemWidget* item : items)
+        item->markFor(id);
 }
 
 void TransOptionView::selectTrans(int id) {
     if (controller)
         controller->selectTrans(id);
-    emit signalSelectTrans(id);
+    markTrans(id);
 }
 
 void TransOptionView::slotWidgetItemPressed(VXBaseItemWidget* item, QPoint, VXScrollViewerWidget*) {
@@ -291,7 +321,7 @@ void TransOptionView::slotFlick(VXBaseItemWidget* item, QPoint, VXScrollViewerWi
 
 void TransOptionView::slotCurrentTrans() {
     if (controller)
-        emit signalSelectTrans(controller->getCurrentTransID());
+        markTrans(controller->getCurrentTransID());
 }
 
 void TransOptionView::slotSelectScene() {
@@ -313,7 +343,8 @@ void TransOptionView::returnOptionView() {
 }
 
 void TransOptionView::resetTransTimer() {
-    list->allTimersReset();
+    if (list)
+        list->allTimersReset();
 }
 
 void TransOptionView::changeSystemLanguage() {
@@ -322,6 +353,7 @@ void TransOptionView::changeSystemLanguage() {
         titleLabel->setFont(*font);
     }
     titleLabel->setText(tr("Transition"));
+    itemsRetranslated = true;
     for (TransBaseItemWidget* item : items)
         item->changeSystemLanguage();
 }

@@ -21,6 +21,34 @@ void expectTheSameWithTheSheetSetAgain(QWidget* pane, QWidget* window) {
     EXPECT_TRUE(window->grab().toImage() == built);
 }
 
+QImage drawnAlone(QWidget* pane, QWidget* window) {
+    pane->show();
+    pane->raise();
+    QApplication::processEvents();
+    const QImage picture = vxtest::screenOf(window);
+    pane->hide();
+    QApplication::processEvents();
+    return picture;
+}
+
+void expectSamePicture(const QImage& early, const QImage& late, const QString& name) {
+    ASSERT_EQ(early.size(), late.size());
+    const QImage a = early.convertToFormat(QImage::Format_RGB32);
+    const QImage b = late.convertToFormat(QImage::Format_RGB32);
+    int differing = 0;
+    QRect box;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                ++differing;
+                box |= QRect(x, y, 1, 1);
+            }
+    vxtest::keepPicture(early, name + QStringLiteral("_early"));
+    vxtest::keepPicture(late, name + QStringLiteral("_late"));
+    EXPECT_EQ(differing, 0) << name.toStdString() << ": pixels differing within (" << box.x() << ", "
+                            << box.y() << ") " << box.width() << " x " << box.height();
+}
+
 SignalLog::SignalLog(QObject* watched) {
     const QMetaObject* mo = watched->metaObject();
     const QMetaObject* me = metaObject();

@@ -159,6 +159,16 @@ std::shared_ptr<CameraCtrl::tagCameraSsData> snapshot(int id, const std::wstring
 // below it (as a sheet set after the widgets were made would have them).
 void expectTheSameWithTheSheetSetAgain(QWidget* pane, QWidget* window);
 
+// The panes hidden at the panel's start make their widgets at their first show. A case of theirs
+// makes two panes in one window: "early" with its widgets made at once, hidden (as every such pane
+// had them before), and "late"; each step reaches early and then late while both are hidden, and
+// each is then drawn alone: the two pictures are the same.
+// What the X server shows of the window with the pane alone shown in it; the pane is hidden again.
+QImage drawnAlone(QWidget* pane, QWidget* window);
+// The same picture pixel for pixel; else the count and box of the pixels that differ, and both
+// pictures kept (VX_SCREENSHOT_DIR) as <name>_early and <name>_late.
+void expectSamePicture(const QImage& early, const QImage& late, const QString& name);
+
 // The pane in a shown window, with the fakes set, on a tick source (no real time passes).
 class PaneTest : public vxtest::ToolkitTest {
 protected:

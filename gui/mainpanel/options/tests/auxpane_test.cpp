@@ -1,6 +1,7 @@
 // The AUX pane against a fake AUX controller and the lists' fake services: the rows and the live views
 // handed over, a tap's selection and its refusal while locked, the menu's Delete rules, deleting and
-// adding rows with the order sent on, the free-places question and the media player row after a load.
+// adding rows with the order sent on, the free-places question, the media player row after a load,
+// and a pane first shown after all that reached it hidden drawn as one made whole at the start.
 #include <mainpaneltest/FakeServices.h>
 #include "OptionTestSupport.h"
 
@@ -17,6 +18,9 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -476,6 +480,148 @@ TEST_F(AuxPaneTest, FormatNoticesAndRenamesFollowTheInputNumber) {
     pane->slotSetInputName(rename);
     EXPECT_EQ(pane->getRow(2004)->getTextLabel()->getName(), "Stage");
     EXPECT_EQ(pane->getRow(2030)->getTextLabel()->getName(), "Input 2 again");
+}
+
+// The pane makes its return button, list and rows at its first show: what reached it hidden (the
+// list, the current source, the option list's removal, format notes, a language change, the media
+// player's file, the lock, a take) is drawn and held then as by a pane whose widgets were made at the
+// start; a notice that changes rows otherwise (a source added, an input renamed) makes them first.
+// A tap on a row of each after it selects the same source. Each pane has a controller of its own
+// (the rows share their entries with it).
+TEST_F(AuxPaneTest, APaneFirstShownAfterWhatReachedItHiddenIsTheOneMadeAtTheStart) {
+    using Step = std::function<void(AuxOptionView*, FakeAux&)>;
+    const Step load = [](AuxOptionView* p, FakeAux& c) { p->setAuxOptionController(&c); };
+    const auto current = [](int id) -> Step {
+        return [id](AuxOptionView* p, FakeAux& c) {
+            c.current = id;
+            p->slotAuxSelect();
+        };
+    };
+    const Step removal = [](AuxOptionView* p, FakeAux&) { p->slotDeleteAux(); };
+    const auto format = [](int connector, int value) -> Step {
+        return [connector, value](AuxOptionView* p, FakeAux&) {
+            SystemSetupDef::tagVideoFormatAutoType notice;
+            notice.iType = connector;
+            notice.iValue = value;
+            p->slotVideoFormatTypeNotify(notice);
+        };
+    };
+    const Step language = [&](AuxOptionView* p, FakeAux&) {
+        font.setFamily("DejaVu Serif");
+        p->changeSystemLanguage();
+    };
+    const auto media = [](const wchar_t* path, const wchar_t* name) -> Step {
+        return [path, name](AuxOptionView* p, FakeAux&) { p->slotUpdateMediaFileName(path, name); };
+    };
+    const auto lock = [](bool on) -> Step {
+        return [on](AuxOptionView* p, FakeAux&) { p->slotAuxLock(on); };
+    };
+    const auto take = [](bool on) -> Step {
+        return [on](AuxOptionView* p, FakeAux&) { p->disableOperation(on); };
+    };
+    const Step added = [](AuxOptionView* p, FakeAux& c) {
+        c.added = {aux(2040, 6, true)};
+        c.added.back()->wstrName = L"Colour Bar";
+        c.items.push_back(c.added.back());
+        p->slotUpdateAddedData();
+    };
+    const Step renamed = [](AuxOptionView* p, FakeAux&) {
+        SceneCommonDefine::tagSystemModifyInputName rename;
+        rename.portNo = 1;
+        rename.name = L"Stage";
+        p->slotSetInputName(rename);
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        bool builtBefore = false; // a notice made the rows before the show
+    };
+    const Case cases[] = {
+        {"the_current_source", {load, current(2004)}},
+        {"a_source_then_the_option_list_s_removal", {load, current(2003), removal, current(2099)}},
+        {"format_notes", {load, format(8, 129), format(9, 129), current(2005)}},
+        {"a_language_change_after_the_notes", {load, format(8, 129), language}},
+        {"a_note_after_the_language_change", {load, language, format(10, 129)}},
+        {"a_language_change_before_the_load", {language, load, current(2001)}},
+        {"the_media_player_s_file_cleared_and_opened",
+         {load, current(2009), media(L"", L""), media(L"/clips/b.mov", L"b.mov")}},
+        {"the_lock_and_a_take", {load, lock(true), take(true), take(false), take(true)}},
+        {"a_reload_after_a_selection", {load, current(2002), format(8, 129), language, load}},
+        {"a_source_added", {load, current(2003), added}, true},
+        {"an_input_renamed", {load, current(2004), renamed}, true},
+        {"nothing", {}},
+    };
+    const auto held = [](AuxOptionView* p) {
+        QStringList out;
+        for (VXAuxOptionItemWidget* r : p->displayedRows()) {
+            VXTextLabelWidget* t = r->getTextLabel();
+            out << QString("%1 %2 [%3] %4 %5 %6 %7 %8")
+                       .arg(r->getAuxId())
+                       .arg(t->getName())
+                       .arg(QStringList(t->getDescription().toList()).join('|'))
+                       .arg(t->getDescriptionLabel()->text())
+                       .arg(t->getNameLabel()->font().toString())
+                       .arg(t->getDescriptionLabel()->font().toString())
+                       .arg(r->isSelected())
+                       .arg(r->getFocusState());
+        }
+        out << QString("selected %1, focused %2, views %3")
+                   .arg(p->getSelectedItem() ? p->getSelectedItem()->getAuxId() : -1)
+                   .arg(p->getFocusedItem() ? p->getFocusedItem()->getAuxId() : -1)
+                   .arg(p->visibleVideoViews().size());
+        out << QString("lock %1, held %2, %3")
+                   .arg(!p->getLockIcon()->isHidden())
+                   .arg(p->getList()->getDisableOpertaion())
+                   .arg(p->getMoveButton()->text());
+        return out;
+    };
+    const std::wstring still = picture("still.png");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        font.setFamily("DejaVu Sans");
+        FakeAux controllers[2];
+        for (FakeAux& f : controllers) {
+            f.add(aux(2001, 1, true), L"PGM");
+            f.add(aux(2002, 2, true), L"Clean");
+            for (int i = 0; i < 3; ++i)
+                f.add(aux(2003 + i, 3, true, i), L"Input " + std::to_wstring(i + 1));
+            f.add(aux(2006, 5, false, -1, L"", still), L"Still");
+            auto player = aux(2009, 12, true);
+            player->wstrPath = L"/clips/a.mov";
+            f.add(player, L"a.mov");
+        }
+        auto early = std::make_unique<AuxOptionView>(nullptr, &font, window.get());
+        early->hide();
+        early->ensureBuilt();
+        auto late = std::make_unique<AuxOptionView>(nullptr, &font, window.get());
+        late->hide();
+        AuxOptionView* panes[2] = {early.get(), late.get()};
+        for (AuxOptionView* p : panes)
+            p->setVideoViewManger(&views);
+        for (const Step& step : c.steps)
+            for (int i = 0; i < 2; ++i)
+                step(panes[i], controllers[i]);
+        ASSERT_EQ(late->isBuilt(), c.builtBefore);
+        const QImage first = optionstest::drawnAlone(early.get(), window.get());
+        const QImage second = optionstest::drawnAlone(late.get(), window.get());
+        ASSERT_TRUE(late->isBuilt());
+        optionstest::expectSamePicture(first, second, QString("aux_deferred_") + c.name);
+        EXPECT_EQ(held(early.get()), held(late.get()));
+        if (late->displayedRows().size() < 3 || late->getList()->getDisableOpertaion())
+            continue;
+        for (int i = 0; i < 2; ++i) {
+            panes[i]->show();
+            VXAuxOptionItemWidget* row = panes[i]->displayedRows().at(2);
+            emit panes[i]->getList()->widgetItemPressed(row, QPoint(100, 70), panes[i]->getList());
+            emit panes[i]->getList()->widgetItemReleased(row, QPoint(100, 70), panes[i]->getList());
+            panes[i]->hide();
+        }
+        EXPECT_EQ(controllers[0].calls, controllers[1].calls);
+        EXPECT_EQ(held(early.get()), held(late.get()));
+        optionstest::expectSamePicture(optionstest::drawnAlone(early.get(), window.get()),
+                                       optionstest::drawnAlone(late.get(), window.get()),
+                                       QString("aux_deferred_tapped_") + c.name);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The camera snapshot pane against a fake camera controller: "Off" and sixteen slots, recall, save
 // with its free-space check and its picture kept inside the project's folder, rename, delete, the menu
-// by slot kind, and the selection following inputs and scenes.
+// by slot kind, the selection following inputs and scenes, and a pane first shown after all that
+// reached it hidden drawn as one made whole at the start.
 #include "OptionTestSupport.h"
 #include <fixtures/qt/ToolkitTestSupport.h>
 
@@ -28,6 +29,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -517,6 +520,126 @@ TEST_F(CameraTest, PaneDrawsItsHeaderAndSlots) {
     const QPoint p = pane->getItems()[2]->mapTo(window.get(), QPoint(3, 70));
     const QColor c = shot.pixelColor(p);
     EXPECT_GT(c.blue(), c.red() + 40);
+}
+
+// The pane makes its return button, list and rows at its first show: what reached it hidden (an
+// input's or a scene's camera and snapshots, "Off" chosen on the option list, the input's name, a
+// language change) is drawn and held then as by a pane whose widgets were made at the start, and a
+// tap on a stored slot of each after it recalls it and draws the same.
+TEST_F(CameraTest, APaneFirstShownAfterWhatReachedItHiddenIsTheOneMadeAtTheStart) {
+    delete pane;
+    pane = nullptr;
+    using Step = std::function<void(CameraOptionView*)>;
+    const auto input = [&](int camera, int current, int stored) -> Step {
+        return [&, camera, current, stored](CameraOptionView* p) {
+            controller.camera = camera;
+            controller.current = current;
+            fill(stored);
+            p->slotSelectInput(false);
+        };
+    };
+    const auto scene = [&](int camera, int current) -> Step {
+        return [&, camera, current](CameraOptionView* p) {
+            controller.camera = camera;
+            controller.current = current;
+            p->slotSelectScene();
+        };
+    };
+    const Step off = [](CameraOptionView* p) { p->slotDeleteCamera(); };
+    const Step language = [&](CameraOptionView* p) {
+        font.setFamily("DejaVu Serif");
+        p->changeSystemLanguage();
+    };
+    const Step nullList = [&](CameraOptionView* p) {
+        controller.nullList = true;
+        controller.camera = 3;
+        p->slotSelectInput(false);
+        controller.nullList = false;
+    };
+    const auto title = [](const char* text) -> Step {
+        return [text](CameraOptionView* p) { p->slotSetCamListTitle(QString::fromUtf8(text)); };
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"an_input_s_camera_and_its_snapshot", {input(2, 3, 5)}},
+        {"a_scene_without_a_camera", {input(2, 3, 5), scene(-1, -1)}},
+        {"a_scene_with_a_camera", {input(2, 3, 5), scene(4, 1)}},
+        {"off_from_the_option_list", {input(2, 4, 6), off}},
+        {"an_input_without_a_camera", {input(0, -1, 2)}},
+        {"a_language_change_after_the_load", {input(2, 2, 4), language}},
+        {"a_load_after_a_language_change", {language, input(2, 5, 16)}},
+        {"a_null_list_after_a_load", {input(2, 2, 3), nullList}},
+        {"the_input_s_name",
+         {title("Camera 1"), input(1, 1, 2),
+          title("A camera whose name is far longer than its title can show")}},
+        {"nothing", {}},
+    };
+    const auto held = [](CameraOptionView* p) {
+        QStringList out;
+        for (CameraBaseItemWidget* i : p->getItems())
+            out << QString("%1 %2 %3 %4 %5 %6 %7")
+                       .arg(i->getSelfSnapShotID())
+                       .arg(i->getSnapshotID())
+                       .arg(i->isEmpty())
+                       .arg(i->isSelected())
+                       .arg(i->getLeftTextWidget()->getName())
+                       .arg(i->getLeftTextWidget()->getNameLabel()->font().toString())
+                       .arg(i->getLeftTextWidget()->getDescriptionLabel()->font().toString());
+        out << QString("selected %1, pressed %2, current %3")
+                   .arg(p->getItems().indexOf(p->getSelectedItem()))
+                   .arg(p->getItems().indexOf(p->getPressedItem()))
+                   .arg(p->getCurrentSnapshotID());
+        out << QString("list %1, note %2, %3")
+                   .arg(p->getList()->isEnabled())
+                   .arg(!p->getNoCameraNote()->isHidden())
+                   .arg(p->getCameraLabel()->text());
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        font.setFamily("DejaVu Sans");
+        controller.camera = 1;
+        controller.current = -1;
+        auto early = std::make_unique<CameraOptionView>(&font, window.get());
+        early->hide();
+        early->ensureBuilt();
+        auto late = std::make_unique<CameraOptionView>(&font, window.get());
+        late->hide();
+        for (CameraOptionView* p : {early.get(), late.get()}) {
+            p->setCameraController(&controller);
+            p->setInputVideoViewManager(&views);
+        }
+        for (const Step& step : c.steps) {
+            step(early.get());
+            step(late.get());
+        }
+        ASSERT_FALSE(late->isBuilt());
+        const QImage first = optionstest::drawnAlone(early.get(), window.get());
+        const QImage second = optionstest::drawnAlone(late.get(), window.get());
+        ASSERT_TRUE(late->isBuilt());
+        optionstest::expectSamePicture(first, second, QString("camera_deferred_") + c.name);
+        EXPECT_EQ(held(early.get()), held(late.get()));
+        if (!late->getList()->isEnabled() || late->getItems()[2]->isEmpty())
+            continue;
+        QStringList calls[2];
+        int n = 0;
+        for (CameraOptionView* p : {early.get(), late.get()}) {
+            controller.calls.clear();
+            p->show();
+            CameraBaseItemWidget* slot = p->getItems()[2];
+            emit p->getList()->widgetItemReleased(slot, QPoint(100, 70), p->getList());
+            p->hide();
+            calls[n++] = controller.calls;
+        }
+        EXPECT_EQ(calls[0], calls[1]);
+        EXPECT_EQ(held(early.get()), held(late.get()));
+        optionstest::expectSamePicture(optionstest::drawnAlone(early.get(), window.get()),
+                                       optionstest::drawnAlone(late.get(), window.get()),
+                                       QString("camera_deferred_tapped_") + c.name);
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The effect pane against a fake effect controller: "Off" and one item per effect, the blue mark
 // following taps and the option list's current effect, the sub panel tab while the pane is shown, the
-// chroma-key reset on return, and effects numbered apart from their list positions.
+// chroma-key reset on return, effects numbered apart from their list positions, and a pane first
+// shown after all that reached it hidden drawn as one made whole at the start.
+#include "OptionTestSupport.h"
 #include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <mainpaneloptions/EffectOptionView.h>
@@ -13,6 +15,9 @@
 #include <QLabel>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -198,6 +203,101 @@ TEST_F(EffectTest, TheRelayedStatusReachesTheController) {
     pane->setEffectController(&controller);
     emit pane->signalChangeEffectStatus(2);
     EXPECT_EQ(controller.statuses, QList<int>{2});
+}
+
+// The pane makes its return button, list and items at its first show: what reached it hidden (the
+// list, the option list's current effect, a removal, a language change, its own selection, the input
+// chosen) is drawn and held then as by a pane whose widgets were made at the start, and a tap on each
+// after it reaches the controller and draws the same.
+TEST_F(EffectTest, APaneFirstShownAfterWhatReachedItHiddenIsTheOneMadeAtTheStart) {
+    delete pane;
+    pane = nullptr;
+    using Step = std::function<void(EffectOptionView*)>;
+    const auto load = [&](std::vector<int> ids) -> Step {
+        return [&, ids](EffectOptionView* p) {
+            controller.fill(ids);
+            p->setEffectController(&controller);
+        };
+    };
+    const auto current = [&](int id) -> Step {
+        return [&, id](EffectOptionView* p) {
+            controller.current = id;
+            p->slotCurrentEffect();
+        };
+    };
+    const Step removal = [](EffectOptionView* p) { emit p->signalDeleteEffect(); };
+    const Step language = [&](EffectOptionView* p) {
+        font.setFamily("DejaVu Serif");
+        p->changeSystemLanguage();
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"the_current_one", {load({1, 2, 3}), current(2)}},
+        {"the_current_one_then_none", {load({1, 2, 3}), current(2), current(-1)}},
+        {"a_removal", {load({1, 2, 3}), current(3), removal}},
+        {"numbered_apart_from_their_places", {load({5, 12, 9}), current(9), current(12)}},
+        {"a_language_change_after_the_load", {load({1, 12, 13}), current(13), language}},
+        {"a_load_after_a_language_change", {language, load({1, 12, 13}), current(1)}},
+        {"a_reload_after_a_mark", {load({1, 2}), current(2), load({3, 4})}},
+        {"no_effect", {load({}), current(1), removal, language}},
+        {"its_own_selection_and_off",
+         {load({1, 2}), [](EffectOptionView* p) { p->selectEffect(2); },
+          [](EffectOptionView* p) { p->slotChangeInput(1); },
+          [](EffectOptionView* p) { p->selectEffect(0); }}},
+        {"nothing", {}},
+    };
+    const auto held = [](EffectOptionView* p) {
+        QStringList out;
+        for (EffectBaseItemWidget* i : p->getItems())
+            out << QString("%1 %2 %3 %4")
+                       .arg(i->getEffectID())
+                       .arg(i->isMarked())
+                       .arg(i->textWidget() ? i->textWidget()->getDescriptionLabel()->text() : QString())
+                       .arg(i->textWidget() ? i->textWidget()->getDescriptionLabel()->font().toString()
+                                            : QString());
+        out << QString("current %1, listed %2").arg(p->getCurrentEffect()).arg(p->getList()->count());
+        out << p->getEffectLabel()->font().family();
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        font.setFamily("DejaVu Sans");
+        auto early = std::make_unique<EffectOptionView>(&font, window.get());
+        early->hide();
+        early->ensureBuilt();
+        auto late = std::make_unique<EffectOptionView>(&font, window.get());
+        late->hide();
+        for (const Step& step : c.steps) {
+            step(early.get());
+            step(late.get());
+        }
+        ASSERT_FALSE(late->isBuilt());
+        const QImage first = optionstest::drawnAlone(early.get(), window.get());
+        const QImage second = optionstest::drawnAlone(late.get(), window.get());
+        ASSERT_TRUE(late->isBuilt());
+        optionstest::expectSamePicture(first, second, QString("effect_deferred_") + c.name);
+        EXPECT_EQ(held(early.get()), held(late.get()));
+        if (late->getList()->count() < 3)
+            continue;
+        QStringList calls[2];
+        int n = 0;
+        for (EffectOptionView* p : {early.get(), late.get()}) {
+            controller.calls.clear();
+            p->show();
+            EffectBaseItemWidget* third = p->getItems().at(2);
+            emit p->getList()->widgetItemReleased(third, QPoint(100, 70), p->getList());
+            p->hide();
+            calls[n++] = controller.calls;
+        }
+        EXPECT_EQ(calls[0], calls[1]);
+        EXPECT_EQ(held(early.get()), held(late.get()));
+        optionstest::expectSamePicture(optionstest::drawnAlone(early.get(), window.get()),
+                                       optionstest::drawnAlone(late.get(), window.get()),
+                                       QString("effect_deferred_tapped_") + c.name);
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The transition pane against a fake transition controller: one item per transition whatever their
 // count, the tap that makes one current and logs it, the blue mark following the current one, the
-// return button, the title after a language change, and items that outlive a reload of the list.
+// return button, the title after a language change, items that outlive a reload of the list, and a
+// pane first shown after all that reached it hidden drawn as one made whole at the start.
+#include "OptionTestSupport.h"
 #include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <mainpaneloptions/TransOptionView.h>
@@ -18,6 +20,9 @@
 #include <QLabel>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -194,6 +199,92 @@ TEST_F(TransTest, PicturesNamedRelativeToTheDataRootAreShown) {
     };
     EXPECT_EQ(at(0), QColor(200, 30, 30)) << at(0).name().toStdString();
     EXPECT_EQ(at(1), QColor(30, 200, 30)) << at(1).name().toStdString();
+}
+
+// The pane makes its return button, list and items at its first show: what reached it hidden (the
+// list, the mark, a language change, its own selection) is drawn and held then as by a pane whose
+// widgets were made at the start, and a tap on each after it does the same.
+TEST_F(TransTest, APaneFirstShownAfterWhatReachedItHiddenIsTheOneMadeAtTheStart) {
+    delete pane;
+    pane = nullptr;
+    font.setFamily("DejaVu Sans");
+    using Step = std::function<void(TransOptionView*)>;
+    const auto load = [&](int n) -> Step {
+        return [&, n](TransOptionView* p) {
+            controller.fill(n);
+            p->setTransInstance(&controller);
+        };
+    };
+    const auto current = [&](int id) -> Step {
+        return [&, id](TransOptionView* p) {
+            controller.current = id;
+            p->slotCurrentTrans();
+        };
+    };
+    const Step language = [&](TransOptionView* p) {
+        font.setFamily("DejaVu Serif");
+        p->changeSystemLanguage();
+    };
+    const Step scene = [&](TransOptionView* p) { p->slotSelectScene(); };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"the_current_one", {load(6), current(3)}},
+        {"a_scene_s_then_a_reload", {load(6), current(4), scene, load(5)}},
+        {"a_language_change_after_the_load", {load(6), current(2), language}},
+        {"a_load_after_a_language_change", {language, load(6), current(5)}},
+        {"its_own_selection", {load(7), [](TransOptionView* p) { p->selectTrans(6); }}},
+        {"none_at_all", {load(0), language}},
+        {"nothing", {}},
+    };
+    const auto held = [](TransOptionView* p) {
+        QStringList out;
+        for (TransBaseItemWidget* i : p->getItems())
+            out << QString("%1 %2 %3 %4 %5")
+                       .arg(i->getTransID())
+                       .arg(i->getName())
+                       .arg(i->isMarked())
+                       .arg(i->textWidget()->getNameLabel()->font().toString())
+                       .arg(i->textWidget()->getDescriptionLabel()->font().toString());
+        out << p->getTitleLabel()->text() << p->getTitleLabel()->font().family();
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        font.setFamily("DejaVu Sans");
+        auto early = std::make_unique<TransOptionView>(&font, window.get());
+        early->hide();
+        early->ensureBuilt();
+        auto late = std::make_unique<TransOptionView>(&font, window.get());
+        late->hide();
+        for (const Step& step : c.steps) {
+            step(early.get());
+            step(late.get());
+        }
+        ASSERT_FALSE(late->isBuilt());
+        const QImage first = optionstest::drawnAlone(early.get(), window.get());
+        const QImage second = optionstest::drawnAlone(late.get(), window.get());
+        ASSERT_TRUE(late->isBuilt());
+        optionstest::expectSamePicture(first, second, QString("trans_deferred_") + c.name);
+        EXPECT_EQ(held(early.get()), held(late.get()));
+        if (late->getItems().size() < 2)
+            continue;
+        QList<int> selected;
+        for (TransOptionView* p : {early.get(), late.get()}) {
+            QObject::connect(p, &TransOptionView::signalSelectTrans, [&](int32_t id) { selected << id; });
+            p->show();
+            TransBaseItemWidget* second = p->getItems().at(1);
+            emit p->getList()->widgetItemPressed(second, QPoint(100, 70), p->getList());
+            emit p->getList()->widgetItemReleased(second, QPoint(100, 70), p->getList());
+            p->hide();
+        }
+        EXPECT_EQ(selected, (QList<int>{2, 2}));
+        optionstest::expectSamePicture(optionstest::drawnAlone(early.get(), window.get()),
+                                       optionstest::drawnAlone(late.get(), window.get()),
+                                       QString("trans_deferred_tapped_") + c.name);
+    }
 }
 
 } // namespace

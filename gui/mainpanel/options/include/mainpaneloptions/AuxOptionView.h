@@ -1,9 +1,14 @@
 // The AUX pane (559 x 1068): one row per AUX source of the project in its stored order, a tap puts the
 // source on the AUX output (refused with a message while the output is locked), Move mode reorders the
 // rows, and the pop-up menu adds a source or the media player or deletes a row. The live views of the
-// rows on screen go to the AUX video view manager.
+// rows on screen go to the AUX video view manager. Its title, lock and Move button are made with it,
+// its return button, list and rows at its first show (DeferredPane): until then the rows are the
+// entries of the last load (which hold the names and files the notices give them) with a record of
+// their looks, format notes and language change; a notice that changes rows otherwise (an added
+// source, a titler edited or removed, an input renamed) makes the rows first.
 #pragma once
 
+#include <mainpaneloptions/DeferredPane.h>
 #include <mainpaneloptions/OptionListViews.h>
 #include <mainpaneloptions/PanelPainting.h>
 #include <mainpaneloptions/VXAuxOptionItemWidget.h>
@@ -21,6 +26,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <map>
+#include <memory>
 #include <set>
 
 class GLVideoView;
@@ -67,7 +74,7 @@ private:
     AUXAction* addMediaPlayer = nullptr;
 };
 
-class AuxOptionView : public QWidget, public PanelPainting {
+class AuxOptionView : public DeferredPane, public PanelPainting {
     Q_OBJECT
 public:
     AuxOptionView(QGLWidget* share, QFont* font, QWidget* parent);
@@ -152,8 +159,10 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void build() override;
 
 private:
+    void createAuxTitle();
     void createAuxOptionButton();
     void connectSignalsAndSlots();
     void disConnectSignalsAndSlots();
@@ -161,6 +170,11 @@ private:
     void setEnableExceptMove();
     void initItemsList();
     void drawItems();
+    void drawRows();
+    // Rows by their place among the entries' rows (the order they are made in), before the build.
+    template <typename Test> int firstRow(Test test) const;
+    std::shared_ptr<SceneCommonDefine::tagAuxItem> entryOfRow(int index) const;
+    void setRowLook(int index, bool selectedLook);
     void updateVideoViewForInit();
     void updateVideoViews();
     void handOver();
@@ -209,4 +223,13 @@ private:
     QTimer refresh;
     // A file the sub panel opened after the last project load: the load's clearing leaves it shown.
     bool fileOpenedSinceLoad = false;
+    // Before the build, since the entries' load: the focused and selected rows, the rows given the
+    // selected (true) or default look, the format note last given to a row, whether the language
+    // changed; and whether a take holds the list (ever since the start).
+    int focusedRow = -1;
+    int selectedRow = -1;
+    std::map<int, bool> rowLooks;
+    std::map<int, QString> rowFormats;
+    bool rowsRetranslated = false;
+    bool operationDisabled = false;
 };

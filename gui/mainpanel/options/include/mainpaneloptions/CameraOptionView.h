@@ -1,9 +1,12 @@
 // The camera snapshot pane (559 x 1068): "Off" and sixteen stored positions of the current camera, each
 // with its name and the picture taken when it was saved. A tap recalls a position, the menu saves,
 // renames or deletes one. A picture is written only inside the current project's folder and only
-// when its file system has room for it.
+// when its file system has room for it. Its title and no-camera note are made with it, its return
+// button, list and rows at its first show (DeferredPane): until then each row's record (the slot last
+// loaded into it, its look) is kept, and the selections and loads that reach the pane work on those.
 #pragma once
 
+#include <mainpaneloptions/DeferredPane.h>
 #include <mainpaneloptions/OptionListViews.h>
 #include <mainpaneloptions/PanelPainting.h>
 
@@ -15,6 +18,8 @@
 #include <QImage>
 #include <QList>
 #include <QWidget>
+
+#include <vector>
 
 class GLVideoView;
 class IInputVideoViewManager;
@@ -65,7 +70,7 @@ private:
     QFont* font = nullptr;
 };
 
-class CameraOptionView : public QWidget, public PanelPainting {
+class CameraOptionView : public DeferredPane, public PanelPainting {
     Q_OBJECT
 public:
     CameraOptionView(QFont* font, QWidget* parent);
@@ -75,8 +80,9 @@ public:
     void setInputVideoViewManager(IInputVideoViewManager* m) { videoViews = m; }
     void loadSnapshotOptionList(int cameraId);
     void selectSnapshot(int snapshotId);
-    void setSelectSnapshotItem(CameraBaseItemWidget* item);
-    void setSelectStyle(CameraBaseItemWidget* item);
+    // Rows by their place: 0 is "Off", 1 to 16 the slots.
+    void setSelectSnapshotItem(int row);
+    void setSelectStyle(int row);
     void saveSnapshot();
     void setCurrentVideoView(GLVideoView* view);
     void renameSnapshot();
@@ -93,8 +99,8 @@ public:
 
     CameraScrollViewWidget* getList() const { return list; }
     const QList<CameraBaseItemWidget*>& getItems() const { return items; }
-    CameraBaseItemWidget* getPressedItem() const { return pressedItem; }
-    CameraBaseItemWidget* getSelectedItem() const { return selectedItem; }
+    CameraBaseItemWidget* getPressedItem() const { return row(pressedRow); }
+    CameraBaseItemWidget* getSelectedItem() const { return row(selectedRow); }
     SnapshotMenu* getMenu() const { return menu; }
     QLabel* getCameraLabel() const { return cameraLabel; }
     // Shown over the list, which is disabled, while NEXT's input has no camera to control.
@@ -132,16 +138,35 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void build() override;
 
 private:
+    // A row as the pane keeps it: the slot's record last loaded into it (none for a slot never
+    // loaded), whether that load came after the last language change, and whether the row shows the
+    // selected look (else the default one).
+    struct RowRecord {
+        CameraCtrl::tagCameraSsData data;
+        bool loaded = false;
+        bool loadedSinceLanguage = false;
+        bool selectedLook = false;
+    };
+
+    void createCameraTitle();
     void createCameraOptionView();
     void createSnapshotItemWidget();
     void showMenu(VXBaseItemWidget* item, QPoint point);
     void createSnapshotMenu();
-    void restyle(CameraBaseItemWidget* item);
+    void restyle(int row);
     void sendAPPEvent(bool lock);
     void writeThumbnail(const QImage& picture, const QString& path);
     void showCameraState();
+    // A row's widget (null before the build), and what the selections read and set of a row: on the
+    // widget once made, in the row's record before (the record follows the look and the loads).
+    CameraBaseItemWidget* row(int index) const;
+    bool rowEmpty(int index) const;
+    int rowSnapshotId(int index) const;
+    void styleRow(int index, bool selectedLook);
+    void loadRow(int index, const CameraCtrl::tagCameraSsData* data);
 
     VXVidodWidget* returnArea = nullptr;
     VXPushbutton* returnButton = nullptr;
@@ -152,9 +177,11 @@ private:
     IMainCameraController* controller = nullptr;
     const IMainCameraController::SnapshotList* snapshotData = nullptr;
     QList<CameraBaseItemWidget*> items;
+    std::vector<RowRecord> rowRecords;
+    bool rowsRetranslated = false;
     SnapshotMenu* menu = nullptr;
-    CameraBaseItemWidget* pressedItem = nullptr;
-    CameraBaseItemWidget* selectedItem = nullptr;
+    int pressedRow = -1;
+    int selectedRow = -1;
     int currentCameraID = -1;
     int currentSnapshotID = -1;
     IInputVideoViewManager* videoViews = nullptr;

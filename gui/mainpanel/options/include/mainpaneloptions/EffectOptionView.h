@@ -1,9 +1,12 @@
 // The effect pane (559 x 1068): "Off" and one item per effect of the project, the selected one marked
 // blue, a tap selecting an effect (or switching effects off), the effect's adjustment tab on the sub
 // panel while the pane is shown, and a return button that also resets the automatic chroma key.
-// Items copy what they show and are found by their effect id, never by their position.
+// The pane copies the effects it loads and keeps which rows are marked; the items show the copies
+// and the marks, and are found by their effect id, never by their position. Its title is made with
+// it, its return button, list and items at its first show (DeferredPane).
 #pragma once
 
+#include <mainpaneloptions/DeferredPane.h>
 #include <mainpaneloptions/OptionListViews.h>
 #include <mainpaneloptions/PanelPainting.h>
 
@@ -14,6 +17,8 @@
 
 #include <QList>
 #include <QWidget>
+
+#include <vector>
 
 class IEffectController;
 class QGraphicsScene;
@@ -32,15 +37,8 @@ public:
     void changeSystemLanguage();
     bool isMarked() const { return marked; }
     VXTextLabelWidget* textWidget() const { return textLabel; }
-
-signals:
-    void signalEffectStatus(int32_t effectID);
-
-public slots:
     void drawBlueBackground();
     void unDrawBlueBackground();
-    void slotSelectEffects(int32_t effectID);
-    void slotDeleteEffect();
 
 private:
     void initializeBaseItem(const SceneCommonDefine::tagEffectItem* item);
@@ -53,7 +51,7 @@ private:
     bool marked = false;
 };
 
-class EffectOptionView : public QWidget, public PanelPainting {
+class EffectOptionView : public DeferredPane, public PanelPainting {
     Q_OBJECT
 public:
     EffectOptionView(QFont* font, QWidget* parent);
@@ -85,7 +83,6 @@ signals:
 public slots:
     void slotWidgetItemPressed(VXBaseItemWidget* pCurrentItem, QPoint point, VXScrollViewerWidget* parent);
     void slotFlick(VXBaseItemWidget* item, QPoint point, VXScrollViewerWidget* list, bool& willFlick);
-    void slotEffectStatus(int32_t effectID);
     void slotCurrentEffect();
     void slotDeleteEffect();
     void slotOpenEffectList();
@@ -99,12 +96,27 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void build() override;
 
 private:
+    void initializeTitle();
     void initializeEffectListUI();
     void releaseItemList();
-    EffectBaseItemWidget* itemOf(int effectId) const;
+    // The items of the rows, marked as the rows say; in the list when the load had effects.
+    void showItems();
+    int rowOf(int effectId) const;
+    void setMark(int row, bool on);
+    // A selection reaching the rows: the effect's own row marked (and current), "Off" by 0 and -1.
+    void markEffects(int effectId);
     void unmark(int effectId);
+
+    // The rows as loaded ("Off" first) and which of them are marked; whether the load had effects
+    // (only then are the rows listed and do selections and removals reach them); whether the language
+    // changed since the load (the items' texts).
+    std::vector<SceneCommonDefine::tagEffectItem> rows;
+    std::vector<bool> marks;
+    bool listed = false;
+    bool itemsRetranslated = false;
 
     VXVidodWidget* returnArea = nullptr;
     VXPushbutton* returnButton = nullptr;

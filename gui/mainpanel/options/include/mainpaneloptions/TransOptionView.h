@@ -1,9 +1,12 @@
 // The transition pane (559 x 1068): the project's transitions as touch items with thumbnail and name,
 // the current one marked blue, a tap making the tapped one current, and a return button back to the
-// option list. Each item copies its transition's id, name, detail and thumbnail path when it is
-// built, so a reload of the controller's list never leaves an item reading freed data.
+// option list. The pane copies the controller's transitions when it loads them and its items are
+// made from the copies, so a reload of the controller's list never leaves an item reading freed data.
+// Its title is made with it, its return button, list and items at its first show (DeferredPane): the
+// copies, the mark and the language change it has met are kept until then.
 #pragma once
 
+#include <mainpaneloptions/DeferredPane.h>
 #include <mainpaneloptions/PanelPainting.h>
 
 #include <vxtoolkit/VXBaseItemWidget.h>
@@ -14,6 +17,9 @@
 
 #include <QList>
 #include <QWidget>
+
+#include <optional>
+#include <vector>
 
 class ITransController;
 class QGraphicsScene;
@@ -39,9 +45,8 @@ public:
     VXTextLabelWidget* textWidget() const { return textLabel; }
     QString getName() const { return name; }
     std::wstring getThumbnailPath() const { return thumbnailPath; }
-
-public slots:
-    void slotSelectTrans(int32_t transID);
+    // Marked when transID is its own, unmarked otherwise.
+    void markFor(int32_t transID);
 
 private:
     bool valid = false;
@@ -69,13 +74,14 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 };
 
-class TransOptionView : public QWidget, public PanelPainting {
+class TransOptionView : public DeferredPane, public PanelPainting {
     Q_OBJECT
 public:
     TransOptionView(QFont* font, QWidget* parent);
     ~TransOptionView() override;
 
     bool setTransInstance(ITransController* controller);
+    // Copies the controller's transitions; true when there is one at least.
     bool loadTransOptionList();
     void selectTrans(int id);
     void resetTransTimer();
@@ -103,9 +109,20 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void build() override;
 
 private:
+    void initializeTitle();
     void initializeTransListUI();
+    // One item per copied transition, marked as the pane's mark says.
+    void showItems();
+    void markTrans(int id);
+
+    // What the items show: the transitions as loaded, the id marked since (none after a load), and
+    // whether the language changed since the load (the items' fonts).
+    std::vector<SceneCommonDefine::tagTransItem> transitions;
+    std::optional<int> markedTrans;
+    bool itemsRetranslated = false;
 
     VXVidodWidget* returnArea = nullptr;
     VXPushbutton* returnButton = nullptr;
