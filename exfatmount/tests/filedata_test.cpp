@@ -470,7 +470,7 @@ std::string pattern(size_t n, unsigned seed) {
 
 // Writes go out by whole 64 KiB windows at once, and whole pages over data the file already holds at
 // once too; the rest (part pages, pages a write adds short of a window) waits in the cache until a
-// write leaves its window (then it is queued) or a sync comes. An asynchronous mount leaves all to
+// write leaves its window (then it is written) or a sync comes. An asynchronous mount leaves all to
 // the sync; a synchronous write is on the medium when it returns.
 TEST(FileData, StreamingWritesGoOutInWindowsRewritesAtOnceAndSynchronousOnesAtOnce) {
     // Three writes one after the other: 200 KiB and 100 bytes from 0, 64 KiB on from there (across
@@ -519,6 +519,41 @@ TEST(FileData, StreamingWritesGoOutInWindowsRewritesAtOnceAndSynchronousOnesAtOn
         EXPECT_TRUE(v.cat("/stream.bin") == data);
         v.fsckClean();
     }
+}
+
+// A 1 MiB direct write from memory that is not page-aligned reaches the daemon as two requests: the
+// kernel's 256 pages for it hold 16 bytes less than 1 MiB, and the rest follows alone. The first
+// request leaves the pages of its last 64 KiB window in the cache, and the second, which completes
+// that window and leaves it, writes them to the medium before it returns, in two transfers of 32 KiB
+// of the writer's own. The window's 16 pages were queued one by one to the I/O thread, whose ten
+// slots held the writer back until it had written some: sixteen hand-offs between the two threads for
+// each mebibyte, each of which waited for a turn of a processor on a loaded machine.
+TEST(FileData, TheWindowAStreamLeavesIsWrittenByTheWriterInTwoTransfers) {
+    Vol v(64, "128K");
+    VfsMount m(v.img, vfsArgs(MSDOSFSMNT_COUNTFREE));
+    ASSERT_EQ(m.err, 0);
+    vnode* vp = nullptr;
+    ASSERT_EQ(m.create(m.root, "stream.bin", &vp), 0);
+    ukdev* dev = m.pmp()->pm_devvp;
+    constexpr size_t kMiB = 1 << 20, kShort = 16;
+    const std::string data = pattern(3 * kMiB, 11);
+    for (size_t at = 0; at < data.size(); at += kMiB) {
+        SCOPED_TRACE(at / kMiB);
+        std::string head = data.substr(at, kMiB - kShort), tail = data.substr(at + kMiB - kShort, kShort);
+        ASSERT_EQ(rw(vp, static_cast<int64_t>(at), &head, true), 0);
+        ukern_write_wait();
+        const uint64_t writes = ukdev_writes(dev), bytes = ukdev_written_bytes(dev);
+        ASSERT_EQ(rw(vp, static_cast<int64_t>(at + kMiB - kShort), &tail, true), 0);
+        // On the medium when the write returns, with nothing left to wait for.
+        EXPECT_TRUE(onMedium(v, vp, at + kMiB) == data.substr(0, at + kMiB));
+        ukern_write_wait();
+        EXPECT_EQ(ukdev_writes(dev) - writes, 2u);
+        EXPECT_EQ(ukdev_written_bytes(dev) - bytes, 64u << 10);
+    }
+    vrele(vp);
+    EXPECT_EQ(m.unmount(), 0);
+    EXPECT_TRUE(v.cat("/stream.bin") == data);
+    v.fsckClean();
 }
 
 volatile sig_atomic_t g_xfsz = 0;

@@ -436,9 +436,16 @@ TEST(HostLayer, DirectReadsOneAfterAnotherEachBringTheirOwnPage) {
 // When a thread watches for its direct reads' answers on the processor. Each case plays reads of a
 // medium that answers after `answer` us, some of them after the thread lost its processor for
 // `lost` us more (a busy machine's other programs), and a read waited for asleep costs `woken` us more
-// (the wake-up). A fast medium is watched for even on a busy processor, a spell of it notwithstanding;
-// a slow one is slept for, but for one read in eight.
-TEST(HostLayer, ADirectReadIsWatchedForWhileTheMediumIsFast) {
+// (the wake-up); the next read comes 20 us after a read's answer, and `asleepAfter` us more after a
+// read slept for (another program took the processor meanwhile, and the request's answer and the
+// next request waited behind it). Some reads of a medium whose work runs on the reading processor (a
+// loop device on a machine with no processor idle) are answered only once the watch has run out,
+// `behind` us after it. A fast medium is watched for even on a busy processor, a spell of it
+// notwithstanding, but for one read in 64 slept for; a slow one is slept for, but for one read in
+// eight, and a fast one whose watch runs out for the medium where sleeping is the shorter way round,
+// but for one read in 64. A watch lasts twice the middle of the reads answered within theirs: where
+// most watches ran out, the windows once grew to 100 us.
+TEST(HostLayer, ADirectReadIsWatchedForWhileTheMediumIsFastAndThatIsTheShorterWayRound) {
     struct Case {
         const char* what;
         int answer;                    // us
@@ -446,21 +453,33 @@ TEST(HostLayer, ADirectReadIsWatchedForWhileTheMediumIsFast) {
         int lost;                      // us
         int spell;                     // reads 100 to 100 + spell each wait `lost` us more
         int woken;                     // us
+        int asleepAfter;               // us
         int turnsSlowAt;               // from this read on the medium answers after 400 us (0: never)
+        int behindEvery, behindOf;     // of every so many reads, the first so many are answered
+        int behind;                    // `behind` us after the watch has run out (0: none)
         int leastWatched, mostWatched; // of reads 300 to 1,299
+        int mostWindow;                // us, of reads 300 to 1,299
     };
     const Case cases[] = {
-        {"a fast medium, a quiet processor", 20, 0, 0, 0, 30, 0, 1000, 1000},
-        {"a fast medium, a busy processor", 20, 20, 3000, 0, 100, 0, 1000, 1000},
-        {"a fast medium after a spell of a busy processor", 20, 0, 3000, 40, 100, 0, 1000, 1000},
-        {"a USB stick", 400, 0, 0, 0, 30, 0, 0, 126},
-        {"a USB stick on a busy processor", 400, 20, 3000, 0, 100, 0, 0, 126},
-        {"a medium that turns slow", 20, 0, 0, 0, 30, 280, 0, 126},
+        {"a fast medium, a quiet processor", 20, 0, 0, 0, 30, 0, 0, 0, 0, 0, 980, 1000, 40},
+        {"a fast medium, a busy processor", 20, 20, 3000, 0, 100, 0, 0, 0, 0, 0, 980, 1000, 40},
+        {"a fast medium after a spell of a busy processor", 20, 0, 3000, 40, 100, 0, 0, 0, 0, 0, 980, 1000,
+         40},
+        {"a USB stick", 400, 0, 0, 0, 30, 0, 0, 0, 0, 0, 0, 126, 100},
+        {"a USB stick on a busy processor", 400, 20, 3000, 0, 100, 0, 0, 0, 0, 0, 0, 126, 100},
+        {"a medium that turns slow", 20, 0, 0, 0, 30, 0, 280, 0, 0, 0, 0, 126, 100},
+        {"a fast medium whose work waits for the watching processor", 13, 0, 0, 0, 2, 0, 0, 3, 1, 12, 0, 30,
+         26},
+        {"the same, a wake-up costing more than the watches run out", 13, 0, 0, 0, 30, 0, 0, 3, 1, 12, 980,
+         1000, 26},
+        {"the same, a sleep letting another program in", 13, 0, 0, 0, 2, 40, 0, 3, 1, 12, 980, 1000, 26},
+        {"the same, three watches in five run out", 13, 0, 0, 0, 30, 0, 0, 5, 3, 12, 980, 1000, 26},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DirectReadWatch when;
         int watched = 0;
+        int64_t widest = 0;
         for (int i = 0; i < 1300; ++i) {
             const bool slow = c.turnsSlowAt > 0 && i >= c.turnsSlowAt;
             int64_t us = slow ? 400 : c.answer;
@@ -469,14 +488,21 @@ TEST(HostLayer, ADirectReadIsWatchedForWhileTheMediumIsFast) {
             const int64_t window = when.next();
             ASSERT_GE(window, 0);
             ASSERT_LE(window, DirectReadWatch::kWatchMostNs);
-            // Past the window, the thread sleeps and is woken for the answer.
-            const int64_t took = us * 1000 <= window ? us * 1000 : us * 1000 + c.woken * 1000;
+            int64_t took;
+            if (c.behindEvery > 0 && i % c.behindEvery < c.behindOf)
+                took = window > 0 ? window + c.behind * 1000 : (us + c.woken) * 1000;
+            else // past the window, the thread sleeps and is woken for the answer
+                took = us * 1000 <= window ? us * 1000 : us * 1000 + c.woken * 1000;
             when.took(took, window > 0);
-            if (i >= 300 && window > 0)
+            when.cycle(took + (20 + (window > 0 ? 0 : c.asleepAfter)) * 1000);
+            if (i >= 300 && window > 0) {
                 ++watched;
+                widest = std::max(widest, window);
+            }
         }
         EXPECT_GE(watched, c.leastWatched);
         EXPECT_LE(watched, c.mostWatched);
+        EXPECT_LE(widest, c.mostWindow * 1000);
     }
 }
 

@@ -235,8 +235,8 @@ constexpr uint64_t kSyncAlign = 32768;   // a synchronous write goes out in thes
 // data the file holds already: a write costs the medium what it writes, and nothing piles up in the
 // cache while a write streams or rewrites a file at random. The other pages (the part pages, and
 // the pages a write adds to the file short of a window) are cached, and each window the write
-// leaves behind is queued to the I/O thread; a small file's pages go out together at its sync. On
-// an asynchronous mount everything waits in the cache for the sync.
+// leaves behind is written out by the writer, its pages in runs; a small file's pages go out
+// together at its sync. On an asynchronous mount everything waits in the cache for the sync.
 int write_range(denode* dep, uint64_t off, const uint8_t* mem, uint64_t n) {
     exfatfsmount* pmp = dep->de_pmp;
     const bool async = (pmp->pm_mntflag & MNT_ASYNC) != 0;
@@ -276,19 +276,38 @@ int exfatfs_putpages(denode* dep, uint64_t from, uint64_t to, bool wait) {
     const uint64_t page = pagesize(pmp);
     to = std::min(to, (dep->de_DataLength + pmp->pm_crbomask) & ~pmp->pm_crbomask);
     int first = 0;
+    // The range's blocks on the medium, a run of neighbouring clusters at a time, written by the
+    // calling thread: a window left behind by a stream is two transfers of the writer's own. Its
+    // pages queued one by one to the I/O thread were sixteen hand-offs to it, and on a loaded machine
+    // each waited for a turn of that thread and the writer for room in its queue.
+    int64_t runStart = -1, runEnd = -1;
+    auto writeRun = [&] {
+        if (runStart < 0)
+            return;
+        int err = bwriteout_blocks(pmp->pm_devvp, runStart, runEnd - runStart, wait);
+        if (err && !first)
+            first = err;
+        runStart = -1;
+    };
     for (uint64_t off = from / page * page; off < to;) {
         int64_t bn;
         if (pcbmap(dep, static_cast<uint32_t>(off >> pmp->pm_cnshift), &bn, nullptr, nullptr) != 0)
             break; // past the chain: nothing cached there
         // The pages of this cluster in the range.
-        uint64_t cend = std::min(to, (off | pmp->pm_crbomask) + 1);
-        for (; off < cend; off += page) {
-            int64_t blkno = bn + static_cast<int64_t>((off & pmp->pm_crbomask) / 512);
-            int err = bwriteout(pmp->pm_devvp, blkno, static_cast<uint32_t>(page), wait);
-            if (err && !first)
-                first = err;
+        const uint64_t cend = std::min(to, (off | pmp->pm_crbomask) + 1);
+        const uint64_t pagesEnd = (cend + page - 1) / page * page;
+        const int64_t firstBlock = bn + static_cast<int64_t>((off & pmp->pm_crbomask) / 512);
+        const int64_t endBlock = firstBlock + static_cast<int64_t>((pagesEnd - off) / 512);
+        if (runStart >= 0 && firstBlock == runEnd) {
+            runEnd = endBlock;
+        } else {
+            writeRun();
+            runStart = firstBlock;
+            runEnd = endBlock;
         }
+        off = pagesEnd;
     }
+    writeRun();
     if (wait) {
         // Windows queued by this owner before the synchronous part are waited for too.
         ukern_write_wait();

@@ -984,6 +984,33 @@ int bwriteout(ukdev* dev, int64_t blkno, uint32_t size, bool wait) {
     return 0;
 }
 
+int bwriteout_blocks(ukdev* dev, int64_t blkno, int64_t blocks, bool wait) {
+    const int64_t end = blkno + blocks;
+    std::unique_lock<std::mutex> g(dev->lock);
+    auto queued = [&] {
+        for (auto it = first_over(dev, blkno); it != dev->cache.end() && it->first < end; ++it)
+            if (it->second->b_flags & B_ASYNC)
+                return true;
+        return false;
+    };
+    if (wait)
+        wait_buf(dev, g, [&] { return !queued(); });
+    std::vector<buf*> run;
+    for (auto it = first_over(dev, blkno); it != dev->cache.end() && it->first < end; ++it) {
+        buf* bp = it->second;
+        if (bp->b_blkno >= blkno && endblk(bp) <= end &&
+            (bp->b_flags & (B_DELWRI | B_BUSY | B_ASYNC)) == B_DELWRI)
+            run.push_back(bp);
+    }
+    // Written under the cache's lock, as a sync writes: no one can take a buffer in between.
+    int err = flush_run_locked(dev, run);
+    // A write nobody waits for reports its failure at the next sync, as a queued one does (the buffer
+    // stays delayed, so that sync tries it again).
+    if (err && !wait && !dev->async_error)
+        dev->async_error = err;
+    return err;
+}
+
 int ukdev_strategy(ukdev* dev, buf* bp) {
     bool read = (bp->b_flags & B_READ) != 0;
     if (!read && dev->ronly) {

@@ -50,6 +50,9 @@ public:
         cb.aio_offset = off;
         iocb* list[1] = {&cb};
         const int64_t t0 = now_ns();
+        if (last_ != 0)
+            when_.cycle(t0 - last_);
+        last_ = t0;
         long r;
         do
             r = syscall(SYS_io_submit, ctx_, 1L, list);
@@ -126,6 +129,7 @@ private:
     bool broken_ = false; // no context to be had: plain reads
     bool watch_ = false;  // the ring is laid out as known here
     DirectReadWatch when_;
+    int64_t last_ = 0; // when the last read was submitted
 };
 
 thread_local DirectReads t_direct;

@@ -78,6 +78,12 @@ void brelse(buf* bp, int flags);
 // Starts the write of a delayed buffer of the cache: queued to the I/O thread, or with wait written
 // now (a queued one waited for). A buffer that is not cached with that size, or is clean, is left.
 int bwriteout(ukdev* dev, int64_t blkno, uint32_t size, bool wait);
+// Writes the delayed buffers that lie within blocks [blkno, blkno + blocks) and nobody holds, now, in
+// the calling thread: neighbours on the medium as one transfer each (of at most 32 KiB), not one
+// queue entry of the I/O thread each. With wait, buffers of the range queued to the I/O thread are
+// waited for first. Returns the first error; a failure nobody waits for is reported by the next
+// sync as well, which writes the buffer again.
+int bwriteout_blocks(ukdev* dev, int64_t blkno, int64_t blocks, bool wait);
 // Moves a buffer that is not the cache's (a file buffer mapped to device blocks) to or from the
 // medium, B_READ telling which. Cached images of those blocks are written first and, for a write,
 // dropped, so the cache never holds older data than the medium.
