@@ -4,6 +4,8 @@
 
 #include <fixtures/qt/ToolkitTestSupport.h>
 
+#include <gtest/gtest.h>
+
 #include <mainpaneloptions/OptionView.h>
 
 #include <mainpanelcontrollers/IMainAPPEventFilterController.h>
@@ -168,6 +170,23 @@ QImage drawnAlone(QWidget* pane, QWidget* window);
 // The same picture pixel for pixel; else the count and box of the pixels that differ, and both
 // pictures kept (VX_SCREENSHOT_DIR) as <name>_early and <name>_late.
 void expectSamePicture(const QImage& early, const QImage& late, const QString& name);
+
+// A pane whose widgets were made at the start (early) and one given the same since but still to make
+// them (late), each drawn alone: the late one makes them at that show, and the two draw the same
+// picture and hold the same state, as `held` reads it. False, the failure noted, when the show made
+// nothing: the case goes no further with the pane.
+template <class Pane, class Held>
+bool expectDrawnAndHeldAlike(Pane* early, Pane* late, Held held, QWidget* window, const QString& name) {
+    const QImage first = drawnAlone(early, window);
+    const QImage second = drawnAlone(late, window);
+    if (!late->isBuilt()) {
+        ADD_FAILURE() << name.toStdString() << ": the first show made no widgets";
+        return false;
+    }
+    expectSamePicture(first, second, name);
+    EXPECT_EQ(held(early), held(late));
+    return true;
+}
 
 // The pane in a shown window, with the fakes set, on a tick source (no real time passes).
 class PaneTest : public vxtest::ToolkitTest {

@@ -602,11 +602,9 @@ TEST_F(AuxPaneTest, APaneFirstShownAfterWhatReachedItHiddenIsTheOneMadeAtTheStar
             for (int i = 0; i < 2; ++i)
                 step(panes[i], controllers[i]);
         ASSERT_EQ(late->isBuilt(), c.builtBefore);
-        const QImage first = optionstest::drawnAlone(early.get(), window.get());
-        const QImage second = optionstest::drawnAlone(late.get(), window.get());
-        ASSERT_TRUE(late->isBuilt());
-        optionstest::expectSamePicture(first, second, QString("aux_deferred_") + c.name);
-        EXPECT_EQ(held(early.get()), held(late.get()));
+        if (!optionstest::expectDrawnAndHeldAlike(early.get(), late.get(), held, window.get(),
+                                                  QString("aux_deferred_") + c.name))
+            return;
         if (late->displayedRows().size() < 3 || late->getList()->getDisableOpertaion())
             continue;
         for (int i = 0; i < 2; ++i) {

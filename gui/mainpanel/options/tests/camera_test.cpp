@@ -617,11 +617,9 @@ TEST_F(CameraTest, APaneFirstShownAfterWhatReachedItHiddenIsTheOneMadeAtTheStart
             step(late.get());
         }
         ASSERT_FALSE(late->isBuilt());
-        const QImage first = optionstest::drawnAlone(early.get(), window.get());
-        const QImage second = optionstest::drawnAlone(late.get(), window.get());
-        ASSERT_TRUE(late->isBuilt());
-        optionstest::expectSamePicture(first, second, QString("camera_deferred_") + c.name);
-        EXPECT_EQ(held(early.get()), held(late.get()));
+        if (!optionstest::expectDrawnAndHeldAlike(early.get(), late.get(), held, window.get(),
+                                                  QString("camera_deferred_") + c.name))
+            return;
         if (!late->getList()->isEnabled() || late->getItems()[2]->isEmpty())
             continue;
         QStringList calls[2];

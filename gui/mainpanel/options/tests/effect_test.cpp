@@ -275,11 +275,9 @@ TEST_F(EffectTest, APaneFirstShownAfterWhatReachedItHiddenIsTheOneMadeAtTheStart
             step(late.get());
         }
         ASSERT_FALSE(late->isBuilt());
-        const QImage first = optionstest::drawnAlone(early.get(), window.get());
-        const QImage second = optionstest::drawnAlone(late.get(), window.get());
-        ASSERT_TRUE(late->isBuilt());
-        optionstest::expectSamePicture(first, second, QString("effect_deferred_") + c.name);
-        EXPECT_EQ(held(early.get()), held(late.get()));
+        if (!optionstest::expectDrawnAndHeldAlike(early.get(), late.get(), held, window.get(),
+                                                  QString("effect_deferred_") + c.name))
+            return;
         if (late->getList()->count() < 3)
             continue;
         QStringList calls[2];
