@@ -261,8 +261,8 @@ void EffectOptionView::showItems() {
     update(list->geometry());
 }
 
-// The Part used the current effect as an index into the items; the ids are looked up instead, so a
-// project whose effects are not numbered 1, 2, 3 ... in list order unmarks the right one.
+// The row of an effect is looked up by its id, not taken as its index among the rows, so a project
+// whose effects are not numbered 1, 2, 3 ... in list order unmarks the right one.
 int EffectOptionView::rowOf(int effectId) const {
     for (size_t r = 0; r < rows.size(); ++r)
         if (rows[r].effect.iID == effectId)
