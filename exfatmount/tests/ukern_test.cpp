@@ -441,9 +441,9 @@ TEST(HostLayer, DirectReadsOneAfterAnotherEachBringTheirOwnPage) {
 // next request waited behind it). Some reads of a medium whose work runs on the reading processor (a
 // loop device on a machine with no processor idle) are answered only once the watch has run out,
 // `behind` us after it. A fast medium is watched for even on a busy processor, a spell of it
-// notwithstanding, but for one read in 64 slept for; a slow one is slept for, but for one read in
+// notwithstanding, but for one read in 128 slept for; a slow one is slept for, but for one read in
 // eight, and a fast one whose watch runs out for the medium where sleeping is the shorter way round,
-// but for one read in 64. A watch lasts twice the middle of the reads answered within theirs: where
+// but for one read in 128. A watch lasts twice the middle of the reads answered within theirs: where
 // most watches ran out, the windows once grew to 100 us.
 TEST(HostLayer, ADirectReadIsWatchedForWhileTheMediumIsFastAndThatIsTheShorterWayRound) {
     struct Case {

@@ -33,9 +33,11 @@ ssize_t ukdev_direct_pread(int fd, void* mem, size_t len, off_t off);
 // is put on the reading processor and waits there until the watch has run out: beside busy loops a
 // third of the watched reads of a loop device on memory took their whole window and 12 us more,
 // 37 us in all, where a read slept for took 15 us. Each kind's times are averaged with each counted
-// at most kOutlier times their middle, so that a read preempted for milliseconds, or a program's
-// pause between its reads, weighs little. The window is twice the middle of the reads answered
-// within theirs: windows that ran out, counted in, made the next ones longer until each ran 100 us.
+// at most kOutlier times their middle, so that a read preempted for a while weighs little, and a way
+// round longer than kPauseNs is left out (the caller's pause between its reads: with those counted,
+// up to one read in six of a quiet machine was slept for, each twice as long as one watched for).
+// The window is twice the middle of the reads answered within theirs: windows that ran out, counted
+// in, made the next ones longer until each ran 100 us.
 class DirectReadWatch {
 public:
     // A medium slower than this is waited for asleep (a USB stick's 4 KiB read takes hundreds of
@@ -43,8 +45,9 @@ public:
     static constexpr int64_t kWatchMostNs = 100'000;
     static constexpr int kHistory = 16;
     static constexpr int kProbeEvery = 8;
-    static constexpr int kAsleepEvery = 64;
+    static constexpr int kAsleepEvery = 128;
     static constexpr int kOutlier = 4;
+    static constexpr int64_t kPauseNs = 1'000'000;
 
     // The longest to watch for the next read's answer, in nanoseconds; 0: wait for it asleep.
     int64_t next() {
@@ -75,8 +78,12 @@ public:
         if (ns <= window_)
             answered_.add(ns);
     }
-    // The next read is submitted ns after the one before.
-    void cycle(int64_t ns) { (lastWatched_ ? watchedCycles_ : asleepCycles_).add(ns); }
+    // The next read is submitted ns after the one before. A pause of the caller between its reads
+    // (or a spell of another program's) tells nothing of either way and is left out.
+    void cycle(int64_t ns) {
+        if (ns <= kPauseNs)
+            (lastWatched_ ? watchedCycles_ : asleepCycles_).add(ns);
+    }
 
 private:
     // The last reads' times of one kind, a ring.
