@@ -109,6 +109,10 @@ def tap_input_row(n):
 
 
 def hold(x, y, seconds=1.5):
+    """A press held in one place. A press within the double-click interval (Qt's 400 ms) of a tap at
+    the same place is a double click, which a list row takes as nothing; so, as a person's hold after
+    a tap, it comes a little after that interval."""
+    time.sleep(0.5)
     subprocess.run(["xdotool", "mousemove", str(int(x)), str(int(y)), "mousedown", "1"], check=True)
     time.sleep(seconds)
     subprocess.run(["xdotool", "mouseup", "1"], check=True)
