@@ -1,4 +1,5 @@
 #include <mainpaneloptions/AuxOptionView.h>
+#include <mainpaneloptions/PaneReturnButton.h>
 
 #include <mainpanellists/InputDef.h>
 #include <mainpanellists/ListControllers.h>
@@ -178,18 +179,8 @@ void AuxOptionView::createAuxTitle() {
 
 // Stacked as when they were made in the order return button, title, lock, Move, list.
 void AuxOptionView::createAuxOptionButton() {
-    returnArea = new VXVidodWidget(this);
+    returnButton = makePaneReturnButton(this, kReturnSkin, returnArea);
     returnArea->stackUnder(titleLabel);
-    returnArea->setFixedSize(270, 44);
-    returnArea->move(3, 2);
-    returnArea->setVidodRect(QRect(0, 0, 270, 144));
-    returnButton = new VXPushbutton(kReturnSkin, returnArea);
-    returnButton->setAttribute(Qt::WA_AcceptTouchEvents, false);
-    returnButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    returnButton->setFixedSize(70, 38);
-    returnButton->changeButtonState(BUTTON_STATE_REST);
-    returnButton->setImage(QStringLiteral(":/Parts_004_B"));
-    returnButton->move(1, 3);
 
     list = new VXAuxOptionViewWidget(this);
     list->setSize(543, 997);

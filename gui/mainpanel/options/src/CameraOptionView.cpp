@@ -1,4 +1,5 @@
 #include <mainpaneloptions/CameraOptionView.h>
+#include <mainpaneloptions/PaneReturnButton.h>
 
 #include <mainpaneloptions/OptionMenu.h>
 
@@ -256,18 +257,8 @@ void CameraOptionView::createCameraTitle() {
 
 // Stacked as when they were made in the order return button, title, list, note.
 void CameraOptionView::createCameraOptionView() {
-    returnArea = new VXVidodWidget(this);
+    returnButton = makePaneReturnButton(this, kReturnSkin, returnArea);
     returnArea->stackUnder(cameraLabel);
-    returnArea->setFixedSize(270, 44);
-    returnArea->move(3, 2);
-    returnArea->setVidodRect(QRect(0, 0, 270, 144));
-    returnButton = new VXPushbutton(kReturnSkin, returnArea);
-    returnButton->setAttribute(Qt::WA_AcceptTouchEvents, false);
-    returnButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    returnButton->setFixedSize(70, 38);
-    returnButton->changeButtonState(BUTTON_STATE_REST);
-    returnButton->setImage(QStringLiteral(":/Parts_004_B"));
-    returnButton->move(1, 3);
 
     list = new CameraScrollViewWidget(this);
     list->stackUnder(noCameraNote);

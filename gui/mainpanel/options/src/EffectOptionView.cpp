@@ -1,4 +1,5 @@
 #include <mainpaneloptions/EffectOptionView.h>
+#include <mainpaneloptions/PaneReturnButton.h>
 
 #include <mainpanelcontrollers/IEffectController.h>
 
@@ -172,19 +173,9 @@ void EffectOptionView::initializeTitle() {
 }
 
 void EffectOptionView::initializeEffectListUI() {
-    returnArea = new VXVidodWidget(this);
+    returnButton = makePaneReturnButton(this, kReturnSkin, returnArea);
     // Below the title, as when it was made first.
     returnArea->stackUnder(effectLabel);
-    returnArea->setFixedSize(270, 44);
-    returnArea->move(3, 2);
-    returnArea->setVidodRect(QRect(0, 0, 270, 144));
-    returnButton = new VXPushbutton(kReturnSkin, returnArea);
-    returnButton->setAttribute(Qt::WA_AcceptTouchEvents, false);
-    returnButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    returnButton->setFixedSize(70, 38);
-    returnButton->changeButtonState(BUTTON_STATE_REST);
-    returnButton->setImage(QStringLiteral(":/Parts_004_B"));
-    returnButton->move(1, 3);
 
     list = new EffectScrollViewWidget(this);
     list->setSize(543, 997);

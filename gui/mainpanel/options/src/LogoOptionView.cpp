@@ -1,4 +1,5 @@
 #include <mainpaneloptions/LogoOptionView.h>
+#include <mainpaneloptions/PaneReturnButton.h>
 
 #include <mainpanelcontrollers/IMainAPPEventFilterController.h>
 #include <mainpanellists/ListControllers.h>
@@ -48,17 +49,7 @@ LogoOptionViewBase::LogoOptionViewBase(int layer, QFont* f, QWidget* parent)
     setFixedSize(559, 1068);
     setStyleSheet(layer == 1 ? LogoDef::LOGO1_VIEW_STYLE : LogoDef::LOGO2_VIEW_STYLE);
 
-    returnArea = new VXVidodWidget(this);
-    returnArea->setFixedSize(270, 44);
-    returnArea->move(3, 2);
-    returnArea->setVidodRect(QRect(QPoint(0, 0), QPoint(269, 143)));
-    returnButton = new VXPushbutton(kReturnSkin, returnArea);
-    returnButton->setAttribute(Qt::WA_AcceptTouchEvents, false);
-    returnButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    returnButton->setFixedSize(70, 38);
-    returnButton->changeButtonState(BUTTON_STATE_REST);
-    returnButton->setImage(LogoDef::RETURN_BTN_IMAGE);
-    returnButton->move(1, 3);
+    returnButton = makePaneReturnButton(this, kReturnSkin, returnArea);
 
     titleLabel = newLabel(this);
     if (font) {

@@ -1,4 +1,5 @@
 #include <mainpaneloptions/TitleOptionView.h>
+#include <mainpaneloptions/PaneReturnButton.h>
 
 #include <mainpanelcontrollers/IMainAPPEventFilterController.h>
 #include <mainpanellists/ListControllers.h>
@@ -94,18 +95,8 @@ TitleOptionViewBase::TitleOptionViewBase(int layer, QGLWidget* gl, QFont* f, QWi
     lockLabel->move(177, 8);
     lockLabel->hide();
 
-    returnArea = new VXVidodWidget(this);
-    returnArea->setFixedSize(270, 44);
-    returnArea->move(3, 2);
-    returnArea->setVidodRect(QRect(QPoint(0, 0), QPoint(269, 143)));
-    returnButton = new VXPushbutton(kReturnSkin, returnArea);
-    returnButton->setAttribute(Qt::WA_AcceptTouchEvents, false);
-    returnButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    returnButton->setFixedSize(70, 38);
-    returnButton->changeButtonState(BUTTON_STATE_REST);
-    returnButton->setImage(TitleDef::RETURN_BTN_IMAGE);
+    returnButton = makePaneReturnButton(this, kReturnSkin, returnArea);
     returnButton->setStyleSheet(TitleDef::RETURN_BTN_STYLE);
-    returnButton->move(1, 3);
 
     moveButton = new VXPushbutton(kMoveOffSkin, this);
     moveButton->changeButtonState(BUTTON_STATE_REST);

@@ -1,4 +1,5 @@
 #include <mainpaneloptions/TransOptionView.h>
+#include <mainpaneloptions/PaneReturnButton.h>
 
 #include <mainpaneloptions/OptionNames.h>
 
@@ -224,19 +225,9 @@ void TransOptionView::initializeTitle() {
 }
 
 void TransOptionView::initializeTransListUI() {
-    returnArea = new VXVidodWidget(this);
+    returnButton = makePaneReturnButton(this, kReturnSkin, returnArea);
     // Below the title, as when it was made first.
     returnArea->stackUnder(titleLabel);
-    returnArea->setFixedSize(270, 44);
-    returnArea->move(3, 2);
-    returnArea->setVidodRect(QRect(QPoint(0, 0), QPoint(269, 143)));
-    returnButton = new VXPushbutton(kReturnSkin, returnArea);
-    returnButton->setFixedSize(70, 38);
-    returnButton->move(1, 3);
-    returnButton->setImage(QStringLiteral(":/Parts_004_B"));
-    returnButton->changeButtonState(BUTTON_STATE_REST);
-    returnButton->setAttribute(Qt::WA_AcceptTouchEvents, false);
-    returnButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
 
     list = new TransScrollViewWidget(this);
     list->setSize(543, 997);

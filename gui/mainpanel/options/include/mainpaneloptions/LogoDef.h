@@ -6,7 +6,6 @@
 namespace LogoDef {
 inline const QString LOGO1_VIEW_STYLE = QStringLiteral("Logo1OptionView{background: rgb(65, 65, 65);}");
 inline const QString LOGO2_VIEW_STYLE = QStringLiteral("Logo2OptionView{background: rgb(65, 65, 65);}");
-inline const QString RETURN_BTN_IMAGE = QStringLiteral(":/Parts_004_B");
 inline const QString LOCK_LABEL_STYLE = QStringLiteral("QLabel { background : url(:/H_Button_protect)}");
 inline const QString TOP_LEFT_IMAGE = QStringLiteral(":/Pane_Tab/Pane_1_Upper_Left");
 inline const QString TOP_CENTER_IMAGE = QStringLiteral(":/Pane_Tab/Pane_1_Upper_Center");

@@ -17,7 +17,6 @@ inline const QString HEADER_IMAGE = QStringLiteral(":/HeaderSeparator/Header_mai
 inline const QString SEPARATOR_IMAGE = QStringLiteral(":/HeaderSeparator/Separator_h");
 inline const QString TITLESCROLL_STYLE =
     QStringLiteral("TitleScrollViewWidget{background-color:rgb(51,51,51) }");
-inline const QString RETURN_BTN_IMAGE = QStringLiteral(":/Parts_004_B");
 inline const QString RETURN_BTN_STYLE = QStringLiteral("QWidget{ border-image : url(:/returnImage)}");
 inline const QString LOCK_LABEL_STYLE = QStringLiteral("QLabel { background : url(:/H_Button_protect)}");
 inline const QString BASEITEM_STYLE = QStringLiteral("QPushButton{Background:rgb(51, 51, 51)}");
