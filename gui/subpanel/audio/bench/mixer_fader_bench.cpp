@@ -100,19 +100,22 @@ private:
 };
 
 // Runs the events that wait (the tab's drawing of the last move among them), then waits without
-// running events for the next point at the start phase, so that neither side's move starts behind
-// the other's drawing. A point overshot by more than kStartSlackUs (a sleep that woke late on a busy
-// machine) is given up for the next frame's.
-void waitForStartPhase(const CardFrames& card) {
+// running events for the next point at the start phase, and gives the time the move starts at, so
+// that neither side's move starts behind the other's drawing. A point overshot by more than
+// kStartSlackUs (the waiting thread woke late, or lost its processor, on a busy machine) is given up
+// for the next frame's: every move starts within that slack of the phase.
+long long startAtPhase(const CardFrames& card) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    long long now = wallUs();
+    if (!card.known())
+        return now;
     for (int tries = 0;; ++tries) {
-        const long long at = card.nextAt(wallUs(), kStartPhaseUs);
-        long long now = wallUs();
-        for (; now < at; now = wallUs())
-            if (at - now > 4000)
+        const long long at = card.nextAt(now, kStartPhaseUs);
+        for (now = wallUs(); now < at; now = wallUs())
+            if (at - now > 2000)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (now - at <= kStartSlackUs || tries == 10)
-            return;
+            return now;
     }
 }
 
@@ -143,11 +146,9 @@ void BM_FaderToPacket(benchmark::State& state) {
         // One move: from its start at the frame's phase to the card's time of its packet, in us (-1:
         // no packet); missed counts the frames after the first that it took.
         auto timeMove = [&](const std::function<void()>& act, int& missed) -> double {
-            if (card.known())
-                waitForStartPhase(card);
             const int before = peer.packets().size();
             QByteArray line;
-            const long long start = wallUs();
+            const long long start = startAtPhase(card);
             act();
             if (!peer.waitLine([&](const QByteArray& l) {
                     if (l.startsWith("packet "))
