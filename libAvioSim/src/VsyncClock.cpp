@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <linux/futex.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -87,6 +88,14 @@ void VsyncClock::run() {
     timerThread_.store(static_cast<unsigned long>(pthread_self()), std::memory_order_release);
     // Wake-ups as close to the deadline as the kernel allows (the default slack is 50 us).
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+    // The lowest real-time priority where the process may use it, as the card library's frame-sync
+    // thread takes; refused, the thread keeps the policy it started with. At normal priority a busy
+    // machine now and then keeps the woken timer thread waiting for a processor for milliseconds,
+    // and the vsync, at which the host's hardware control takes in its queued commands, comes that
+    // much late: a command sent at the same point of a frame then makes the frame or not by lottery.
+    sched_param realTime{};
+    realTime.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    (void)pthread_setschedparam(pthread_self(), SCHED_FIFO, &realTime);
     waitOnDeadlines();
 }
 

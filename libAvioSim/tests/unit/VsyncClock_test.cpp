@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -298,6 +300,36 @@ TEST(VsyncClock, TheRunningClockAdvancesOnItsGrid) {
     std::lock_guard<std::mutex> lock(r.m);
     for (size_t i = 1; i < r.calls.size(); ++i)
         EXPECT_EQ(r.calls[i].frameNum, r.calls[i - 1].frameNum + 1);
+}
+
+// The timer thread takes the lowest real-time priority where the process may use real-time
+// scheduling (a thread of the test tries it first), as the card library's frame-sync thread does, and
+// keeps the policy of the thread that made the clock otherwise.
+TEST(VsyncClock, TheTimerThreadRunsAtTheLowestRealTimePriorityWhereAllowed) {
+    bool allowed = false;
+    std::thread([&] {
+        sched_param realTime{};
+        realTime.sched_priority = sched_get_priority_min(SCHED_FIFO);
+        allowed = pthread_setschedparam(pthread_self(), SCHED_FIFO, &realTime) == 0;
+    }).join();
+    const int ownPolicy = sched_getscheduler(0);
+    std::atomic<int> policy{-1}, priority{-1};
+    VsyncClock clock(8333, true);
+    clock.addObserver([&](unsigned) {
+        int p = 0;
+        sched_param param{};
+        if (policy.load() == -1 && pthread_getschedparam(pthread_self(), &p, &param) == 0) {
+            priority = param.sched_priority;
+            policy = p;
+        }
+    });
+    ASSERT_TRUE(avsim_test::waitFor([&] { return policy.load() != -1; })) << "no tick came";
+    if (allowed) {
+        EXPECT_EQ(policy.load(), SCHED_FIFO);
+        EXPECT_EQ(priority.load(), sched_get_priority_min(SCHED_FIFO));
+    } else {
+        EXPECT_EQ(policy.load(), ownPolicy);
+    }
 }
 
 TEST(EmVSync, ModeOneHandsTheClockTheControlLink) {
