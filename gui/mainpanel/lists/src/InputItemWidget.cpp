@@ -82,10 +82,13 @@ void InputItemWidget::createUI() {
         return;
     mLeft = new QWidget(this);
     mLeft->setFixedSize(240, 135);
-    CreateInputUIData();
+    // The preview's holder is in its place before the preview is made: the preview's window makes the
+    // holder's at once, and a native window moved afterwards is one more configure of the X server's,
+    // whose notice Qt answers by walking the window's ancestors up to the root, a round trip each.
     setChild(mLeft, ChildPosLeft);
-    setChild(mLabel, ChildPosRight);
     mLeft->move(3, 2);
+    CreateInputUIData();
+    setChild(mLabel, ChildPosRight);
     mLabel->move(243, 0);
     layoutLabel();
     createWidget();

@@ -110,8 +110,13 @@ void InputViewWidget::setVideoViewManger(IInputVideoViewManager* manager) {
     updateVideoViewForInit();
 }
 
+// A row is made on the list's board, hidden until the list places and shows it: the X windows of a
+// live input's preview (the preview, its holder and the row) are then made once, as children where
+// they stay. A row made without a parent was a top-level window of its own (with the window manager's
+// hints, input selection and a sync each) until the list took it, and its windows were then moved
+// under the list's; each step a round trip to the X server on the GUI thread before the first frame.
 InputItemWidget* InputViewWidget::newRow(const IUIInputController::Input& data) {
-    auto* row = new InputItemWidget(mShareWidget, data, mFont, nullptr);
+    auto* row = new InputItemWidget(mShareWidget, data, mFont, getLayoutBoard());
     connect(row, &InputItemWidget::signalsInputNoRespose, this, &InputViewWidget::signalsInputNoRespose);
     return row;
 }

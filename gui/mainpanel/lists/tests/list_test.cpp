@@ -6,12 +6,15 @@
 #include <mainpanellists/InputViewWidget.h>
 #include <mainpanellists/VXMediaDialog.h>
 #include <mainpanellists/VXSourceDialog.h>
+#include <mainpanelvideo/GLVideoView.h>
 
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXTreeView.h>
 
+#include <QPlatformSurfaceEvent>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QWindow>
 
 #include <QtTest/QTest>
 
@@ -164,6 +167,56 @@ TEST_F(ListTest, AfterAFillTheFirstSevenLiveViewsAreHandedOver) {
             firstSeven |= list->displayedRows()[i]->getGlVideoView() == v;
         EXPECT_TRUE(firstSeven);
     }
+}
+
+// The widgets whose X windows were made as top-level windows (without a parent window), by class.
+class TopLevelsMade : public QObject {
+public:
+    QStringList classes;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* window = qobject_cast<QWindow*>(o);
+        if (window && !window->parent() && e->type() == QEvent::PlatformSurface &&
+            static_cast<QPlatformSurfaceEvent*>(e)->surfaceEventType() ==
+                QPlatformSurfaceEvent::SurfaceCreated)
+            for (QWidget* w : QApplication::allWidgets())
+                if (w->windowHandle() == window)
+                    classes << w->metaObject()->className();
+        return false;
+    }
+};
+
+// A live input's row is made inside the list, where it stays, at the fill and when an input is added:
+// its preview's X windows (the preview, its holder, the row) are made once as children of the list's.
+// A row made as a top-level window of its own, then taken into the list, cost the X server's round
+// trips on the GUI thread for each window and each move, before the panel's first frame. The previews
+// stand in their rows' boxes and are drawn there.
+TEST_F(ListTest, LiveRowsAreMadeInsideTheListWithTheirPreviewsInPlace) {
+    TopLevelsMade made;
+    qApp->installEventFilter(&made);
+    make({live(2000, 0), live(2001, 1), still(1002)});
+    controller.items.push_back(live(2003, 3));
+    controller.added = {controller.items.back()};
+    emit controller.signalsAddInput();
+    QApplication::processEvents();
+    qApp->removeEventFilter(&made);
+    EXPECT_FALSE(made.classes.contains("InputItemWidget")) << made.classes.join(", ").toStdString();
+    const QImage shot = vxtest::screenOf(window.get());
+    vxtest::keepPicture(shot, "input_list_live_rows");
+    int previews = 0;
+    for (InputItemWidget* row : list->displayedRows()) {
+        GLVideoView* preview = row->getGlVideoView();
+        if (!preview)
+            continue;
+        ++previews;
+        EXPECT_EQ(preview->size(), QSize(240, 135));
+        const QPoint at = preview->mapTo(row, QPoint(0, 0));
+        EXPECT_EQ(at, QPoint(3, 2)) << row->getInputID();
+        // A preview without a renderer picture is cleared black over its box.
+        EXPECT_EQ(shot.pixelColor(preview->mapTo(window.get(), QPoint(120, 67))), QColor(0, 0, 0))
+            << row->getInputID();
+        EXPECT_NE(preview->windowHandle(), nullptr);
+    }
+    EXPECT_EQ(previews, 3);
 }
 
 TEST_F(ListTest, ASecondHandOverOfTheControllerLeavesOneConnection) {

@@ -189,7 +189,10 @@ void VXScrollViewerWidget::setHEffectiveArea(int start, int width) {
 void VXScrollViewerWidget::prepareItem(VXBaseItemWidget* item) {
     if (item->getDragFlagAlignment() == VXBaseItemWidget::DragFlagNone)
         item->setDragFlagAlignment(itemsDragFlagAlignment);
-    item->setParent(&layoutBoard);
+    // A row made on the board already (its native windows made in place) is not reparented: a
+    // native window given its parent again is unmapped and remapped, its children with it.
+    if (item->parentWidget() != &layoutBoard)
+        item->setParent(&layoutBoard);
     item->setAttribute(Qt::WA_AcceptTouchEvents);
     item->installEventFilter(this);
     connect(item, &VXBaseItemWidget::signalResize, this, &VXScrollViewerWidget::slotHandleItemSizeChange,
