@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 namespace optionstest {
 
@@ -170,6 +171,18 @@ QImage drawnAlone(QWidget* pane, QWidget* window);
 // The same picture pixel for pixel; else the count and box of the pixels that differ, and both
 // pictures kept (VX_SCREENSHOT_DIR) as <name>_early and <name>_late.
 void expectSamePicture(const QImage& early, const QImage& late, const QString& name);
+
+// The two panes of such a case, made alike and hidden: early with its widgets made at once, late still
+// to make them.
+template <class Pane, class... Args>
+std::pair<std::unique_ptr<Pane>, std::unique_ptr<Pane>> earlyAndLate(Args... args) {
+    auto early = std::make_unique<Pane>(args...);
+    early->hide();
+    early->ensureBuilt();
+    auto late = std::make_unique<Pane>(args...);
+    late->hide();
+    return {std::move(early), std::move(late)};
+}
 
 // A pane whose widgets were made at the start (early) and one given the same since but still to make
 // them (late), each drawn alone: the late one makes them at that show, and the two draw the same

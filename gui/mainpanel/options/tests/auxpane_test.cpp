@@ -590,11 +590,7 @@ TEST_F(AuxPaneTest, APaneFirstShownAfterWhatReachedItHiddenIsTheOneMadeAtTheStar
             player->wstrPath = L"/clips/a.mov";
             f.add(player, L"a.mov");
         }
-        auto early = std::make_unique<AuxOptionView>(nullptr, &font, window.get());
-        early->hide();
-        early->ensureBuilt();
-        auto late = std::make_unique<AuxOptionView>(nullptr, &font, window.get());
-        late->hide();
+        auto [early, late] = optionstest::earlyAndLate<AuxOptionView>(nullptr, &font, window.get());
         AuxOptionView* panes[2] = {early.get(), late.get()};
         for (AuxOptionView* p : panes)
             p->setVideoViewManger(&views);

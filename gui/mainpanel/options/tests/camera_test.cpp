@@ -603,11 +603,7 @@ TEST_F(CameraTest, APaneFirstShownAfterWhatReachedItHiddenIsTheOneMadeAtTheStart
         font.setFamily("DejaVu Sans");
         controller.camera = 1;
         controller.current = -1;
-        auto early = std::make_unique<CameraOptionView>(&font, window.get());
-        early->hide();
-        early->ensureBuilt();
-        auto late = std::make_unique<CameraOptionView>(&font, window.get());
-        late->hide();
+        auto [early, late] = optionstest::earlyAndLate<CameraOptionView>(&font, window.get());
         for (CameraOptionView* p : {early.get(), late.get()}) {
             p->setCameraController(&controller);
             p->setInputVideoViewManager(&views);

@@ -265,11 +265,7 @@ TEST_F(EffectTest, APaneFirstShownAfterWhatReachedItHiddenIsTheOneMadeAtTheStart
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         font.setFamily("DejaVu Sans");
-        auto early = std::make_unique<EffectOptionView>(&font, window.get());
-        early->hide();
-        early->ensureBuilt();
-        auto late = std::make_unique<EffectOptionView>(&font, window.get());
-        late->hide();
+        auto [early, late] = optionstest::earlyAndLate<EffectOptionView>(&font, window.get());
         for (const Step& step : c.steps) {
             step(early.get());
             step(late.get());

@@ -254,11 +254,7 @@ TEST_F(TransTest, APaneFirstShownAfterWhatReachedItHiddenIsTheOneMadeAtTheStart)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         font.setFamily("DejaVu Sans");
-        auto early = std::make_unique<TransOptionView>(&font, window.get());
-        early->hide();
-        early->ensureBuilt();
-        auto late = std::make_unique<TransOptionView>(&font, window.get());
-        late->hide();
+        auto [early, late] = optionstest::earlyAndLate<TransOptionView>(&font, window.get());
         for (const Step& step : c.steps) {
             step(early.get());
             step(late.get());
