@@ -13,7 +13,6 @@ MAINPANEL_SCREENS keeps the grabs."""
 
 import glob
 import os
-import shutil
 import time
 import unittest
 
@@ -25,8 +24,8 @@ import ucsfixture
 from test_mainpanel_show import (LIST_TOP, LOGO_RETURN, OPTION_LIST, OPTION_PANE, ROW_HEIGHT, ROW_PITCH, ROW_X,
                                  TRANS_LIST, click, field, link_renderer_files, list_row, pack_call, show_tab,
                                  stored, wait_for_option_pane_change, wait_quiet, xpath)
-from test_mainpanel_system import (CAT, GUARD, Frames, grab, main_window, method, region, save_screen,
-                                   start_panel, wait_until)
+from test_mainpanel_system import (CAT, Frames, end_panel, grab, main_window, method, region, save_screen, start_panel,
+                                   wait_until)
 
 NV, SM, SOURCES = "INextVideoController", "ISceneManager", "ISourceManager"
 NV_CB, SM_CB, SOURCES_CB = 71, 72, 73
@@ -214,17 +213,7 @@ class Panes(unittest.TestCase):
                 self.assertGreater(float((note.max(axis=2) > 180).mean()), 0.01)
                 back(camera)
             finally:
-                folder = os.environ.get("MAINPANEL_SCREENS")
-                if folder:
-                    with open(os.path.join(folder, "panes_output.log"), "w") as f:
-                        f.writelines(output)
-                    if os.path.exists(ucs.log_path):
-                        shutil.copy(ucs.log_path, os.path.join(folder, "panes_backend.log"))
-                if proc and proc.poll() is None:
-                    proc.kill()
-                    proc.wait(GUARD)
-                if proc:
-                    proc.stdout.close()
+                end_panel(proc, output, "panes", ucs.log_path)
                 second.close()
 
 

@@ -19,7 +19,6 @@ xmllint.
 - The first video input joins the factory AUX list through the AUX pane's add-source dialog."""
 
 import os
-import shutil
 import struct
 import subprocess
 import time
@@ -35,8 +34,8 @@ from test_mainpanel_show import (LIST_TOP, LOGO_LIST, LOGO_RETURN, NO_LOGO_PANE,
                                       link_renderer_files, list_row,
                                       lints, option_opener, pack_call, show_tab, stored,
                                       wait_for_option_pane_change, wait_quiet, xpath)
-from test_mainpanel_system import (CAT, GUARD, NEXT_BOX, PGM_BOX, Frames, grab, likeness,
-                                   main_window, method, region, save_screen, start_panel, wait_until, windows)
+from test_mainpanel_system import (CAT, GUARD, NEXT_BOX, PGM_BOX, Frames, end_panel, grab, likeness, main_window,
+                                   method, region, save_screen, start_panel, wait_until, windows)
 
 PROGRAM = os.environ["VX2MAINPANEL"]
 NV, SETUP, SOURCES, STATUS = "INextVideoController", "ISystemSetupManager", "ISourceManager", "ICurrentStatusManager"
@@ -172,17 +171,7 @@ class Road(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        folder = os.environ.get("MAINPANEL_SCREENS")
-        if folder:
-            with open(os.path.join(folder, "road_output.log"), "w") as f:
-                f.writelines(cls.output)
-            if os.path.exists(cls.ucs.log_path):
-                shutil.copy(cls.ucs.log_path, os.path.join(folder, "road_backend.log"))
-        if cls.proc and cls.proc.poll() is None:
-            cls.proc.kill()
-            cls.proc.wait(GUARD)
-        if cls.proc:
-            cls.proc.stdout.close()
+        end_panel(cls.proc, cls.output, "road", cls.ucs.log_path)
         if cls.second:
             cls.second.close()
         cls.ucs.__exit__(None, None, None)

@@ -16,7 +16,6 @@ without it the step is skipped with a message and the reference leaves the logo 
 import glob
 import os
 import re
-import shutil
 import subprocess
 import sys
 import time
@@ -28,7 +27,7 @@ import numpy as np
 import ptcpeer
 import seeder
 import ucsfixture
-from test_mainpanel_system import (CAT, GUARD, SCENE_INPUT_BOX, Frames, grab, grabs, link_renderer_files,
+from test_mainpanel_system import (CAT, SCENE_INPUT_BOX, Frames, end_panel, grab, grabs, link_renderer_files,
                                    main_window, method, region, save_screen, start_panel, wait_until, windows)
 
 NV, STATUS, MC, POWER = "INextVideoController", "ICurrentStatusManager", "IMessageCenter", "IPowerManager"
@@ -403,17 +402,7 @@ class Show(unittest.TestCase):
                        if not lints(p)]
                 self.assertEqual(bad, [])
             finally:
-                folder = os.environ.get("MAINPANEL_SCREENS")
-                if folder:
-                    with open(os.path.join(folder, "show_output.log"), "w") as f:
-                        f.writelines(output)
-                    if os.path.exists(ucs.log_path):
-                        shutil.copy(ucs.log_path, os.path.join(folder, "show_backend.log"))
-                if proc and proc.poll() is None:
-                    proc.kill()
-                    proc.wait(GUARD)
-                if proc:
-                    proc.stdout.close()
+                end_panel(proc, output, "show", ucs.log_path)
                 second.close()
 
         self.assertEqual(sequence, reference(with_logo=logo_pane))

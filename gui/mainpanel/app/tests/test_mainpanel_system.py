@@ -6,6 +6,7 @@ xdotool and xwininfo; the endpoint through /proc."""
 
 import os
 import re
+import shutil
 import signal
 import subprocess
 import threading
@@ -126,6 +127,23 @@ def grabs(count, rate=3):
     if r.returncode != 0 or len(r.stdout) != count * 1920 * 1080 * 3:
         raise AssertionError("x11grab failed: " + r.stderr.decode(errors="replace"))
     return np.frombuffer(r.stdout, np.uint8).reshape(count, 1080, 1920, 3).astype(np.float64)
+
+
+def end_panel(proc, output, prefix, backend_log=None):
+    """Ends a panel a case started (killed when it still runs), its lines first kept for a developer in
+    MAINPANEL_SCREENS, when that is set, as <prefix>_output.log, and the back-end's log, when the case
+    has one, as <prefix>_backend.log."""
+    folder = os.environ.get("MAINPANEL_SCREENS")
+    if folder:
+        with open(os.path.join(folder, prefix + "_output.log"), "w") as f:
+            f.writelines(output)
+        if backend_log and os.path.exists(backend_log):
+            shutil.copy(backend_log, os.path.join(folder, prefix + "_backend.log"))
+    if proc and proc.poll() is None:
+        proc.kill()
+        proc.wait(GUARD)
+    if proc:
+        proc.stdout.close()
 
 
 def save_screen(screen, name):
@@ -331,14 +349,7 @@ class OnTheRealBackEnd(unittest.TestCase):
                 proc.send_signal(signal.SIGTERM)
                 self.assertEqual(proc.wait(GUARD), 0)
             finally:
-                if os.environ.get("MAINPANEL_SCREENS") and proc:
-                    with open(os.path.join(os.environ["MAINPANEL_SCREENS"], "mainpanel_output.log"), "w") as f:
-                        f.writelines(output)
-                if proc and proc.poll() is None:
-                    proc.kill()
-                    proc.wait(GUARD)
-                if proc:
-                    proc.stdout.close()
+                end_panel(proc, output, "mainpanel")
                 panel.close()
 
 
