@@ -15,18 +15,33 @@ declare -A names=() # pid -> name of a started program
 declare -A steps=() # pid -> a long step of the set-up (configure, build), each in a group of its own
 own_pid_file=0
 timer= # the bound on the programs' ends after a power-off, while it runs
+# Both without a process of their own: the stop asks them many times over, and on a loaded machine every
+# process started costs its time slice.
 running() { # pid: still running (not ended, nor ended and not yet waited for)
-  local state
-  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)
-  [ -n "$state" ] && [ "$state" != Z ]
+  local stat
+  read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+  # "pid (name) state ...": the name may hold spaces and parentheses, the state follows its last ") ".
+  stat=${stat##*) }
+  [ -n "$stat" ] && [ "${stat:0:1}" != Z ]
 }
-children() { pgrep -P $$ 2>/dev/null || true; }
+kids=()
+children() { # every child of this script into kids
+  kids=()
+  if [ -r "/proc/$$/task/$$/children" ]; then
+    read -r -a kids 2>/dev/null <"/proc/$$/task/$$/children" || true
+  else
+    mapfile -t kids < <(pgrep -P $$ 2>/dev/null || true)
+  fi
+}
 # The programs are stopped first, and the X screen and the system logger only once they have ended
 # (within a bound): a panel whose screen went away under it ends with an error, or in its renderer's
 # thread with a crash, and the programs' last lines still reach the system log.
+# The bounds are in seconds of the clock (30 for the programs, 10 more for what is left), not counts of
+# rounds: on a loaded machine a round takes longer than its sleep.
 stop_all() {
-  local p last=() left
-  for p in $(children); do
+  local p last=() left end
+  children
+  for p in "${kids[@]}"; do
     case "${names[$p]:-}" in
       Xvfb | rsyslogd) last+=("$p") ;;
       *)
@@ -35,9 +50,11 @@ stop_all() {
     esac
   done
   if [ ${#last[@]} -gt 0 ]; then
-    for _ in $(seq 300); do
+    end=$((SECONDS + 30))
+    while [ $SECONDS -lt $end ]; do
       left=0
-      for p in $(children); do
+      children
+      for p in "${kids[@]}"; do
         case " ${last[*]} " in *" $p "*) ;; *) ! running "$p" || left=1 ;; esac
       done
       [ $left -eq 1 ] || break
@@ -46,13 +63,16 @@ stop_all() {
     kill "${last[@]}" 2>/dev/null || true
   fi
   # Whatever still runs a while after that is ended for good, so the run never waits on it.
-  for _ in $(seq 100); do
+  end=$((SECONDS + 10))
+  while [ $SECONDS -lt $end ]; do
     left=0
-    for p in $(children); do ! running "$p" || left=1; done
+    children
+    for p in "${kids[@]}"; do ! running "$p" || left=1; done
     [ $left -eq 1 ] || break
     sleep 0.1
   done
-  for p in $(children); do
+  children
+  for p in "${kids[@]}"; do
     if running "$p"; then
       echo "run: ${names[$p]:-${steps[$p]:-pid $p}} (pid $p) did not end when stopped; killing it" >&2
       if [ -n "${steps[$p]:-}" ]; then kill -KILL -- "-$p" 2>/dev/null || true; else kill -KILL "$p" 2>/dev/null || true; fi

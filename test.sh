@@ -7,6 +7,7 @@
 #                                 logs each apart)
 #   ORVANTA_TEST_JOBS=N           runs N tests at once (one per core unless set)
 #   ORVANTA_WERROR=ON             a compiler warning fails the build (CI sets it)
+# A process a test left running once the tests have ended is named, killed and fails the run.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -102,6 +103,23 @@ run_tests() {
   return 1
 }
 
+# Every process the tests start carries this stage's mark in its environment (the run harness passes it
+# on to run.sh's programs): whatever carries it, or works in the build folder, once the tests have ended
+# was left running by one of them (an X screen, a program of a run whose stop was cut short) and would
+# hold its locks, ports and descriptors beside what comes next. It is named and ended, and fails the
+# stage.
+export ORVANTA_RUN_MARK="$mode.$$"
+tests_of() { # dir, ctest arguments...
+  local dir=$1 status=0 left
+  run_tests "$@" || status=$?
+  if ! left=$(python3 scripts/left-running.py "$ORVANTA_RUN_MARK" "$dir"); then
+    echo "test: processes the tests left running (now killed):"
+    echo "$left"
+    status=1
+  fi
+  return $status
+}
+
 build() {
   local dir=$1; shift
   if [ "$steps" = tests ]; then
@@ -127,7 +145,7 @@ case $mode in
     # build-time painters are checked programs as well, and Qt's offscreen platform keeps its screen.
     export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=0
     build build-asan -DORVANTA_SANITIZE=ON
-    [ "$steps" = build ] || run_tests build-asan -L 'unit|proc'
+    [ "$steps" = build ] || tests_of build-asan -L 'unit|proc'
     ;;
   tsan)
     # The suppressions name only libraries built without the checker (tools/doubles/tsan.supp); they
@@ -135,10 +153,10 @@ case $mode in
     export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/doubles/tsan.supp"
     build build-tsan -DORVANTA_TSAN=ON
     # The programs' fuzz tests (label fuzz) look for memory faults; the sanitizer stage runs them.
-    [ "$steps" = build ] || run_tests build-tsan -L 'unit|proc' -LE fuzz
+    [ "$steps" = build ] || tests_of build-tsan -L 'unit|proc' -LE fuzz
     ;;
   normal)
     build build
-    [ "$steps" = build ] || run_tests build --timeout 600
+    [ "$steps" = build ] || tests_of build --timeout 600
     ;;
 esac

@@ -20,8 +20,8 @@ with install-deps.sh and cmake answering at once):
 
 import os
 import re
-import select
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -44,47 +44,6 @@ GUARD = 60.0
 # loaded machine.
 STOP_GUARD = 180.0
 MIB = 1024 * 1024
-
-
-def processes_of(root):
-    """The processes whose environment names root as their system root, in this test's mount namespace
-    (another test's run of the checkout names the same root in a namespace of its own): (pid, command
-    line)."""
-    mark = ("QV_ROOT=" + root).encode()
-    own = os.readlink("/proc/self/ns/mnt")
-    found = []
-    for pid in os.listdir("/proc"):
-        if not pid.isdigit():
-            continue
-        try:
-            if os.readlink("/proc/%s/ns/mnt" % pid) != own:
-                continue
-            with open("/proc/%s/environ" % pid, "rb") as f:
-                if mark not in f.read().split(b"\0"):
-                    continue
-            with open("/proc/%s/cmdline" % pid, "rb") as f:
-                found.append((int(pid), f.read().replace(b"\0", b" ").decode(errors="replace")))
-        except OSError:
-            continue
-    return found
-
-
-def wait_gone(root, guard=GUARD):
-    """The processes of root still there after waiting up to guard seconds for each to end (none once
-    they have all ended)."""
-    end = time.monotonic() + guard
-    for pid, _ in processes_of(root):
-        try:
-            fd = os.pidfd_open(pid)
-        except OSError:  # already gone
-            continue
-        try:
-            poller = select.poll()
-            poller.register(fd, select.POLLIN)
-            poller.poll(max(0.0, end - time.monotonic()) * 1000)
-        finally:
-            os.close(fd)
-    return processes_of(root)
 
 
 def sh(*args):
@@ -159,7 +118,7 @@ class StopsAtEveryLineOfItsStart(unittest.TestCase):
                          (what, "\n".join(run.lines[-30:]), run.last_steps()))
         # The terminal echoes the Ctrl-C ("^C") where the line begins.
         run.wait_line(r"^(\^C)?run: stopping$")
-        left = wait_gone(run.root)
+        left = runsh.wait_gone(run.root)
         self.assertEqual(left, [], "%s: processes of the run left after its end" % what)
         self.assertFalse(os.path.exists(os.path.join(run.var, "run.pid")), "%s: a stale pid file" % what)
 
@@ -218,8 +177,63 @@ class StopsAtEveryLineOfItsStart(unittest.TestCase):
             self.fail("the run did not end; it said:\n%s" % "\n".join(run.lines[-30:]))
         self.assertEqual(status, 0, "the run's status; it said:\n%s" % "\n".join(run.lines[-30:]))
         run.wait_line(r"^run: stopping$")
-        self.assertEqual(wait_gone(run.root), [], "processes of the run left after its end")
+        self.assertEqual(runsh.wait_gone(run.root), [], "processes of the run left after its end")
         self.assertFalse(os.path.exists(os.path.join(run.var, "run.pid")), "a stale pid file")
+
+
+class StopsWithinItsBound(unittest.TestCase):
+    """A program that does not end when stopped (here the back-end, a stand-in that ignores SIGTERM, among
+    the fewest peers): run.sh's stop kills it once its bounds have passed, bounds in seconds however long
+    each of its rounds takes (on a loaded machine every process it starts waits for a time slice; here
+    each of its sleeps of 0.1 s takes 0.4 s); and a run.sh that has not ended by the harness's own bound
+    is killed with every process of its run, the X screen and the logger among them, as a failure of
+    the stop that names them."""
+
+    @staticmethod
+    def deaf_back_end(run):
+        path = os.path.join(run.folder, "deaf")
+        with open(path, "w") as f:
+            f.write("#!/bin/sh\ntrap '' TERM\necho $$ >%s.ready\nwhile :; do /bin/sleep 1; done\n" % path)
+        os.chmod(path, 0o755)
+        run._bind(path, os.path.join(run.source, "build/service/system/UnitControlService"))
+        slow = os.path.join(run.folder, "stubs", "sleep")
+        with open(slow, "w") as f:
+            f.write('#!/bin/sh\ncase "$*" in 0.1) exec /bin/sleep 0.4 ;; esac\nexec /bin/sleep "$@"\n')
+        os.chmod(slow, 0o755)
+
+    @staticmethod
+    def deaf_run(case, prefix):
+        """The run started, once its deaf back-end ignores SIGTERM."""
+        run = runsh.started(case, SOURCE, BUILD, prefix, prepare=StopsWithinItsBound.deaf_back_end,
+                            RUN_ONLY="UnitControlService")
+        runsh.wait_until(lambda: os.path.exists(os.path.join(run.folder, "deaf.ready")), "the deaf back-end")
+        return run
+
+    def test_a_program_deaf_to_the_stop_is_killed_within_the_bound(self):
+        run = self.deaf_run(self, "runbound.")
+        began = time.monotonic()
+        os.killpg(run.proc.pid, signal.SIGINT)
+        # 30 s for the programs, 10 s more for what is left, and the rounds' last sleep.
+        try:
+            status = run.wait_end(55)
+        except subprocess.TimeoutExpired:
+            self.fail("the run did not end within 55 s of its stop; it said:\n%s" % "\n".join(run.lines[-20:]))
+        took = time.monotonic() - began
+        self.assertEqual(status, 0, "\n".join(run.lines[-20:]))
+        self.assertGreater(took, 35, "the deaf program was killed before the stop's bounds had passed; the run "
+                           "said:\n%s" % "\n".join(run.lines[-20:]))
+        run.wait_line(r"^run: UnitControlService \(pid \d+\) did not end when stopped; killing it$")
+        self.assertEqual(runsh.wait_gone(run.root), [], "processes of the run left after its end")
+
+    def test_a_run_that_outlives_the_harness_bound_leaves_no_process(self):
+        run = self.deaf_run(self, "runkill.")
+        before = runsh.processes_of(run.root)
+        self.assertTrue(any(command.startswith("Xvfb ") for _, command in before), before)
+        with self.assertRaisesRegex(AssertionError, r"run.sh did not end within 2 s of its stop") as raised:
+            run.stop(guard=2)
+        for name in ("Xvfb", "rsyslogd", "UnitControlService"):
+            self.assertIn(name, str(raised.exception))
+        self.assertEqual(runsh.processes_of(run.root), [], "processes of the run left after the kill")
 
 
 class SystemLog(unittest.TestCase):

@@ -19,6 +19,7 @@ import fcntl
 import os
 import pty
 import re
+import select
 import shutil
 import signal
 import socket
@@ -29,6 +30,9 @@ import time
 import unittest
 
 GUARD = 60.0
+# run.sh's own bound on a stop (30 s for its programs, 10 s more for what is left, then SIGKILL), with room
+# for a loaded machine.
+STOP_GUARD = 90.0
 _CLONE_NEWNS = 0x00020000
 _CLONE_NEWUTS = 0x04000000
 _CLONE_NEWNET = 0x40000000
@@ -55,6 +59,48 @@ def wait_until(cond, what, guard=GUARD, seen=None):
             return got
         time.sleep(0.05)
     raise AssertionError("timed out waiting for " + what + ("" if seen is None else "; seen: " + str(seen())))
+
+
+def processes_of(root):
+    """The processes whose environment names root as their system root, in this test's mount namespace
+    (another test's run of the checkout names the same root in a namespace of its own), this process
+    aside: (pid, command line)."""
+    mark = ("QV_ROOT=" + root).encode()
+    own = os.readlink("/proc/self/ns/mnt")
+    me = os.getpid()
+    found = []
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit() or int(pid) == me:
+            continue
+        try:
+            if os.readlink("/proc/%s/ns/mnt" % pid) != own:
+                continue
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                if mark not in f.read().split(b"\0"):
+                    continue
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                found.append((int(pid), f.read().replace(b"\0", b" ").decode(errors="replace")))
+        except OSError:
+            continue
+    return found
+
+
+def wait_gone(root, guard=GUARD):
+    """The processes of root still there after waiting up to guard seconds for each to end (none once
+    they have all ended)."""
+    end = time.monotonic() + guard
+    for pid, _ in processes_of(root):
+        try:
+            fd = os.pidfd_open(pid)
+        except OSError:  # already gone
+            continue
+        try:
+            poller = select.poll()
+            poller.register(fd, select.POLLIN)
+            poller.poll(max(0.0, end - time.monotonic()) * 1000)
+        finally:
+            os.close(fd)
+    return processes_of(root)
 
 
 def _libc():
@@ -195,9 +241,11 @@ class RunSh:
     def environment(self, **extra):
         """The environment a person's shell gives the run: no display, the stubs first on PATH. The test
         run's count of Mesa's rasteriser threads goes along: with one per core in each of a run's GL
-        views, the panels of runs side by side spend a fifth of their time switching between them."""
+        views, the panels of runs side by side spend a fifth of their time switching between them. So
+        does the test suite's mark, by which it finds what a test left running."""
         env = {k: v for k, v in os.environ.items()
-               if k in ("HOME", "LANG", "LC_ALL", "USER", "LOGNAME", "TERM", "LP_NUM_THREADS")}
+               if k in ("HOME", "LANG", "LC_ALL", "USER", "LOGNAME", "TERM", "LP_NUM_THREADS",
+                        "ORVANTA_RUN_MARK")}
         env.update(PATH=self.path, LANG="C.UTF-8", DBUS_SESSION_BUS_ADDRESS="disabled:", **extra)
         return env
 
@@ -366,14 +414,20 @@ class RunSh:
         with open(os.path.join(folder, prefix + "sh.out"), "w") as f:
             f.write("\n".join(self.lines) + "\n")
 
-    def stop(self):
+    def stop(self, guard=STOP_GUARD):
+        """The run stopped as Ctrl-C stops it. A run.sh that has not ended guard seconds later is killed,
+        and with it every process of the run: its programs run in sessions of their own, out of reach of
+        a signal to run.sh's group, and would go on (an X screen, a logger holding the run's lock) after
+        the test; that is then an error of the stop, naming what was killed."""
+        overdue = None
         if self.proc and self.proc.poll() is None:
             os.killpg(self.proc.pid, signal.SIGINT)
             try:
-                self.proc.wait(GUARD)
+                self.proc.wait(guard)
             except subprocess.TimeoutExpired:
                 os.killpg(self.proc.pid, signal.SIGKILL)
                 self.proc.wait(GUARD)
+                overdue = self._kill_the_rest()
         if self.proc and self.proc.stdout:
             self.proc.stdout.close()
         if self.terminal is not None:
@@ -387,3 +441,27 @@ class RunSh:
             target = self.mounts.pop().encode()
             if _libc().umount2(target, _MNT_DETACH) != 0:
                 raise AssertionError("umount %s: %s" % (target, os.strerror(ctypes.get_errno())))
+        if overdue is not None:
+            raise AssertionError("run.sh did not end within %d s of its stop; killed it and the run's "
+                                 "processes left:\n%s\nits last steps:\n%s" %
+                                 (guard, "\n".join("  %d %s" % p for p in overdue) or "  (none)",
+                                  self.last_steps()))
+
+    def _kill_the_rest(self):
+        """Every process of the run's root killed, once they stand still (a program's own children,
+        forked as it was being killed, are taken in a later round); the ones there were."""
+        killed = {}
+        for _ in range(20):
+            found = processes_of(self.root)
+            if not found:
+                break
+            for pid, command in found:
+                killed.setdefault(pid, command)
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+            left = wait_gone(self.root, guard=5)
+            if not left:
+                break
+        return sorted(killed.items())
