@@ -387,22 +387,15 @@ bool WTQXRandomReaderImpl::readPlain(EssencePass& pass, int bodySID, std::uint64
         reader_.keepFetched();
         return false;
     }
-    // The stream filter's startStream and finish, made here to the splitter, its target (makePass).
-    WTQXEssenceStreamFilter& filter = *pass.filter;
+    // The stream's start and end, which the stream filter in front of the splitter would pass on
+    // (it starts the splitter's stream once a request, and every request ends it), the splitter
+    // makes itself.
     try {
-        if (!filter.started()) {
-            splitter.startStream(true);
-            filter.setStarted(true);
-        }
         splitter.takePlain();
     } catch (...) {
         // As a pass cut short by its events.
         pass_.reset();
         throw;
-    }
-    if (filter.started()) {
-        filter.setStarted(false);
-        splitter.endStream(false);
     }
     ++plainReadCount_;
     return true;

@@ -23,10 +23,6 @@ public:
     void startStream(bool accurate) override;
     void endStream(bool aborted) override;
     virtual void finish();
-    // For a plain read, whose caller makes the target's calls itself (the target being the splitter
-    // it knows): whether the stream was started, and its mark, as startStream and finish set it.
-    bool started() const { return started_; }
-    void setStarted(bool started) { started_ = started; }
 
 private:
     // Its target's stream events, called once a request, without asking getHandler each time.
