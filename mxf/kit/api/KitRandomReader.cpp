@@ -359,7 +359,7 @@ void WTQXRandomReaderImpl::readEvents(EssencePass* pass, int bodySID, std::uint6
         pass_ = std::move(made);
 }
 
-// A plain read (MXFGCSplitter::planPlain): the pass's splitter takes the request's bytes in one pass
+// A plain read (MXFGCSplitter::readPlain): the pass's splitter takes the request's bytes in one pass
 // of its own, where it has no system item to parse, no classifier to ask and no report to make, and
 // gives its handlers what the memory reader's events would have; the stream filter in front of it
 // passes the stream's start on, and ignores the locator and the stream's end, which the memory
@@ -382,20 +382,21 @@ bool WTQXRandomReaderImpl::readPlain(EssencePass& pass, int bodySID, std::uint64
         bytes = reader_.endRange(read, o, ::pread(fd, read.data, read.want, off_t(o)), size);
     else
         bytes = reader_.fetchRange(o, stop, size);
-    if (!(bytes && size >= stop - o &&
-          splitter.planPlain(bytes, std::size_t(stop - o), &isPartitionPackKey))) {
-        reader_.keepFetched();
-        return false;
-    }
     // The stream's start and end, which the stream filter in front of the splitter would pass on
     // (it starts the splitter's stream once a request, and every request ends it), the splitter
     // makes itself.
+    bool plain = false;
     try {
-        splitter.takePlain();
+        plain = bytes && size >= stop - o &&
+                splitter.readPlain(bytes, std::size_t(stop - o), &isPartitionPackKey);
     } catch (...) {
         // As a pass cut short by its events.
         pass_.reset();
         throw;
+    }
+    if (!plain) {
+        reader_.keepFetched();
+        return false;
     }
     ++plainReadCount_;
     return true;

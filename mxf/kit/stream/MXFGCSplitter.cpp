@@ -123,6 +123,14 @@ void MXFGCSplitter::report(bool warning, util::uuid const& code, std::string con
 }
 
 [[gnu::hot]] void MXFGCSplitter::startStream(bool accurate) {
+    openStream(accurate);
+}
+
+[[gnu::hot]] void MXFGCSplitter::endStream(bool) {
+    closeStream();
+}
+
+void MXFGCSplitter::openStream(bool accurate) {
     if (state_ != Idle)
         util::assertion_check(false, "before start");
     if (!accurate)
@@ -135,7 +143,7 @@ void MXFGCSplitter::report(bool warning, util::uuid const& code, std::string con
         structure_->startEssence(0);
 }
 
-[[gnu::hot]] void MXFGCSplitter::endStream(bool) {
+void MXFGCSplitter::closeStream() {
     State const was = state_;
     state_ = Idle;
     if (!structure_)
@@ -423,8 +431,15 @@ namespace {
 
 } // namespace
 
-[[gnu::hot]] bool MXFGCSplitter::planPlain(char const* bytes, std::size_t size,
+[[gnu::hot]] bool MXFGCSplitter::readPlain(char const* bytes, std::size_t size,
                                            bool (*endingPack)(KLVKey const&)) {
+    if (!planPlain(bytes, size, endingPack))
+        return false;
+    takePlain();
+    return true;
+}
+
+bool MXFGCSplitter::planPlain(char const* bytes, std::size_t size, bool (*endingPack)(KLVKey const&)) {
     // Only the essence and structure handlers hear of a plain read: no report has anyone to go to
     // (nor does anyone keep the reader's locator), and no system item is wanted. Its items are whole
     // values, as the reader delivers them in one piece.
@@ -517,8 +532,8 @@ bool MXFGCSplitter::planOn(std::size_t place, unsigned char const* u, unsigned c
     return true;
 }
 
-[[gnu::hot]] void MXFGCSplitter::takePlain() {
-    MXFGCSplitter::startStream(true);
+void MXFGCSplitter::takePlain() {
+    openStream(true);
     PlainElement const* const end = plain_ + plainCount_;
     // Without a structure handler, with an essence handler and values taken where they lie, the
     // read's essence elements in a few lines of code: after the request's read, most of the code
@@ -527,7 +542,7 @@ bool MXFGCSplitter::planOn(std::size_t place, unsigned char const* u, unsigned c
     // handler's own or of no length), takePlainFrom takes the rest.
     if (structure_ || !essence_ || !inPlace_) {
         takePlainFrom(plain_);
-        MXFGCSplitter::endStream(false);
+        closeStream();
         return;
     }
     // An element's start leaves wanted_ false, and its end: the lines below leave it so. What only
@@ -539,7 +554,7 @@ bool MXFGCSplitter::planOn(std::size_t place, unsigned char const* u, unsigned c
             state_ = InSystem;
         if (!(state_ == Started || state_ == InSystem)) {
             takePlainFrom(at);
-            MXFGCSplitter::endStream(false);
+            closeStream();
             return;
         }
         // beginKind of the first essence element of its edit unit, its kind one the plan sorted
@@ -568,7 +583,7 @@ bool MXFGCSplitter::planOn(std::size_t place, unsigned char const* u, unsigned c
                        static_cast<unsigned long>(e.length));
     }
     form_ = plainForm_;
-    MXFGCSplitter::endStream(false);
+    closeStream();
 }
 
 // The rest of beginKind, itemWhole and endItem for an element takePlain's lines do not take, wanted.

@@ -58,16 +58,15 @@ public:
     // This class's own start, value and end events, in one.
     void individualItem(KLVKey const& key, uint64_t length, char const* value, End const& end) override;
     // A plain read: the bytes of a read of one or a few edit units, all in memory, checked in one
-    // pass before any event (keys, lengths, bounds). planPlain tells whether they are system items
-    // (for a splitter with no system handler, which wants none), fill and essence elements of the
-    // kinds the is...Element questions know, at most MaxPlainElements of them, none an ending pack
+    // pass before any event (keys, lengths, bounds). Where they are system items (for a splitter
+    // with no system handler, which wants none), fill and essence elements of the kinds the
+    // is...Element questions know, at most MaxPlainElements of them, none an ending pack
     // (`endingPack`: the reader's test; null for none), for a splitter without an error handler, so
-    // that no report could come of them; it gives nothing. Then takePlain gives the structure and
-    // essence handlers what the reader's events of those bytes on the direct path would have given
-    // them, from the stream's start to its end (this class's startStream and endStream, made by
-    // takePlain itself), without those events. Any other read is left to the events.
-    bool planPlain(char const* bytes, std::size_t size, bool (*endingPack)(KLVKey const& key));
-    void takePlain();
+    // that no report could come of them, readPlain gives the structure and essence handlers what
+    // the reader's events of those bytes on the direct path would have given them, from the
+    // stream's start to its end (this class's startStream and endStream), without those events,
+    // and returns true. Any other read it leaves to the events, having given nothing (false).
+    bool readPlain(char const* bytes, std::size_t size, bool (*endingPack)(KLVKey const& key));
     static constexpr std::size_t MaxPlainElements = 32;
 
     virtual void setStructureHandler(MXFGCStructureHandler* handler);
@@ -111,6 +110,14 @@ protected:
 
 private:
     enum State { Idle, Started, InSystem, EssenceOnly, EssenceAfterSystem };
+
+    // startStream's and endStream's work, made inline in a plain read's own frame.
+    [[gnu::always_inline]] inline void openStream(bool accurate);
+    [[gnu::always_inline]] inline void closeStream();
+    // readPlain in two: the check of the bytes (which gives nothing), then what they give.
+    [[gnu::always_inline]] inline bool planPlain(char const* bytes, std::size_t size,
+                                                 bool (*endingPack)(KLVKey const& key));
+    [[gnu::always_inline]] inline void takePlain();
 
     void boundary(KLVKey const& key);
     void boundaryAt(unsigned char const* key);
