@@ -9,6 +9,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <cerrno>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 WTQXRandomReader::~WTQXRandomReader() = default;
@@ -79,6 +81,32 @@ void WTQXRandomReaderImplInitializer::handle(MXFIndexTableSegment const& segment
 }
 
 // ---- reader ----
+
+namespace {
+
+// pread made in the frame that asks for it, without a frame of the C library's around the system
+// call: after the kernel's work the processor mispredicts the return to every frame made before the
+// call, and the request's own return to its caller is one already. The sanitizers' builds keep the
+// library's, whose interceptors see the read.
+[[gnu::always_inline]] inline ssize_t preadHere(int fd, char* data, std::size_t n, off_t at) {
+#if defined(__x86_64__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    long got;
+    register long offset asm("r10") = at;
+    asm volatile("syscall"
+                 : "=a"(got)
+                 : "0"(long(SYS_pread64)), "D"(long(fd)), "S"(data), "d"(n), "r"(offset)
+                 : "rcx", "r11", "memory");
+    if (got < 0) {
+        errno = int(-got);
+        return -1;
+    }
+    return got;
+#else
+    return ::pread(fd, data, n, at);
+#endif
+}
+
+} // namespace
 
 [[gnu::hot]] std::size_t WTQXFileDeviceRanges::readAt(uint64_t offset, char* data, std::size_t n) {
     // A request's range is one pread of the descriptor: the device's checks and calls around it cost
@@ -379,7 +407,7 @@ bool WTQXRandomReaderImpl::readPlain(EssencePass& pass, int bodySID, std::uint64
     MXFRandomReader::RangeRead read;
     int const fd = reader_.beginRange(o, stop, read);
     if (fd != -1)
-        bytes = reader_.endRange(read, o, ::pread(fd, read.data, read.want, off_t(o)), size);
+        bytes = reader_.endRange(read, o, preadHere(fd, read.data, read.want, off_t(o)), size);
     else
         bytes = reader_.fetchRange(o, stop, size);
     // The stream's start and end, which the stream filter in front of the splitter would pass on
