@@ -394,13 +394,13 @@ void WTQXRandomReaderImpl::readEvents(EssencePass* pass, int bodySID, std::uint6
 // reader would give it. Declined, the request's bytes, read once, go the events' way.
 bool WTQXRandomReaderImpl::readPlain(EssencePass& pass, int bodySID, std::uint64_t start,
                                      std::int64_t count) {
-    if (!(directPath_ && !pass.errors && !pass.classifier && pass.filter))
+    if (!(directPath_ && pass.plain))
         return false;
     uint64_t o = 0, stop = 0;
     std::size_t size = 0;
     char const* bytes = nullptr;
     // Its final class: the calls below are made to it directly.
-    WTQXEssenceSplitter& splitter = *pass.chain->splitter;
+    WTQXEssenceSplitter& splitter = *pass.plain;
     if (!reader_.editUnitRange(static_cast<uint32_t>(bodySID), start, count, o, stop))
         return false;
     // The read is made here, in the request's own frame (MXFRandomReader::beginRange).
@@ -448,6 +448,8 @@ WTQXRandomReaderImpl::makePass(MXFSDTICPSystemHandler* sdtiCP, MXFZKProxySystemH
         made->chain->splitter->lendBuffer(&elementBuffer_);
         made->chain->splitter->setInPlaceValues(true);
         made->filter.reset(new WTQXEssenceStreamFilter(made->chain->splitter.get()));
+        if (!errors && !made->classifier)
+            made->plain = made->chain->splitter.get();
     }
     return made;
 }

@@ -138,6 +138,9 @@ private:
         boost::shared_ptr<MXFGCStructureHandler> gcStructure;
         boost::shared_ptr<MXFGCEssenceHandler> essence;
         boost::shared_ptr<ErrorHandler> errors;
+        // The chain's splitter where the pass's own handlers let a request be read plain (no error
+        // handler, no classifier), noted when the pass is made; null otherwise.
+        WTQXEssenceSplitter* plain = nullptr;
     };
     std::unique_ptr<EssencePass> pass_;
     // Both made inline in the request's path (defined, and used, only where the reader is).
