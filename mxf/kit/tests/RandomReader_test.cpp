@@ -954,3 +954,43 @@ TEST_F(RandomReader, ARefusedReadFailsAsOnTheFullPath) {
     // The request before it was read plain, so the refused one was asked for on that path.
     EXPECT_EQ(direct.second, 1u);
 }
+
+// A classifier is asked of the elements as the full path asks it: a plain read sorts a key once for
+// its place, so none is made for a reader with a classifier (whose answers may change).
+TEST_F(RandomReader, AClassifierIsAskedOfTheElementsAsOnTheFullPath) {
+    struct AskedClassifier : EssenceKeyClassifier {
+        std::vector<std::string> asked;
+        bool note(char question, KLVKey const& key) {
+            asked.push_back(question + key.toString());
+            return false;
+        }
+        bool isEssenceElement(KLVKey const& key) override { return note('e', key); }
+        bool isPictureElement(KLVKey const& key) override { return note('p', key); }
+        bool isSoundElement(KLVKey const& key) override { return note('s', key); }
+        bool isDataElement(KLVKey const& key) override { return note('d', key); }
+        bool isCompoundElement(KLVKey const& key) override { return note('c', key); }
+    };
+    std::string const path = file("classified.mxf");
+    writeKitFile(path);
+    auto const outcome = [&](bool full) {
+        auto reader = createWTQXRandomReader(boost::make_shared<velmo::fam_istream>(velmo::fam_source(path)));
+        dynamic_cast<WTQXRandomReaderImpl&>(*reader).setDirectPath(!full);
+        auto const recorder = boost::make_shared<EditUnitRecorder>(false);
+        auto const classifier = boost::make_shared<AskedClassifier>();
+        reader->setGCEssenceHandler(boost::shared_ptr<MXFGCEssenceHandler>(recorder, recorder.get()));
+        reader->setEssenceKeyClassifier(classifier);
+        std::vector<std::string> out;
+        for (uint64_t unit : {1, 2, 3, 2, 7}) {
+            recorder->events.clear();
+            classifier->asked.clear();
+            reader->readEditUnits(0, unit, 1);
+            out.insert(out.end(), recorder->events.begin(), recorder->events.end());
+            out.insert(out.end(), classifier->asked.begin(), classifier->asked.end());
+            out.push_back("--");
+        }
+        return out;
+    };
+    std::vector<std::string> const full = outcome(true);
+    EXPECT_GT(full.size(), 10u);
+    EXPECT_EQ(outcome(false), full);
+}
