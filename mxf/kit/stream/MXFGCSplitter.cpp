@@ -545,8 +545,9 @@ void MXFGCSplitter::takePlain() {
         closeStream();
         return;
     }
-    // An element's start leaves wanted_ false, and its end: the lines below leave it so. What only
-    // an element given memory of the handler's own (or none) reads, takenOther sets.
+    // wanted_ is false between elements (every element's end leaves it so), and these lines never
+    // set it; what only an element given memory of the handler's own (or none) reads, takenOther
+    // sets.
     for (PlainElement const* at = plain_; at != end; ++at) {
         PlainElement const& e = *at;
         // The state the system items before it leave (their lists and target nobody reads).

@@ -124,8 +124,9 @@ private:
     void essenceElement(KLVKey const& key, unsigned char const* data, unsigned long length);
     template <bool MayBeFill> bool beginItem(KLVKey const& key, uint64_t length, char*& buffer);
     bool beginKind(KLVKey const& key, int kind, uint64_t length, char*& buffer);
-    // What a plain read makes of an element: an essence kind, or one of these (the system items'
-    // next to each other, below the essence kinds).
+    // What a plain read makes of an element: an essence kind, or one of these (the two system item
+    // kinds just below the essence kinds and fill below them, so that one bound tells which a plan
+    // keeps).
     enum PlainKind { PlainPack = -2, PlainSet = -3, PlainFill = -4, PlainRefused = -5 };
     int askPlainKind(KLVKey const& key, KLVElementKind kind, bool (*endingPack)(KLVKey const&));
     struct PlainKey;
