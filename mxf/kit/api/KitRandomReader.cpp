@@ -9,6 +9,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <cerrno>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 WTQXRandomReader::~WTQXRandomReader() = default;
@@ -79,6 +81,32 @@ void WTQXRandomReaderImplInitializer::handle(MXFIndexTableSegment const& segment
 }
 
 // ---- reader ----
+
+namespace {
+
+// pread made in the frame that asks for it, without a frame of the C library's around the system
+// call: after the kernel's work the processor mispredicts the return to every frame made before the
+// call, and the request's own return to its caller is one already. The sanitizers' builds keep the
+// library's, whose interceptors see the read.
+[[gnu::always_inline]] inline ssize_t preadHere(int fd, char* data, std::size_t n, off_t at) {
+#if defined(__x86_64__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    long got;
+    register long offset asm("r10") = at;
+    asm volatile("syscall"
+                 : "=a"(got)
+                 : "0"(long(SYS_pread64)), "D"(long(fd)), "S"(data), "d"(n), "r"(offset)
+                 : "rcx", "r11", "memory");
+    if (got < 0) {
+        errno = int(-got);
+        return -1;
+    }
+    return got;
+#else
+    return ::pread(fd, data, n, at);
+#endif
+}
+
+} // namespace
 
 [[gnu::hot]] std::size_t WTQXFileDeviceRanges::readAt(uint64_t offset, char* data, std::size_t n) {
     // A request's range is one pread of the descriptor: the device's checks and calls around it cost
@@ -359,50 +387,44 @@ void WTQXRandomReaderImpl::readEvents(EssencePass* pass, int bodySID, std::uint6
         pass_ = std::move(made);
 }
 
-// A plain read (MXFGCSplitter::planPlain): the pass's splitter takes the request's bytes in one pass
+// A plain read (MXFGCSplitter::readPlain): the pass's splitter takes the request's bytes in one pass
 // of its own, where it has no system item to parse, no classifier to ask and no report to make, and
 // gives its handlers what the memory reader's events would have; the stream filter in front of it
 // passes the stream's start on, and ignores the locator and the stream's end, which the memory
 // reader would give it. Declined, the request's bytes, read once, go the events' way.
 bool WTQXRandomReaderImpl::readPlain(EssencePass& pass, int bodySID, std::uint64_t start,
                                      std::int64_t count) {
-    if (!(directPath_ && !pass.errors && !pass.classifier && pass.filter))
+    if (!(directPath_ && pass.plain))
         return false;
     uint64_t o = 0, stop = 0;
     std::size_t size = 0;
     char const* bytes = nullptr;
     // Its final class: the calls below are made to it directly.
-    WTQXEssenceSplitter& splitter = *pass.chain->splitter;
+    WTQXEssenceSplitter& splitter = *pass.plain;
     if (!reader_.editUnitRange(static_cast<uint32_t>(bodySID), start, count, o, stop))
         return false;
     // The read is made here, in the request's own frame (MXFRandomReader::beginRange).
     MXFRandomReader::RangeRead read;
     int const fd = reader_.beginRange(o, stop, read);
     if (fd != -1)
-        bytes = reader_.endRange(read, o, ::pread(fd, read.data, read.want, off_t(o)), size);
+        bytes = reader_.endRange(read, o, preadHere(fd, read.data, read.want, off_t(o)), size);
     else
         bytes = reader_.fetchRange(o, stop, size);
-    if (!(bytes && size >= stop - o &&
-          splitter.planPlain(bytes, std::size_t(stop - o), &isPartitionPackKey))) {
-        reader_.keepFetched();
-        return false;
-    }
-    // The stream filter's startStream and finish, made here to the splitter, its target (makePass).
-    WTQXEssenceStreamFilter& filter = *pass.filter;
+    // The stream's start and end, which the stream filter in front of the splitter would pass on
+    // (it starts the splitter's stream once a request, and every request ends it), the splitter
+    // makes itself.
+    bool plain = false;
     try {
-        if (!filter.started()) {
-            splitter.startStream(true);
-            filter.setStarted(true);
-        }
-        splitter.takePlain();
+        plain = bytes && size >= stop - o &&
+                splitter.readPlain(bytes, std::size_t(stop - o), &isPartitionPackKey);
     } catch (...) {
         // As a pass cut short by its events.
         pass_.reset();
         throw;
     }
-    if (filter.started()) {
-        filter.setStarted(false);
-        splitter.endStream(false);
+    if (!plain) {
+        reader_.keepFetched();
+        return false;
     }
     ++plainReadCount_;
     return true;
@@ -426,6 +448,8 @@ WTQXRandomReaderImpl::makePass(MXFSDTICPSystemHandler* sdtiCP, MXFZKProxySystemH
         made->chain->splitter->lendBuffer(&elementBuffer_);
         made->chain->splitter->setInPlaceValues(true);
         made->filter.reset(new WTQXEssenceStreamFilter(made->chain->splitter.get()));
+        if (!errors && !made->classifier)
+            made->plain = made->chain->splitter.get();
     }
     return made;
 }

@@ -23,10 +23,6 @@ public:
     void startStream(bool accurate) override;
     void endStream(bool aborted) override;
     virtual void finish();
-    // For a plain read, whose caller makes the target's calls itself (the target being the splitter
-    // it knows): whether the stream was started, and its mark, as startStream and finish set it.
-    bool started() const { return started_; }
-    void setStarted(bool started) { started_ = started; }
 
 private:
     // Its target's stream events, called once a request, without asking getHandler each time.
@@ -142,6 +138,9 @@ private:
         boost::shared_ptr<MXFGCStructureHandler> gcStructure;
         boost::shared_ptr<MXFGCEssenceHandler> essence;
         boost::shared_ptr<ErrorHandler> errors;
+        // The chain's splitter where the pass's own handlers let a request be read plain (no error
+        // handler, no classifier), noted when the pass is made; null otherwise.
+        WTQXEssenceSplitter* plain = nullptr;
     };
     std::unique_ptr<EssencePass> pass_;
     // Both made inline in the request's path (defined, and used, only where the reader is).

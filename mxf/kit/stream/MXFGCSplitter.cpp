@@ -123,6 +123,14 @@ void MXFGCSplitter::report(bool warning, util::uuid const& code, std::string con
 }
 
 [[gnu::hot]] void MXFGCSplitter::startStream(bool accurate) {
+    openStream(accurate);
+}
+
+[[gnu::hot]] void MXFGCSplitter::endStream(bool) {
+    closeStream();
+}
+
+void MXFGCSplitter::openStream(bool accurate) {
     if (state_ != Idle)
         util::assertion_check(false, "before start");
     if (!accurate)
@@ -135,7 +143,7 @@ void MXFGCSplitter::report(bool warning, util::uuid const& code, std::string con
         structure_->startEssence(0);
 }
 
-[[gnu::hot]] void MXFGCSplitter::endStream(bool) {
+void MXFGCSplitter::closeStream() {
     State const was = state_;
     state_ = Idle;
     if (!structure_)
@@ -423,8 +431,15 @@ namespace {
 
 } // namespace
 
-[[gnu::hot]] bool MXFGCSplitter::planPlain(char const* bytes, std::size_t size,
+[[gnu::hot]] bool MXFGCSplitter::readPlain(char const* bytes, std::size_t size,
                                            bool (*endingPack)(KLVKey const&)) {
+    if (!planPlain(bytes, size, endingPack))
+        return false;
+    takePlain();
+    return true;
+}
+
+bool MXFGCSplitter::planPlain(char const* bytes, std::size_t size, bool (*endingPack)(KLVKey const&)) {
     // Only the essence and structure handlers hear of a plain read: no report has anyone to go to
     // (nor does anyone keep the reader's locator), and no system item is wanted. Its items are whole
     // values, as the reader delivers them in one piece.
@@ -444,6 +459,9 @@ namespace {
     PlainElement* e = plain_;
     // The reader announces the first element's form at a read's start.
     unsigned char form = BERUnknownForm;
+    // The lowest plain kind kept: the system items too for a structure handler.
+    int const kept = structure_ ? int(PlainSet) : 0;
+    bool afterSystem = false;
     // Each element a key its place had before, its length read here; from the first that is not,
     // planOn goes on.
     while (u != end) {
@@ -451,20 +469,23 @@ namespace {
         if (!(place < known && u <= last &&
               (std::memcpy(words, u, 16), words[0] == plainKeys_[place].words[0]) &&
               words[1] == plainKeys_[place].words[1]))
-            return planOn(place, u, end, e, form, endingPack);
+            return planOn(place, u, end, e, form, afterSystem, endingPack);
         int const kind = plainKeys_[place].kind;
         uint64_t length = 0;
         std::size_t head = 0;
         if (!knownKeyLength(u, end, length, head, form))
             return false;
         ++place;
-        // Written for fill too, and kept only for the rest (the next element writes over it).
+        // Written for every element, and kept only for those a handler hears of (the next element
+        // writes over the others); a system item not kept leaves its state to the next one kept.
         e->at = reinterpret_cast<char const*>(u);
         e->length = length;
         e->head = static_cast<unsigned char>(head);
         e->kind = static_cast<signed char>(kind);
         e->form = form;
-        e += kind != PlainFill;
+        e->afterSystem = afterSystem;
+        afterSystem = kind < kept && (afterSystem || kind != PlainFill);
+        e += kind >= kept;
         u += head + length;
     }
     plainCount_ = std::size_t(e - plain_);
@@ -474,8 +495,10 @@ namespace {
 
 // planPlain from an element on, each element's key known at its place or learnt.
 bool MXFGCSplitter::planOn(std::size_t place, unsigned char const* u, unsigned char const* end,
-                           PlainElement* e, unsigned char form, bool (*endingPack)(KLVKey const&)) {
+                           PlainElement* e, unsigned char form, bool afterSystem,
+                           bool (*endingPack)(KLVKey const&)) {
     unsigned char const* const last = end - u >= 25 ? end - 25 : nullptr;
+    int const kept = structure_ ? int(PlainSet) : 0;
     while (u != end) {
         PlainStep step;
         uint64_t words[2];
@@ -492,14 +515,16 @@ bool MXFGCSplitter::planOn(std::size_t place, unsigned char const* u, unsigned c
         }
         ++place;
         form = step.form;
-        if (step.kind != PlainFill) {
+        if (step.kind >= kept) {
             e->at = reinterpret_cast<char const*>(u);
             e->length = step.length;
             e->head = static_cast<unsigned char>(step.head);
             e->kind = static_cast<signed char>(step.kind);
             e->form = form;
+            e->afterSystem = afterSystem;
             ++e;
         }
+        afterSystem = step.kind < kept && (afterSystem || step.kind != PlainFill);
         u += step.head + step.length;
     }
     plainCount_ = std::size_t(e - plain_);
@@ -507,62 +532,44 @@ bool MXFGCSplitter::planOn(std::size_t place, unsigned char const* u, unsigned c
     return true;
 }
 
-[[gnu::hot]] void MXFGCSplitter::takePlain() {
-    std::size_t const count = plainCount_;
-    if (count != 0 && state_ == Idle) {
-        // As the first element's start would refuse it.
-        int const kind = plain_[0].kind;
-        util::assertion_check(false, kind == PlainPack  ? "expected fixed length pack"
-                                     : kind == PlainSet ? "expected local set"
-                                                        : "expected individual item");
-    }
-    PlainElement const* const end = plain_ + count;
+void MXFGCSplitter::takePlain() {
+    openStream(true);
+    PlainElement const* const end = plain_ + plainCount_;
     // Without a structure handler, with an essence handler and values taken where they lie, the
-    // read's elements in a few lines of code: after the request's read, most of the code that runs
-    // comes anew from memory, line by line. From the first element these lines do not take (an
-    // essence element after another of its edit unit, or one given memory of the handler's own or
-    // of no length), takePlainFrom takes the rest.
+    // read's essence elements in a few lines of code: after the request's read, most of the code
+    // that runs comes anew from memory, line by line. From the first element these lines do not
+    // take (an essence element after another of its edit unit, or one given memory of the
+    // handler's own or of no length), takePlainFrom takes the rest.
     if (structure_ || !essence_ || !inPlace_) {
         takePlainFrom(plain_);
+        closeStream();
         return;
     }
+    // wanted_ is false between elements (every element's end leaves it so), and these lines never
+    // set it; what only an element given memory of the handler's own (or none) reads, takenOther
+    // sets.
     for (PlainElement const* at = plain_; at != end; ++at) {
         PlainElement const& e = *at;
-        form_ = e.form;
-        int const kind = e.kind;
-        if (kind < PlainFill) {
-            // boundaryAt, whose later keys only a structure handler would hear of.
-            wanted_ = false;
-            if (!hasFirstKey_) {
-                hasFirstKey_ = true;
-                std::memcpy(firstKey_.data(), e.at, 16);
-            }
-            target_ = nullptr;
+        // The state the system items before it leave (their lists and target nobody reads).
+        if (e.afterSystem)
             state_ = InSystem;
-            continue;
-        }
         if (!(state_ == Started || state_ == InSystem)) {
             takePlainFrom(at);
+            closeStream();
             return;
         }
-        // beginKind of the first essence element of its edit unit, its kind one the plan sorted.
+        // beginKind of the first essence element of its edit unit, its kind one the plan sorted
+        // (boundary's first key, and the keys after it, only a structure handler hears of).
+        int const kind = e.kind;
         KLVKey key;
         std::memcpy(key.data(), e.at, 16);
-        wanted_ = false;
         std::fill(std::begin(kinds_), std::end(kinds_), false);
-        if (!hasFirstKey_) {
-            hasFirstKey_ = true;
-            firstKey_ = key;
-        }
-        received_ = 0;
-        handlerBuffer_ = nullptr;
-        inPlaceData_ = nullptr;
         kind_ = kind;
         kinds_[kind] = true;
         state_ = state_ == Started ? EssenceOnly : EssenceAfterSystem;
-        if (form_ != lastForm_) {
-            lastForm_ = form_;
-            essence_->changeBERLengthForm(form_);
+        if (e.form != lastForm_) {
+            lastForm_ = e.form;
+            essence_->changeBERLengthForm(e.form);
         }
         unsigned char* offered = nullptr;
         // Declined: endItem has nothing to do.
@@ -573,18 +580,19 @@ bool MXFGCSplitter::planOn(std::size_t place, unsigned char const* u, unsigned c
             continue;
         }
         // The value where it lies, as itemValue takes a whole one; then endItem's call.
-        wanted_ = true;
-        capacity_ = e.length;
-        inPlaceData_ = reinterpret_cast<unsigned char const*>(e.at + e.head);
-        received_ = e.length;
-        wanted_ = false;
-        essenceElement(key, inPlaceData_, static_cast<unsigned long>(e.length));
+        essenceElement(key, reinterpret_cast<unsigned char const*>(e.at + e.head),
+                       static_cast<unsigned long>(e.length));
     }
     form_ = plainForm_;
+    closeStream();
 }
 
 // The rest of beginKind, itemWhole and endItem for an element takePlain's lines do not take, wanted.
 void MXFGCSplitter::takenOther(KLVKey const& key, PlainElement const& e, unsigned char* offered) {
+    form_ = e.form;
+    received_ = 0;
+    handlerBuffer_ = nullptr;
+    inPlaceData_ = nullptr;
     if (!offered && e.length > MaxBufferedElement) {
         reportLength(e.length);
         return;
@@ -609,8 +617,13 @@ void MXFGCSplitter::takePlainFrom(PlainElement const* at) {
         // The form as changeBERLengthForm took the reader's announcements before the element (their
         // warnings of a form other than the standard's have nobody to go to).
         form_ = e.form;
+        if (e.afterSystem) {
+            wanted_ = false;
+            target_ = nullptr;
+            state_ = InSystem;
+        }
         int const kind = e.kind;
-        if (kind < PlainFill) {
+        if (kind < 0) {
             // startSystemElement and endSystemElement of an element nobody wants (its lists, left
             // empty by every element no system handler wanted, and read only for one that is
             // wanted, after they are emptied); its key is looked at where it lies.

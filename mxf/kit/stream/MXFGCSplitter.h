@@ -58,16 +58,15 @@ public:
     // This class's own start, value and end events, in one.
     void individualItem(KLVKey const& key, uint64_t length, char const* value, End const& end) override;
     // A plain read: the bytes of a read of one or a few edit units, all in memory, checked in one
-    // pass before any event (keys, lengths, bounds). planPlain tells whether they are system items
-    // (for a splitter with no system handler, which wants none), fill and essence elements of the
-    // kinds the is...Element questions know, at most MaxPlainElements of them, none an ending pack
+    // pass before any event (keys, lengths, bounds). Where they are system items (for a splitter
+    // with no system handler, which wants none), fill and essence elements of the kinds the
+    // is...Element questions know, at most MaxPlainElements of them, none an ending pack
     // (`endingPack`: the reader's test; null for none), for a splitter without an error handler, so
-    // that no report could come of them; it gives nothing. Then, after the stream's start,
-    // takePlain gives the structure and essence handlers what the reader's events of those bytes
-    // on the direct path would have given them, without those events. Any other read is left to
-    // the events.
-    bool planPlain(char const* bytes, std::size_t size, bool (*endingPack)(KLVKey const& key));
-    void takePlain();
+    // that no report could come of them, readPlain gives the structure and essence handlers what
+    // the reader's events of those bytes on the direct path would have given them, from the
+    // stream's start to its end (this class's startStream and endStream), without those events,
+    // and returns true. Any other read it leaves to the events, having given nothing (false).
+    bool readPlain(char const* bytes, std::size_t size, bool (*endingPack)(KLVKey const& key));
     static constexpr std::size_t MaxPlainElements = 32;
 
     virtual void setStructureHandler(MXFGCStructureHandler* handler);
@@ -112,13 +111,23 @@ protected:
 private:
     enum State { Idle, Started, InSystem, EssenceOnly, EssenceAfterSystem };
 
+    // startStream's and endStream's work, made inline in a plain read's own frame.
+    [[gnu::always_inline]] inline void openStream(bool accurate);
+    [[gnu::always_inline]] inline void closeStream();
+    // readPlain in two: the check of the bytes (which gives nothing), then what they give.
+    [[gnu::always_inline]] inline bool planPlain(char const* bytes, std::size_t size,
+                                                 bool (*endingPack)(KLVKey const& key));
+    [[gnu::always_inline]] inline void takePlain();
+
     void boundary(KLVKey const& key);
     void boundaryAt(unsigned char const* key);
     void essenceElement(KLVKey const& key, unsigned char const* data, unsigned long length);
     template <bool MayBeFill> bool beginItem(KLVKey const& key, uint64_t length, char*& buffer);
     bool beginKind(KLVKey const& key, int kind, uint64_t length, char*& buffer);
-    // What a plain read makes of an element: an essence kind, or one of these.
-    enum PlainKind { PlainFill = -2, PlainPack = -3, PlainSet = -4, PlainRefused = -5 };
+    // What a plain read makes of an element: an essence kind, or one of these (the two system item
+    // kinds just below the essence kinds and fill below them, so that one bound tells which a plan
+    // keeps).
+    enum PlainKind { PlainPack = -2, PlainSet = -3, PlainFill = -4, PlainRefused = -5 };
     int askPlainKind(KLVKey const& key, KLVElementKind kind, bool (*endingPack)(KLVKey const&));
     struct PlainKey;
     struct PlainStep {
@@ -134,7 +143,8 @@ private:
     [[gnu::noinline, gnu::cold]] void takenOther(KLVKey const& key, PlainElement const& e,
                                                  unsigned char* offered);
     [[gnu::noinline]] bool planOn(std::size_t place, unsigned char const* u, unsigned char const* end,
-                                  PlainElement* e, unsigned char form, bool (*endingPack)(KLVKey const&));
+                                  PlainElement* e, unsigned char form, bool afterSystem,
+                                  bool (*endingPack)(KLVKey const&));
     void itemWhole(bool taken, char* buffer, char const* value, uint64_t length);
     void itemValue(char const* data, uint64_t size);
     template <bool MayBeFill> void endItem(KLVKey const& key);
@@ -176,16 +186,19 @@ private:
     PlainKey plainKeys_[MaxPlainElements];
     std::size_t plainKnown_ = 0;
     bool (*plainEnding_)(KLVKey const&) = nullptr;
-    // The read planned last, for takePlain: its elements but fill (which make nothing of their
-    // events on the direct path), each with its key where it lies, its length, the size of its key
-    // and length, its plain kind and the length form the reader had announced last; and the form
-    // announced last in the whole read.
+    // The read planned last, for takePlain: its elements that a handler hears of, each with its key
+    // where it lies, its length, the size of its key and length, its plain kind, the length form the
+    // reader had announced last, and whether a system item came since the element before it that is
+    // kept; and the form announced last in the whole read. Fill makes nothing of its events on the
+    // direct path, and a system item nobody wants only the state it leaves, so without a structure
+    // handler (which hears of their keys) only the essence elements are kept.
     struct PlainElement {
         char const* at;
         uint64_t length;
         unsigned char head;
         signed char kind;
         unsigned char form;
+        bool afterSystem;
     };
     PlainElement plain_[MaxPlainElements];
     std::size_t plainCount_ = 0;

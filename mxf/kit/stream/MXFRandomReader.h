@@ -76,7 +76,7 @@ public:
     virtual void readEditUnit(uint32_t bodySID, uint64_t editUnit) { readEditUnits(bodySID, editUnit, 1); }
     // bodySID 0: the first non-zero one; count < 0: to the end of the stream.
     virtual void readEditUnits(uint32_t bodySID, uint64_t start, int64_t count);
-    // For a plain read of edit units (MXFGCSplitter::planPlain): the byte range of `count` edit units
+    // For a plain read of edit units (MXFGCSplitter::readPlain): the byte range of `count` edit units
     // from `start`, where the table of the body's edit units gives it and it holds any (false
     // otherwise, and for a stream not initialised: readEditUnits finds such ranges, or refuses
     // them, its own way).

@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 using namespace kittest;
 
@@ -911,4 +912,85 @@ TEST_F(RandomReader, FileDeviceRangesReadAsTheDevice) {
     } catch (std::ios_base::failure const& e) {
         EXPECT_EQ(std::string(e.what()).substr(0, 8), "bad read");
     }
+}
+
+// A request whose read the kernel refuses (the file's descriptor made a pipe's behind the reader's
+// back, after the scan and a first request) fails as it does on the full path, whose reads go
+// through the file device: the direct path's own read is no call of the C library's, and a refusal
+// it got taken as bytes read would give the request before's bytes.
+TEST_F(RandomReader, ARefusedReadFailsAsOnTheFullPath) {
+    std::string const path = file("refused.mxf");
+    writeKitFile(path);
+    auto const outcome = [&](bool full) {
+        auto in = boost::make_shared<velmo::fam_istream>(velmo::fam_source(path));
+        int const fd = (*in)->device().read_descriptor();
+        auto reader = createWTQXRandomReader(in);
+        auto& impl = dynamic_cast<WTQXRandomReaderImpl&>(*reader);
+        impl.setDirectPath(!full);
+        auto const recorder = boost::make_shared<EditUnitRecorder>(false);
+        reader->setGCEssenceHandler(boost::shared_ptr<MXFGCEssenceHandler>(recorder, recorder.get()));
+        // The first request makes the pass the next one is read plain with.
+        reader->readEditUnits(0, 1, 1);
+        reader->readEditUnits(0, 2, 1);
+        int ends[2];
+        EXPECT_EQ(pipe(ends), 0);
+        EXPECT_EQ(dup2(ends[0], fd), fd);
+        close(ends[0]);
+        close(ends[1]);
+        recorder->events.clear();
+        std::vector<std::string> out = {"none"};
+        try {
+            reader->readEditUnits(0, 3, 1);
+        } catch (std::exception const& e) {
+            out[0] = e.what();
+        }
+        out.insert(out.end(), recorder->events.begin(), recorder->events.end());
+        return std::make_pair(out, impl.plainReadCount());
+    };
+    auto const full = outcome(true);
+    EXPECT_NE(full.first.front(), "none");
+    auto const direct = outcome(false);
+    EXPECT_EQ(direct.first, full.first);
+    // The request before it was read plain, so the refused one was asked for on that path.
+    EXPECT_EQ(direct.second, 1u);
+}
+
+// A classifier is asked of the elements as the full path asks it: a plain read sorts a key once for
+// its place, so none is made for a reader with a classifier (whose answers may change).
+TEST_F(RandomReader, AClassifierIsAskedOfTheElementsAsOnTheFullPath) {
+    struct AskedClassifier : EssenceKeyClassifier {
+        std::vector<std::string> asked;
+        bool note(char question, KLVKey const& key) {
+            asked.push_back(question + key.toString());
+            return false;
+        }
+        bool isEssenceElement(KLVKey const& key) override { return note('e', key); }
+        bool isPictureElement(KLVKey const& key) override { return note('p', key); }
+        bool isSoundElement(KLVKey const& key) override { return note('s', key); }
+        bool isDataElement(KLVKey const& key) override { return note('d', key); }
+        bool isCompoundElement(KLVKey const& key) override { return note('c', key); }
+    };
+    std::string const path = file("classified.mxf");
+    writeKitFile(path);
+    auto const outcome = [&](bool full) {
+        auto reader = createWTQXRandomReader(boost::make_shared<velmo::fam_istream>(velmo::fam_source(path)));
+        dynamic_cast<WTQXRandomReaderImpl&>(*reader).setDirectPath(!full);
+        auto const recorder = boost::make_shared<EditUnitRecorder>(false);
+        auto const classifier = boost::make_shared<AskedClassifier>();
+        reader->setGCEssenceHandler(boost::shared_ptr<MXFGCEssenceHandler>(recorder, recorder.get()));
+        reader->setEssenceKeyClassifier(classifier);
+        std::vector<std::string> out;
+        for (uint64_t unit : {1, 2, 3, 2, 7}) {
+            recorder->events.clear();
+            classifier->asked.clear();
+            reader->readEditUnits(0, unit, 1);
+            out.insert(out.end(), recorder->events.begin(), recorder->events.end());
+            out.insert(out.end(), classifier->asked.begin(), classifier->asked.end());
+            out.push_back("--");
+        }
+        return out;
+    };
+    std::vector<std::string> const full = outcome(true);
+    EXPECT_GT(full.size(), 10u);
+    EXPECT_EQ(outcome(false), full);
 }
