@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QX11Info>
 
 #include <X11/Xlib.h>
 
@@ -204,27 +205,28 @@ void VXTabWidget::paintEvent(QPaintEvent* e) {
 
 namespace {
 // The X focus means something only where the application itself runs on X; on the offscreen
-// platform of headless tests there is no window of ours to focus.
-Display* openFocusDisplay() {
+// platform of headless tests there is no window of ours to focus. The application's own connection
+// asks and sets it: one opened for each change of focus (the main panel's start has two before its
+// first frame) cost a dozen round trips to the X server on the GUI thread.
+Display* focusDisplay() {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
-    return XOpenDisplay(nullptr);
+    return QX11Info::display();
 }
 } // namespace
 
 unsigned long VXInputFocusManager::getInputFocusWindow() {
-    Display* display = openFocusDisplay();
+    Display* display = focusDisplay();
     if (!display)
         return 0;
     Window focus = 0;
     int revert = 0;
     XGetInputFocus(display, &focus, &revert);
-    XCloseDisplay(display);
     return focus;
 }
 
 void VXInputFocusManager::setInputFocusWindow(unsigned long window) {
-    Display* display = openFocusDisplay();
+    Display* display = focusDisplay();
     if (!display)
         return;
     Window focus = 0;
@@ -232,9 +234,10 @@ void VXInputFocusManager::setInputFocusWindow(unsigned long window) {
     XGetInputFocus(display, &focus, &revert);
     if (focus != window) {
         XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
-        XFlush(display);
+        // Done once this returns, as when a connection of its own was closed after it: what another
+        // client asks of the focus next finds it set.
+        XSync(display, False);
     }
-    XCloseDisplay(display);
 }
 
 // ---- progress bars ----

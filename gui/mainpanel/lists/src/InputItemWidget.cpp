@@ -51,8 +51,9 @@ InputItemWidget::InputItemWidget(QGLWidget* shareWidget, IUIInputController::Inp
 InputItemWidget::~InputItemWidget() {
     if (mVideoView)
         mVideoView->doneCurrent();
-    // The container (with the views and the scene) and the label may have been taken off the row
-    // before it goes; they are deleted either way.
+    // The container (with the still's view and scene), the preview and the label may have been taken
+    // off the row before it goes; they are deleted either way.
+    delete mVideoView;
     delete mLeft;
     delete mLabel;
 }
@@ -80,13 +81,15 @@ bool InputItemWidget::getIsStill() const {
 void InputItemWidget::createUI() {
     if (!mData)
         return;
-    mLeft = new QWidget(this);
-    mLeft->setFixedSize(240, 135);
-    // The preview's holder is in its place before the preview is made: the preview's window makes the
-    // holder's at once, and a native window moved afterwards is one more configure of the X server's,
-    // whose notice Qt answers by walking the window's ancestors up to the root, a round trip each.
-    setChild(mLeft, ChildPosLeft);
-    mLeft->move(3, 2);
+    // A live row's preview stands in the row itself: a holder of its own would be one more X window
+    // (the preview's window makes its holder's), made and mapped with a round trip each on the GUI
+    // thread, and one more level for every walk of the preview's ancestors. A still's picture has one.
+    if (!isLive(mData) && !isMediaPlayer(mData)) {
+        mLeft = new QWidget(this);
+        mLeft->setFixedSize(240, 135);
+        setChild(mLeft, ChildPosLeft);
+        mLeft->move(3, 2);
+    }
     CreateInputUIData();
     setChild(mLabel, ChildPosRight);
     mLabel->move(243, 0);
@@ -111,10 +114,12 @@ void InputItemWidget::layoutLabel() {
 
 void InputItemWidget::CreateInputUIData() {
     if (isLive(mData) || isMediaPlayer(mData)) {
-        mVideoView = new GLVideoView(mLeft, mShareWidget, nullptr);
+        mVideoView = new GLVideoView(this, mShareWidget, nullptr);
         mVideoView->setVideoID(isMediaPlayer(mData) ? 3 : mData->iPortNum + 4);
         mVideoView->setFixedSize(240, 135);
         mVideoView->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        setChild(mVideoView, ChildPosLeft);
+        mVideoView->move(3, 2);
     } else {
         setThumbnail();
     }

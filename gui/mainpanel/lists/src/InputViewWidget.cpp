@@ -630,17 +630,6 @@ void InputViewWidget::disableOperation(bool disable) {
     }
 }
 
-// A live view's own X window, made while the list was hidden, can keep the size it was made with;
-// sizing it again once shown makes the window follow.
-void InputViewWidget::showEvent(QShowEvent* e) {
-    VXScrollViewerWidget::showEvent(e);
-    for (InputItemWidget* r : mRows)
-        if (GLVideoView* v = r->getGlVideoView()) {
-            v->setFixedSize(241, 135);
-            v->setFixedSize(240, 135);
-        }
-}
-
 void InputViewWidget::wheelEvent(QWheelEvent* e) {
     if (mDisabled)
         return;

@@ -146,7 +146,7 @@ void SceneViewWidget::buildRows(int count) {
     while (count-- > 0 && !mPending.empty()) {
         const ISceneController::Scene s = mPending.front();
         mPending.erase(mPending.begin());
-        auto* row = new SceneItemWidget(mShareWidget, s, mFont, nullptr);
+        auto* row = new SceneItemWidget(mShareWidget, s, mFont, getLayoutBoard());
         const int index = mRows.size();
         mRows.append(row);
         add.append(row);
@@ -165,11 +165,6 @@ void SceneViewWidget::buildRows(int count) {
         r->setDefaultState();
         // A row built after a no-response notice for its input shows it as the others did.
         checkInputConnect(r);
-        if (isVisible())
-            if (GLVideoView* v = r->getVideoView()) {
-                v->setFixedSize(SceneDef::kThumbWidth + 1, SceneDef::kThumbHeight);
-                v->setFixedSize(SceneDef::kThumbWidth, SceneDef::kThumbHeight);
-            }
     }
 }
 
@@ -387,17 +382,6 @@ void SceneViewWidget::slotFlick(VXBaseItemWidget* item, QPoint, VXScrollViewerWi
 void SceneViewWidget::onTranslateVidodEndEventToMouse(QObject* obj, QVidodEvent* e, QPoint& p) {
     VXScrollViewerWidget::onTranslateVidodEndEventToMouse(obj, e, p);
     mLongHold = false;
-}
-
-// A live view's own X window, made before its row was in the list, can keep the size it was made
-// with; sizing it again once shown makes the window follow.
-void SceneViewWidget::showEvent(QShowEvent* e) {
-    VXScrollViewerWidget::showEvent(e);
-    for (SceneItemWidget* r : mRows)
-        if (GLVideoView* v = r->getVideoView()) {
-            v->setFixedSize(SceneDef::kThumbWidth + 1, SceneDef::kThumbHeight);
-            v->setFixedSize(SceneDef::kThumbWidth, SceneDef::kThumbHeight);
-        }
 }
 
 void SceneViewWidget::wheelEvent(QWheelEvent* e) {
@@ -765,7 +749,7 @@ void SceneViewWidget::createSceneItem(ISceneController::Scene record) {
         return;
     if (!record->bIsAnimate)
         saveSceneThumbnail(record->wstrThumbnail);
-    auto* row = new SceneItemWidget(mShareWidget, record, mFont, nullptr);
+    auto* row = new SceneItemWidget(mShareWidget, record, mFont, getLayoutBoard());
     row->setVideoID(portOf(record->iInput));
     checkInputConnect(row);
     if (mFocus) {

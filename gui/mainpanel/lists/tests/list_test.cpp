@@ -1,7 +1,8 @@
 // The input list against a fake input controller: fill, taps, tally, the views handed to the renderer,
 // the saved order, added rows, the menu's commands and limits, and the delete refused while in use.
-#include <mainpaneltest/FakeServices.h>
 #include <fixtures/qt/ToolkitTestSupport.h>
+#include <mainpaneltest/FakeServices.h>
+#include <mainpaneltest/XWindowNotices.h>
 
 #include <mainpanellists/InputViewWidget.h>
 #include <mainpanellists/VXMediaDialog.h>
@@ -217,6 +218,47 @@ TEST_F(ListTest, LiveRowsAreMadeInsideTheListWithTheirPreviewsInPlace) {
         EXPECT_NE(preview->windowHandle(), nullptr);
     }
     EXPECT_EQ(previews, 3);
+}
+
+// The X windows of the live rows (the row and its preview, which stands in the row's own window) are
+// made once, where they stay: when the list fills while hidden and is then shown, as at the panel's
+// start, and when an input is added to the shown list. A window moved or resized after it was made
+// cost the GUI thread a round trip to the X server, and a configure notice whose answer walks the
+// window's ancestors to the root; a holder's window between the row's and the preview's was one more
+// window to make and map and one more level to walk. The previews are drawn in their boxes.
+TEST_F(ListTest, LiveRowsWindowsAreMadeWhereTheyStay) {
+    controller.items = {live(2000, 0), still(1001), live(2002, 1), live(2003, 2)};
+    window.reset(vxtest::exposedWindow(543, 997));
+    mainpaneltest::XWindowNotices notices;
+    list = new InputViewWidget(nullptr, &font, window.get());
+    list->setController(&controller);
+    list->setVideoViewManger(&manager);
+    list->show();
+    QApplication::processEvents();
+    controller.items.push_back(live(2004, 3));
+    controller.added = {controller.items.back()};
+    emit controller.signalsAddInput();
+    const QImage shot = vxtest::screenOf(window.get());
+    vxtest::keepPicture(shot, "input_list_rows_in_place");
+    EXPECT_TRUE(notices.topLevelsMade.isEmpty()) << notices.topLevelsMade.join(", ").toStdString();
+    EXPECT_EQ(notices.reparentsInAll(), 0);
+    int previews = 0;
+    for (InputItemWidget* row : list->displayedRows()) {
+        GLVideoView* preview = row->getGlVideoView();
+        if (!preview)
+            continue;
+        ++previews;
+        for (QWidget* w : {static_cast<QWidget*>(row), static_cast<QWidget*>(preview)}) {
+            ASSERT_NE(w->internalWinId(), 0u) << row->getInputID() << " " << w->metaObject()->className();
+            EXPECT_EQ(notices.configuresOf(w), 0) << row->getInputID() << " " << w->metaObject()->className();
+        }
+        EXPECT_EQ(preview->nativeParentWidget(), row) << row->getInputID();
+        EXPECT_EQ(preview->mapTo(row, QPoint(0, 0)), QPoint(3, 2)) << row->getInputID();
+        for (QPoint at : {QPoint(1, 1), QPoint(238, 133)})
+            EXPECT_EQ(shot.pixelColor(preview->mapTo(window.get(), at)), QColor(0, 0, 0))
+                << row->getInputID();
+    }
+    EXPECT_EQ(previews, 4);
 }
 
 TEST_F(ListTest, ASecondHandOverOfTheControllerLeavesOneConnection) {

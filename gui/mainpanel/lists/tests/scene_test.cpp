@@ -4,6 +4,7 @@
 #include "SceneFakes.h"
 #include <fixtures/qt/ToolkitTestSupport.h>
 #include <mainpaneltest/FakeServices.h>
+#include <mainpaneltest/XWindowNotices.h>
 
 #include <mainpanellists/SceneInputWidget.h>
 #include <mainpanellists/SceneThumbnail.h>
@@ -222,6 +223,40 @@ TEST_F(SceneTest, TheRestOfTheRowsWaitForTheListsFirstPaint) {
     for (int i = 0; i < 100 && list->count() < 40; ++i)
         QApplication::processEvents();
     EXPECT_EQ(list->count(), 40);
+}
+
+// The X windows of the live rows (the row, the picture's holder, the live view) are made once, where
+// they stay: those of the first screen, built while the list is hidden and shown with it, as at the
+// panel's start, and those built after the list's first paint into the shown list. A window moved or
+// resized after it was made cost the GUI thread a round trip to the X server, and a configure notice
+// whose answer walks the window's ancestors to the root. The views are drawn in their boxes.
+TEST_F(SceneTest, LiveRowsWindowsAreMadeWhereTheyStay) {
+    for (int id = 1; id <= 10; ++id)
+        controller.scenes.push_back(live(id, 1001 + id % 3));
+    window.reset(vxtest::exposedWindow(543, 997));
+    mainpaneltest::XWindowNotices notices;
+    list = new SceneViewWidget(nullptr, &font, window.get());
+    list->setController(&controller);
+    list->setVideoViewManager(&views);
+    ASSERT_LT(list->count(), 10);
+    list->show();
+    expectEveryRowOnceTheEventsHaveRun(10);
+    const QImage shot = vxtest::screenOf(window.get());
+    vxtest::keepPicture(shot, "scene_list_rows_in_place");
+    EXPECT_TRUE(notices.topLevelsMade.isEmpty()) << notices.topLevelsMade.join(", ").toStdString();
+    EXPECT_EQ(notices.reparentsInAll(), 0);
+    for (SceneItemWidget* row : list->rows()) {
+        GLVideoView* view = row->getVideoView();
+        ASSERT_NE(view, nullptr) << row->getSceneID();
+        for (QWidget* w : {static_cast<QWidget*>(row), view->parentWidget(), static_cast<QWidget*>(view)}) {
+            ASSERT_NE(w->internalWinId(), 0u) << row->getSceneID() << " " << w->metaObject()->className();
+            EXPECT_EQ(notices.configuresOf(w), 0) << row->getSceneID() << " " << w->metaObject()->className();
+        }
+        const QPoint far =
+            view->mapTo(window.get(), QPoint(SceneDef::kThumbWidth - 2, SceneDef::kThumbHeight - 2));
+        if (window->rect().contains(far))
+            EXPECT_EQ(shot.pixelColor(far), QColor(0, 0, 0)) << row->getSceneID();
+    }
 }
 
 // A change of the system language builds no row: the rows built later take the language's font and

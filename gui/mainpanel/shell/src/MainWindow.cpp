@@ -16,6 +16,7 @@
 #include <mainpanelvideo/GLNextVideoView.h>
 #include <mainpanelvideo/GLVideoView.h>
 #include <mainpanelvideo/GPUVideoUIController.h>
+#include <mainpanelvideo/InPlaceGLContext.h>
 #include <mainpanelvideo/PGMView.h>
 #include <mainpanelvideo/VideoViewManager.h>
 
@@ -34,7 +35,6 @@
 #include <QGLWidget>
 #include <QLabel>
 #include <QPainter>
-#include <QShowEvent>
 #include <QTimer>
 #include <QTranslator>
 
@@ -172,6 +172,10 @@ MainWindow::MainWindow(QApplication* app, QWidget* parent) : QMainWindow(parent)
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("centralWidget"));
     setCentralWidget(central);
+    // In its box before the first X window of the views' is made: the windows of the widgets that hold
+    // one are made at their boxes, and a window moved or resized afterwards costs round trips to the X
+    // server on the GUI thread.
+    central->setGeometry(geometry());
     // The window's sheet goes on before its widgets are made: each then takes it as it is first
     // polished. Set once they were all there, it polished every widget of the window again (the
     // panes and their lists among them) before the window's first frame.
@@ -192,7 +196,6 @@ MainWindow::MainWindow(QApplication* app, QWidget* parent) : QMainWindow(parent)
         connect(mMainController, SIGNAL(signalCloseStartDialog()), this, SLOT(show()));
 
     setFocusPolicy(Qt::ClickFocus);
-    central->setGeometry(geometry());
     central->setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_AcceptTouchEvents);
     central->installEventFilter(this);
@@ -288,7 +291,11 @@ void MainWindow::initializeUI() {
     QWidget* c = centralWidget();
     mMainFont = new QFont(QStringLiteral("KDT"));
     mMainFont->setPixelSize(24);
-    mShareWidget = new QGLWidget(c);
+    // The views' contexts share their textures with this widget's. It is never shown and draws
+    // nothing: its context is made without a window, and it gets none.
+    mShareWidget = new QGLWidget(InPlaceGLContext::windowless(QGLFormat::defaultFormat(), nullptr), c);
+    InPlaceGLContext::keep(mShareWidget);
+    mShareWidget->setAttribute(Qt::WA_NativeWindow, false);
     mShareWidget->setGeometry(0, 0, 1, 1);
     mShareWidget->hide();
     // The renderer's set-up (its test pictures, outputs and programs, some 0.2 s) runs on its own
@@ -707,7 +714,6 @@ void MainWindow::startRendererEarly() {
 
 void MainWindow::startRenderer(emSystemFormat format) {
     IGPUVideoUIController* binding = IGPUVideoUIController::getGPUVideoUIControllerInstance();
-    mShareWidget->makeCurrent();
     binding->setCurrentGLContext(const_cast<QGLContext*>(mShareWidget->context()));
     binding->initialize(format);
 }
@@ -902,16 +908,6 @@ bool MainWindow::eventFilter(QObject* obj, QEvent* event) {
                         MainDef::METER_RIGHT_IMAGE);
     }
     return QMainWindow::eventFilter(obj, event);
-}
-
-void MainWindow::showEvent(QShowEvent* event) {
-    // A GL view is a native window, made at the default widget size (100 x 30) while it is built; the
-    // X server's later report of that size lands after the view was placed and would shrink it to a
-    // corner of its container. Once the window is shown, each view fills its container again.
-    for (GLVideoView* view : {static_cast<GLVideoView*>(mPgmView), static_cast<GLVideoView*>(mNextView)})
-        if (view && view->parentWidget())
-            view->setGeometry(view->parentWidget()->rect());
-    QMainWindow::showEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

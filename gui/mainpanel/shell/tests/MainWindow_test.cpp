@@ -4,6 +4,7 @@
 #include "FakePanes.h"
 #include "ShellTestSupport.h"
 #include <mainpaneltest/FixedTextures.h>
+#include <mainpaneltest/XWindowNotices.h>
 
 #include <mainpanelshell/MainDef.h>
 #include <mainpanelshell/MainMessageController.h>
@@ -24,6 +25,7 @@
 #include "IMessageCenter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegion>
@@ -253,6 +255,40 @@ TEST_F(MainWindowTest, WidgetsSitWhereTheLayoutTablePutsThem) {
     EXPECT_EQ(window->transRateList()->itemText(0), QStringLiteral("1.0"));
     EXPECT_EQ(window->transRateList()->itemText(1), QStringLiteral("1.5"));
     EXPECT_EQ(window->transRateList()->itemText(2), QStringLiteral("2.0"));
+}
+
+// The X windows of the PGM and NEXT views and of the widgets that hold them are made once, under the
+// main window's, where they stay and at their sizes, and the sharing widget (never shown) gets none:
+// a view's window made as a top-level one and then moved under its parent's, or resized once its view
+// had its box, cost the GUI thread round trips to the X server before the panel's first frame. The
+// views are drawn in their boxes (black, the renderer having reported no frame yet).
+TEST_F(MainWindowTest, TheViewsWindowsAreMadeWhereTheyStayAtTheirSizes) {
+    windowStartsOver(GPUVideoUIController::getGPUVideoUIControllerInstance());
+    mainpaneltest::XWindowNotices notices;
+    makeWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(notices.topLevelsMade, QStringList{QStringLiteral("MainWindow")});
+    EXPECT_EQ(notices.reparentsInAll(), 0);
+    struct Row {
+        const char* what;
+        QWidget* w;
+    } rows[] = {{"PGM view", window->pgmView()},
+                {"NEXT view", window->nextView()},
+                {"PGM container", window->topContainer()},
+                {"NEXT container", window->bottomContainer()},
+                {"central widget", window->centralWidget()}};
+    const QImage shot = xvfb::grabScreen().copy(window->frameGeometry());
+    if (const QByteArray dir = qgetenv("VX_SCREENSHOT_DIR"); !dir.isEmpty())
+        shot.save(QDir(QString::fromUtf8(dir)).filePath(QStringLiteral("main_window_views.png")));
+    for (const Row& row : rows) {
+        ASSERT_NE(row.w->internalWinId(), 0u) << row.what;
+        EXPECT_EQ(notices.configuresOf(row.w), 0) << row.what;
+    }
+    for (QWidget* v : {static_cast<QWidget*>(window->pgmView()), static_cast<QWidget*>(window->nextView())})
+        for (QPoint at : {QPoint(2, 2), QPoint(373, 210), QPoint(743, 417)})
+            EXPECT_EQ(shot.pixelColor(v->mapTo(window.get(), at)), QColor(0, 0, 0))
+                << at.x() << "," << at.y();
+    EXPECT_EQ(window->topContainer()->shareWidget()->internalWinId(), 0u);
 }
 
 // The window's sheet (its plain widgets black) reaches the widgets made after it, and their own

@@ -32,7 +32,9 @@ int speedLevel(int v, int lowEdge, int highEdge) {
 } // namespace
 
 GLNextVideoView::GLNextVideoView(QFont* font, QWidget* parent, QGLWidget* shareWidget)
-    : GLVideoView(parent, shareWidget, font) {}
+    : GLVideoView(parent, shareWidget, font) {
+    setReadyAtShow(true);
+}
 
 void GLNextVideoView::setAutoTrackingEnable(int port, bool on) {
     if (port < 0 || port > 5)

@@ -1,5 +1,7 @@
 #include <mainpanelvideo/GLVideoView.h>
 
+#include <mainpanelvideo/InPlaceGLContext.h>
+
 #include <cmnfw/ILogManager.h>
 
 #include <QMouseEvent>
@@ -8,6 +10,9 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTouchEvent>
+#include <QX11Info>
+
+#include <xcb/xcb.h>
 
 #include <atomic>
 #include <cstring>
@@ -34,8 +39,12 @@ void markFirstNextTexture() {
 
 } // namespace
 
+// The view's X window is made by Qt where the view is, at its size, when the view is first shown; its
+// context when it first draws.
 GLVideoView::GLVideoView(QWidget* parent, const QGLWidget* shareWidget, QFont* font)
-    : QGLWidget(parent, shareWidget), mFont(font) {
+    : QGLWidget(new InPlaceGLContext(QGLFormat::defaultFormat(), shareWidget), parent, shareWidget),
+      mFont(font) {
+    static_cast<InPlaceGLContext*>(context())->prepare(this);
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAutoFillBackground(false);
 }
@@ -63,16 +72,54 @@ bool GLVideoView::event(QEvent* e) {
     return QGLWidget::event(&m);
 }
 
-// A view is made with its window at a widget's first size (100 x 30), and the window system's answer to
-// that arrives after the view has been given its box: for a view made while its list is hidden it would
-// stand as the view's size, a strip in one corner of the box. A view of fixed size keeps it.
+// A view of fixed size keeps it, whatever size the window system reports. The view sets its viewport
+// at every paint and has no GL state of its own to set up, so a resize makes no context current
+// (QGLWidget's does, each a round trip to the X server on the GUI thread): the first paint sets the
+// context up.
 void GLVideoView::resizeEvent(QResizeEvent* e) {
     const QSize fixed = minimumSize();
     if (fixed == maximumSize() && !fixed.isEmpty() && e->size() != fixed) {
         resize(fixed);
         return;
     }
-    QGLWidget::resizeEvent(e);
+    QWidget::resizeEvent(e);
+}
+
+// The window is made by the time the view is shown and mapped just after: its background is black
+// from then on, so the X server fills it black as it is mapped or exposed, with no paint of ours.
+void GLVideoView::showEvent(QShowEvent* e) {
+    QGLWidget::showEvent(e);
+    if (mReadyAtShow)
+        static_cast<InPlaceGLContext*>(context())->createOnWindow();
+    const WId window = internalWinId();
+    if (!window || window == mBlackWindow || !QX11Info::isPlatformX11())
+        return;
+    xcb_connection_t* c = QX11Info::connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const uint32_t black = screen ? screen->black_pixel : 0;
+    xcb_change_window_attributes(c, static_cast<xcb_window_t>(window), XCB_CW_BACK_PIXEL, &black);
+    mBlackWindow = window;
+}
+
+bool GLVideoView::looksBlack() const {
+    if (mVideoId == 11)
+        return false;
+    return (mVideoId == 10 || mTextureId == kNoTexture) && !(mDirectMode && mFont) && !mOverlayShown;
+}
+
+// Until the view first draws something other than black, the X server's fill of its window is its
+// look: a GL paint of black then is left out, and the view's context is made at its first paint. Each
+// paint of black made the view's context current and put the picture on the screen, round trips to
+// the X server on the GUI thread: the PGM and input views painted black before NEXT's first picture,
+// PGM at every frame until it shows the programme.
+void GLVideoView::paintEvent(QPaintEvent* e) {
+    const WId window = internalWinId();
+    if (!mReadyAtShow && window && window == mBlackWindow && window != mPaintedWindow && looksBlack())
+        return;
+    if (!static_cast<InPlaceGLContext*>(context())->createOnWindow())
+        return;
+    mPaintedWindow = window;
+    QGLWidget::paintEvent(e);
 }
 
 void GLVideoView::paintGL() {
@@ -136,6 +183,9 @@ void GLVideoView::saveTexture(QImage* out, unsigned int textureId) const {
     if (!out)
         return;
     auto* self = const_cast<GLVideoView*>(this);
+    // A view that has drawn nothing yet has no context (nor, never shown, a window) to read with.
+    if (!static_cast<InPlaceGLContext*>(self->context())->createOnWindow())
+        return;
     self->makeCurrent();
     QOpenGLContext* ctx = QOpenGLContext::currentContext();
     if (!ctx)

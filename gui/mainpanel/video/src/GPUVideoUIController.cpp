@@ -1,5 +1,7 @@
 #include <mainpanelvideo/GPUVideoUIController.h>
 
+#include <mainpanelvideo/InPlaceGLContext.h>
+
 #include <cmnfw/ILogManager.h>
 
 #include <QCoreApplication>
@@ -159,17 +161,19 @@ void GPUVideoUIController::setCurrentGLContext(void* shareContext) {
     // Each on a window of its own, never the sharing widget's that the GUI thread binds: the software
     // renderer keeps one set of buffers per window for all the contexts bound to it and checks and
     // replaces them without a lock between threads, so two threads binding one window at once
-    // corrupt its heap. The windows are hidden and 1 x 1, as the sharing widget is.
+    // corrupt its heap. The windows are hidden and 1 x 1, made where they stay (under the sharing
+    // widget's parent's window) before their contexts, which then draw on them as they are.
     auto* device = dynamic_cast<QGLWidget*>(share->device());
     QWidget* parent = device ? device->parentWidget() : nullptr;
     struct {
         QGLContext** context;
-        QPointer<QGLWidget>* window;
+        QPointer<QWidget>* window;
     } made[] = {{&mGpuContext, &mGpuWindow}, {&mIoContext, &mIoWindow}};
     for (auto& m : made) {
-        *m.window = new QGLWidget(share->format(), parent, device);
+        *m.window = new QWidget(parent);
         (*m.window)->setGeometry(0, 0, 1, 1);
         (*m.window)->hide();
+        InPlaceGLContext::makeWindow(m.window->data(), share->format());
         *m.context = new QGLContext(share->format(), m.window->data());
         (*m.context)->create(share);
     }
@@ -184,7 +188,7 @@ void GPUVideoUIController::releaseContexts() {
         }
     }
     // (A window its parent has already taken with it is gone from its pointer.)
-    for (QPointer<QGLWidget>* w : {&mIoWindow, &mGpuWindow}) {
+    for (QPointer<QWidget>* w : {&mIoWindow, &mGpuWindow}) {
         delete w->data();
         *w = nullptr;
     }

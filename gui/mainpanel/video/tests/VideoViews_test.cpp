@@ -1,6 +1,7 @@
 // The GL views fed by the view manager on the private X server: textures of known colours stand for
 // the renderer's outputs (given by a fake renderer behind the binding); what the X server shows is
 // compared with them.
+#include <mainpanelvideo/GLNextVideoView.h>
 #include <mainpanelvideo/GPUVideoUIController.h>
 #include <mainpanelvideo/VideoViewManager.h>
 
@@ -171,6 +172,38 @@ TEST_F(ViewsTest, ViewsGetTheirTexturesAndPgmStaysBlackUntilTheFirstTake) {
     EXPECT_EQ(next->textureId(), textures[0]);
     // The views of the modes saved at the stop are still the ones on screen.
     EXPECT_EQ(manager->getShowVideoViews().size(), inputs.size() + 1);
+}
+
+// Until its first picture a view stands black on the screen, its window filled by the X server, and has
+// made no GL context and drawn nothing: every GL paint of black made the view's context current and
+// put the picture on the screen, round trips to the X server on the GUI thread (the PGM, NEXT and
+// input views each painted black before NEXT's first picture, PGM at every frame until a take). NEXT's
+// own view (a GLNextVideoView) makes its context as it is shown, so that its first picture takes no
+// set-up. A view that has shown a picture draws black when it has none again.
+TEST_F(ViewsTest, UntilTheirFirstPicturesTheViewsStandBlackWithoutDrawing) {
+    auto* monitor = new GLNextVideoView(nullptr, window.get(), share.get());
+    monitor->setGeometry(840, 0, 300, 169);
+    monitor->show();
+    QCoreApplication::processEvents();
+    std::set<GLVideoView*> black = inputs;
+    black.insert({pgm, next, option});
+    const QImage before = xvfb::grabScreen();
+    for (GLVideoView* v : black) {
+        if (v->getVideoID() == 11)
+            continue; // colour bars: drawn at once
+        const QColor at = before.pixelColor(v->mapToGlobal(v->rect().center()));
+        EXPECT_TRUE(near(at, Qt::black)) << v->getVideoID() << " " << at.name().toStdString();
+        EXPECT_FALSE(v->isValid()) << v->getVideoID();
+    }
+    EXPECT_TRUE(near(before.pixelColor(monitor->mapToGlobal(monitor->rect().center())), Qt::black));
+    EXPECT_TRUE(monitor->isValid());
+    frame();
+    ASSERT_TRUE(waitFor([&] { return near(shown(next), colour(1)); })) << shown(next).name().toStdString();
+    EXPECT_TRUE(next->isValid());
+    EXPECT_FALSE(pgm->isValid()); // black until the first take
+    next->setTextureId(GLVideoView::kNoTexture);
+    next->update();
+    EXPECT_TRUE(waitFor([&] { return near(shown(next), Qt::black); })) << shown(next).name().toStdString();
 }
 
 TEST_F(ViewsTest, ManyFramesWhileTheGuiIsBusyGiveOneRefresh) {

@@ -199,7 +199,28 @@ void VXScrollViewerWidget::prepareItem(VXBaseItemWidget* item) {
             Qt::UniqueConnection);
     if (isMoving)
         item->setDragFlag(true);
-    item->show();
+}
+
+// Items new to the board are shown once the layout has placed them. On a shown board an item shown
+// first would come up where it was made and then be moved, and the X windows of an item holding a
+// native one (a GL view's, its holders') made there and then moved: a round trip to the X server on
+// the GUI thread for each move, and a configure notice whose answer walks the window's ancestors. A
+// new item is hidden there until shown, and the layout counts it meanwhile.
+void VXScrollViewerWidget::placeAndShow(const QList<VXBaseItemWidget*>& added) {
+    QList<QSizePolicy> policies;
+    for (VXBaseItemWidget* item : added) {
+        QSizePolicy held = item->sizePolicy();
+        policies << held;
+        if (item->isHidden() && !held.retainSizeWhenHidden()) {
+            held.setRetainSizeWhenHidden(true);
+            item->setSizePolicy(held);
+        }
+    }
+    adjustLayout();
+    for (int i = 0; i < added.size(); ++i) {
+        added[i]->show();
+        added[i]->setSizePolicy(policies[i]);
+    }
 }
 
 void VXScrollViewerWidget::releaseItem(VXBaseItemWidget* item) {
@@ -219,20 +240,22 @@ void VXScrollViewerWidget::addWidgetItem(VXBaseItemWidget* item, int pos) {
     else
         items->insert(pos, item);
     prepareItem(item);
-    adjustLayout();
+    placeAndShow({item});
 }
 
 void VXScrollViewerWidget::addWidgetItems(QList<VXBaseItemWidget*>* list, int pos) {
     if (!list || pos < -1)
         return;
     int at = (pos == -1 || pos > items->size()) ? items->size() : pos;
+    QList<VXBaseItemWidget*> added;
     for (VXBaseItemWidget* item : *list) {
         if (!item || items->contains(item))
             continue;
         items->insert(at++, item);
         prepareItem(item);
+        added << item;
     }
-    adjustLayout();
+    placeAndShow(added);
 }
 
 void VXScrollViewerWidget::removeWidgetItem(VXBaseItemWidget* item) {

@@ -3,6 +3,7 @@
 #include "ListsTestSupport.h"
 
 #include <QGraphicsDropShadowEffect>
+#include <QMap>
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
@@ -178,6 +179,71 @@ TEST_F(ListLayout, ScrollPositionSurvivesRelayout) {
     for (Row* r : rows)
         if (!r->parentWidget())
             delete r;
+}
+
+// Where each watched row stood when its X window was made.
+class MadeAt : public QObject {
+public:
+    QMap<QWidget*, QRect> at;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* w = static_cast<QWidget*>(o);
+        if (e->type() == QEvent::WinIdChange && w->internalWinId() && !at.contains(w))
+            at.insert(w, w->geometry());
+        return false;
+    }
+};
+
+// A row added to a shown list (at the end, in between, several at once) is placed before it is shown,
+// so that the X windows of a row holding a native one (a live picture's, its holder's and the row's own)
+// are made where the list puts the row. Shown first and placed after, the row's windows were made
+// where it was made and then moved: each move a round trip to the X server on the GUI thread, and a
+// configure notice whose answer walks the window's ancestors to the root.
+TEST_F(ListLayout, RowsAddedToAShownListHaveTheirWindowsMadeWhereTheListPlacesThem) {
+    addRows(2, 100);
+    QApplication::processEvents();
+    MadeAt made;
+    auto withWindow = [&](Row* r) {
+        auto* picture = new QWidget(r);
+        picture->setGeometry(3, 2, 40, 30);
+        picture->setAttribute(Qt::WA_NativeWindow);
+        r->installEventFilter(&made);
+        return r;
+    };
+    struct Case {
+        const char* what;
+        std::function<QList<VXBaseItemWidget*>()> add;
+    } cases[] = {
+        {"one at the end",
+         [&] {
+             Row* r = withWindow(new Row(100, 2));
+             list->addWidgetItem(r);
+             return QList<VXBaseItemWidget*>{r};
+         }},
+        {"one in between",
+         [&] {
+             Row* r = withWindow(new Row(60, 3));
+             list->addWidgetItem(r, 1);
+             return QList<VXBaseItemWidget*>{r};
+         }},
+        {"two at once at the top",
+         [&] {
+             QList<VXBaseItemWidget*> two{withWindow(new Row(50, 4)), withWindow(new Row(50, 5))};
+             list->addWidgetItems(&two, 0);
+             return two;
+         }},
+    };
+    for (const Case& c : cases) {
+        for (VXBaseItemWidget* r : c.add()) {
+            EXPECT_TRUE(r->isVisible()) << c.what;
+            ASSERT_TRUE(made.at.contains(r)) << c.what;
+            EXPECT_EQ(made.at.value(r), r->geometry()) << c.what;
+        }
+    }
+    QApplication::processEvents();
+    QList<int> ys;
+    for (int i = 0; i < list->count(); ++i)
+        ys << list->getWidgetItem(i)->y();
+    EXPECT_EQ(ys, (QList<int>{0, 54, 108, 212, 276, 380}));
 }
 
 TEST(ItemHandle, RectanglesForBothSides) {

@@ -97,7 +97,6 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent*) override {}
-    void showEvent(QShowEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void onTranslateVidodEndEventToMouse(QObject* obj, QVidodEvent* e, QPoint& p) override;
 

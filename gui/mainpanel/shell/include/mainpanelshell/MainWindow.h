@@ -209,7 +209,6 @@ protected:
     void customEvent(QEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
     void initializeUI();
     void initializeAllController();

@@ -21,6 +21,10 @@ public:
     void setDirectModeInfo(bool on) { mDirectMode = on; }
     void setPaintOpacity(bool on) { mPaintOpacity = on; }
     bool paintOpacity() const { return mPaintOpacity; }
+    // A view whose first picture is awaited (NEXT's): its context is made as it is first shown and it
+    // draws from its first expose on, so that its first picture finds everything set up. Others make
+    // their contexts when they first draw something other than black.
+    void setReadyAtShow(bool on) { mReadyAtShow = on; }
     // Copies a 214 x 120 thumbnail texture into out (through a framebuffer, exactly that region).
     void saveTexture(QImage* out, unsigned int textureId) const;
 
@@ -32,9 +36,10 @@ protected:
     bool event(QEvent* e) override;
     void mousePressEvent(QMouseEvent*) override {}
     void mouseReleaseEvent(QMouseEvent*) override {}
-    void paintEvent(QPaintEvent* e) override { QGLWidget::paintEvent(e); }
+    void paintEvent(QPaintEvent* e) override;
     void paintGL() override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     // The camera controller's pictures over the picture (NEXT view only).
     void drawCamera(QPainter& p);
 
@@ -50,6 +55,15 @@ protected:
     QPoint mKnob = kKnobRest;
 
 private:
+    // Nothing but black to draw: no picture, no caption, no camera controller (the dimming veil over
+    // black is black).
+    bool looksBlack() const;
+
+    // The X window whose background was made black, and the one the view last drew on with GL: until
+    // the view draws on a window, the X server's fill of it is its black look.
+    WId mBlackWindow = 0;
+    WId mPaintedWindow = 0;
+    bool mReadyAtShow = false;
     unsigned int mTextureId = kNoTexture;
     QFont* mFont = nullptr;
     int mVideoId = -1;

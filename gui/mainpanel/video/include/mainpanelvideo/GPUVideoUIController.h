@@ -160,7 +160,7 @@ private:
     // The render thread's and the card thread's contexts, each on a hidden window of its own.
     QGLContext* mGpuContext = nullptr;
     QGLContext* mIoContext = nullptr;
-    QPointer<QGLWidget> mGpuWindow, mIoWindow;
+    QPointer<QWidget> mGpuWindow, mIoWindow;
     std::atomic<IVideoViewManager*> mListener{nullptr};
     bool mDirectMode = false;
     std::atomic<bool> mShuttingDown{false};

@@ -138,6 +138,7 @@ private:
     void setScrollBarInfo(int max, int pageStep);
     void applyScrollBarSide();
     void prepareItem(VXBaseItemWidget* item);
+    void placeAndShow(const QList<VXBaseItemWidget*>& added);
     void releaseItem(VXBaseItemWidget* item);
     QList<int> visibleIndices(const QRect& boardRect) const;
     void updateVisibleIndices(bool report);
