@@ -61,5 +61,23 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# A fresh machine's package system may be busy with its own start (an upgrade holding the lock) and a
+# mirror may be part-way through an update (a download refused, a list whose files do not match yet):
+# each download is tried again, the lock is waited for, and an update and install that failed is made
+# again after a pause, three times in all, before the install fails.
+apt_options=(-o Acquire::Retries=5 -o DPkg::Lock::Timeout=600)
+tries=3
+for try in $(seq 1 "$tries"); do
+  if $SUDO apt-get "${apt_options[@]}" update -qq &&
+     $SUDO apt-get "${apt_options[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; then
+    exit 0
+  fi
+  if [ "$try" -eq "$tries" ]; then
+    echo "install-deps: apt failed $tries times; nothing more is tried" >&2
+    exit 1
+  fi
+  echo "install-deps: apt failed (try $try of $tries); trying again in $((20 * try)) s" >&2
+  sleep $((20 * try))
+  # An install cut off while it unpacked leaves packages half set up; the next try finishes them first.
+  $SUDO dpkg --configure -a || true
+done
