@@ -13,7 +13,6 @@ top=$PWD
 # programs, so a program started a moment before the request, not yet in the list, is stopped too.
 declare -A names=() # pid -> name of a started program
 declare -A steps=() # pid -> a long step of the set-up (configure, build), each in a group of its own
-own_pid_file=0
 timer= # the bound on the programs' ends after a power-off, while it runs
 # Both without a process of their own: the stop asks them many times over, and on a loaded machine every
 # process started costs its time slice.
@@ -82,31 +81,18 @@ stop_all() {
 }
 finish() {
   local status=$?
-  # A second Ctrl-C does not cut the stop short: it is bounded by itself.
+  # A second stop request does not cut the stop short: it is bounded by itself.
   trap '' INT TERM HUP
-  # A command of the script that died of SIGINT died of a Ctrl-C (only the script and its commands of
-  # the moment are in the terminal's process group): a stop request, even where the script ended on
-  # that command's status before its trap ran.
-  if [ "$status" -eq 130 ]; then
-    stopping_said || echo "run: stopping"
-    status=0
-  fi
   stop_all
   detach_stick
-  [ $own_pid_file -eq 0 ] || rm -f "$top/var/run.pid"
   exit $status
 }
-said_stopping=0
-stopping_said() { [ $said_stopping -eq 1 ]; }
 stop_requested() {
   trap '' INT TERM HUP
   echo "run: stopping"
-  said_stopping=1
   exit 0
 }
 detach_stick() { :; } # until the stick's own is defined below
-trap stop_requested INT TERM HUP
-trap finish EXIT
 # A long step of the set-up, in a process group of its own (a stop request stops the whole group) and
 # waited for so that the request is taken at once. --quiet sends the step's own output to /dev/null, never
 # the script's: a stop request's line, said while the step runs, reaches the terminal.
@@ -184,26 +170,70 @@ if [ -n "$stick" ]; then
   [ -f "$stick" ] || { echo "run: --stick: no image file $stick" >&2; exit 2; }
   [ "$(id -u)" -eq 0 ] || { echo "run: --stick needs root (loop devices and a mount namespace)" >&2; exit 2; }
   check_stick
-  # The stick's loop devices, its by-id link and every mount of it belong to a mount namespace of this
-  # run only: the host's /dev/disk/by-id and mount table stay as they are.
-  if [ -z "${ORVANTA_RUN_STICK_NS:-}" ]; then
-    exec unshare --mount --propagation private env ORVANTA_RUN_STICK_NS=1 "$0" "${args[@]}"
+fi
+
+# --- the terminal's side ----------------------------------------------------------------------------
+# The script runs twice over: here, on the terminal, where it takes the lock and installs, and then as
+# the run itself, in a session of its own, which it waits for. A Ctrl-C (or a hangup) reaches this side
+# alone, waiting there, and is passed on to the run as SIGTERM. Bash does not act on a SIGINT reliably
+# while it runs commands of its own: one that comes while a command of the script runs in the
+# foreground and does not die of it (a command substitution's subshell in its first moment) is dropped,
+# the run going on; one that comes while it expands a command substitution runs the trap inside that
+# unfinished parse ("interrupt trap: line 2: unexpected EOF while looking for matching `)'"), and the
+# script ends with status 2. Waiting on the run is all this side does once the run has started, and
+# a signal that comes while bash waits is acted on at once.
+if [ -z "${ORVANTA_RUN_SIDE:-}" ]; then
+  # One run per checkout: the lock is held for as long as the run goes (the run inherits it).
+  mkdir -p "$top/var"
+  exec 9>"$top/var/run.lock"
+  if ! flock -n 9; then
+    echo "run: the system of this checkout is already running (pid $(cat "$top/var/run.pid" 2>/dev/null || echo '?'));" \
+         "stop it with Ctrl-C first" >&2
+    exit 1
   fi
+  echo $$ >"$top/var/run.pid"
+  stop_asked=0
+  trap 'echo "run: stopping"; rm -f "$top/var/run.pid"; exit 0' INT TERM HUP
+  # In the foreground: installing may ask for the caller's password on the terminal. A Ctrl-C ends it
+  # with the script.
+  ./scripts/install-deps.sh
+  side=(env ORVANTA_RUN_SIDE=run bash)
+  [[ $- != *x* ]] || side+=(-x)
+  side+=("$top/${0##*/}" "${args[@]}")
+  # The stick's loop devices, its by-id link and every mount of it belong to a mount namespace of the
+  # run only: the host's /dev/disk/by-id and mount table stay as they are.
+  [ -z "$stick" ] || side=(unshare --mount --propagation private "${side[@]}")
+  # Every path of the run under var/ (the harness of the tests finds what a run left by it).
+  export QV_ROOT="$top/var"
+  # A stop request is passed on to the run (one that comes as the run is being started, once its
+  # process is known).
+  run=
+  trap 'stop_asked=1; [ -z "$run" ] || kill -TERM "$run" 2>/dev/null || true' INT TERM HUP
+  setsid "${side[@]}" &
+  run=$!
+  while running "$run"; do
+    if [ "$stop_asked" -eq 0 ]; then
+      wait "$run" 2>/dev/null || true
+      continue
+    fi
+    # Bash can drop a signal that comes while it runs a function of its own (the run's loop calls them
+    # between its waits), and then waits on: the stop is asked again every second until the run ends.
+    kill -TERM "$run" 2>/dev/null || true
+    sleep 1 &
+    wait -n "$run" "$!" 2>/dev/null || true
+    kill "$!" 2>/dev/null || true
+  done
+  status=0
+  wait "$run" 2>/dev/null || status=$?
+  rm -f "$top/var/run.pid"
+  # A stop asked before the run had set its own handler ends it by the signal: the stop it was.
+  [ "$stop_asked" -eq 0 ] || [ "$status" -ne 143 ] || status=0
+  exit "$status"
 fi
 
-# One run per checkout: the lock is held for as long as this script runs.
-mkdir -p "$top/var"
-exec 9>"$top/var/run.lock"
-if ! flock -n 9; then
-  echo "run: the system of this checkout is already running (pid $(cat "$top/var/run.pid" 2>/dev/null || echo '?'));" \
-       "stop it with Ctrl-C first" >&2
-  exit 1
-fi
-echo $$ >"$top/var/run.pid"
-own_pid_file=1
-
-# In the foreground: installing may ask for the caller's password on the terminal.
-./scripts/install-deps.sh
+# --- the run ----------------------------------------------------------------------------------------
+trap stop_requested INT TERM HUP
+trap finish EXIT
 # One compiler cache for every checkout of the project on this machine: paths are taken relative to
 # the checkout, so a fresh clone (as CI makes) reuses what earlier builds compiled.
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/orvanta-ccache}"
@@ -607,9 +637,8 @@ ended() { # pid, status
     sleep "$poweroff_bound" &
     timer=$!
   elif [ "$status" -eq 130 ]; then
-    # Killed by SIGINT: a program started at the moment of a Ctrl-C, before its session of its own
-    # took it out of the terminal's process group (bash gives a background child back the default
-    # SIGINT for a moment before it ignores it). The Ctrl-C asked for a stop.
+    # Killed by SIGINT: an interrupt, as a Ctrl-C typed where the program runs would give it, taken for
+    # the stop it asks for (the run's own terminal gives its Ctrl-C to the terminal's side only).
     stop_requested
   elif powers_off "$name" && [ "$status" -eq 0 ]; then
     # A worker service or a panel ends with status 0 when the back-end powers it off.

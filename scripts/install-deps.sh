@@ -64,11 +64,13 @@ export DEBIAN_FRONTEND=noninteractive
 # A fresh machine's package system may be busy with its own start (an upgrade holding the lock) and a
 # mirror may be part-way through an update (a download refused, a list whose files do not match yet):
 # each download is tried again, the lock is waited for, and an update and install that failed is made
-# again after a pause, three times in all, before the install fails.
+# again after a pause, three times in all, before the install fails. A machine made from an image whose
+# package lists are older than its mirror's last release takes the release's new names (a suite that
+# became "oldstable"), as a person would answer apt's question, where apt alone refuses the update.
 apt_options=(-o Acquire::Retries=5 -o DPkg::Lock::Timeout=600)
 tries=3
 for try in $(seq 1 "$tries"); do
-  if $SUDO apt-get "${apt_options[@]}" update -qq &&
+  if $SUDO apt-get "${apt_options[@]}" update -qq --allow-releaseinfo-change &&
      $SUDO apt-get "${apt_options[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; then
     exit 0
   fi

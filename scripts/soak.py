@@ -323,18 +323,26 @@ def sample(pid):
 
 
 def x_screen(run_pid):
-    """The run's X screen: the Xvfb that run.sh started (it says no pid for it)."""
+    """The run's X screen: the Xvfb that run.sh started (it says no pid for it), a descendant of run.sh's
+    process (the run goes in a session of its own, run.sh's child)."""
+    parent_of, xvfb = {}, []
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
             continue
         try:
             with open("/proc/%s/stat" % entry) as f:
                 fields = f.read().rsplit(")", 1)
-            comm = fields[0].split("(", 1)[1]
-            if comm == "Xvfb" and int(fields[1].split()[1]) == run_pid:
-                return int(entry)
+            parent_of[int(entry)] = int(fields[1].split()[1])
+            if fields[0].split("(", 1)[1] == "Xvfb":
+                xvfb.append(int(entry))
         except (OSError, IndexError, ValueError):
             continue
+    for pid in xvfb:
+        up = parent_of.get(pid)
+        while up and up != run_pid:
+            up = parent_of.get(up)
+        if up == run_pid:
+            return pid
     raise AssertionError("no X screen of the run")
 
 

@@ -159,10 +159,9 @@ class StopsAtEveryLineOfItsStart(unittest.TestCase):
                 run.stop()
 
     def test_a_program_the_ctrl_c_killed_as_it_started(self):
-        """A Ctrl-C that comes while a program is being started can kill it with SIGINT before it has a
-        session of its own (bash gives a background child the default SIGINT back for a moment); the
-        run may take that death before its own trap: it is the stop it was asked for, said as such, and
-        the run ends with 0. Here the streaming service is a stand-in that dies so at its start."""
+        """A program of the run killed by SIGINT (an interrupt, as a Ctrl-C where it runs would give it)
+        is taken for the stop it asks for, said as such, and the run ends with 0. Here the streaming
+        service is a stand-in that dies so at its start."""
         run = self.new_run()
         stand_in = os.path.join(self.folder, "interrupted")
         with open(stand_in, "w") as f:
