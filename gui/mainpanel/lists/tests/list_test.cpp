@@ -12,7 +12,6 @@
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXTreeView.h>
 
-#include <QPlatformSurfaceEvent>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWindow>
@@ -170,37 +169,23 @@ TEST_F(ListTest, AfterAFillTheFirstSevenLiveViewsAreHandedOver) {
     }
 }
 
-// The widgets whose X windows were made as top-level windows (without a parent window), by class.
-class TopLevelsMade : public QObject {
-public:
-    QStringList classes;
-    bool eventFilter(QObject* o, QEvent* e) override {
-        auto* window = qobject_cast<QWindow*>(o);
-        if (window && !window->parent() && e->type() == QEvent::PlatformSurface &&
-            static_cast<QPlatformSurfaceEvent*>(e)->surfaceEventType() ==
-                QPlatformSurfaceEvent::SurfaceCreated)
-            for (QWidget* w : QApplication::allWidgets())
-                if (w->windowHandle() == window)
-                    classes << w->metaObject()->className();
-        return false;
-    }
-};
-
 // A live input's row is made inside the list, where it stays, at the fill and when an input is added:
 // its preview's X windows (the preview, its holder, the row) are made once as children of the list's.
 // A row made as a top-level window of its own, then taken into the list, cost the X server's round
 // trips on the GUI thread for each window and each move, before the panel's first frame. The previews
 // stand in their rows' boxes and are drawn there.
 TEST_F(ListTest, LiveRowsAreMadeInsideTheListWithTheirPreviewsInPlace) {
-    TopLevelsMade made;
-    qApp->installEventFilter(&made);
-    make({live(2000, 0), live(2001, 1), still(1002)});
-    controller.items.push_back(live(2003, 3));
-    controller.added = {controller.items.back()};
-    emit controller.signalsAddInput();
-    QApplication::processEvents();
-    qApp->removeEventFilter(&made);
-    EXPECT_FALSE(made.classes.contains("InputItemWidget")) << made.classes.join(", ").toStdString();
+    QStringList made;
+    {
+        mainpaneltest::XWindowNotices notices;
+        make({live(2000, 0), live(2001, 1), still(1002)});
+        controller.items.push_back(live(2003, 3));
+        controller.added = {controller.items.back()};
+        emit controller.signalsAddInput();
+        QApplication::processEvents();
+        made = notices.topLevelsMade;
+    }
+    EXPECT_FALSE(made.contains("InputItemWidget")) << made.join(", ").toStdString();
     const QImage shot = vxtest::screenOf(window.get());
     vxtest::keepPicture(shot, "input_list_live_rows");
     int previews = 0;
