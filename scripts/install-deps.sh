@@ -64,11 +64,12 @@ export DEBIAN_FRONTEND=noninteractive
 # A fresh machine's package system may be busy with its own start (an upgrade holding the lock) and a
 # mirror may be part-way through an update (a download refused, a list whose files do not match yet):
 # each download is tried again, the lock is waited for, and an update and install that failed is made
-# again after a pause, three times in all, before the install fails. A machine made from an image whose
-# package lists are older than its mirror's last release takes the release's new names (a suite that
-# became "oldstable"), as a person would answer apt's question, where apt alone refuses the update.
+# again after a pause (half a minute, then one, then one and a half), four times in all, before the
+# install fails. A machine made from an image whose package lists are older than its mirror's last
+# release takes the release's new names (a suite that became "oldstable"), as a person would answer
+# apt's question, where apt alone refuses the update.
 apt_options=(-o Acquire::Retries=5 -o DPkg::Lock::Timeout=600)
-tries=3
+tries=4
 for try in $(seq 1 "$tries"); do
   if $SUDO apt-get "${apt_options[@]}" update -qq --allow-releaseinfo-change &&
      $SUDO apt-get "${apt_options[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; then
@@ -78,8 +79,8 @@ for try in $(seq 1 "$tries"); do
     echo "install-deps: apt failed $tries times; nothing more is tried" >&2
     exit 1
   fi
-  echo "install-deps: apt failed (try $try of $tries); trying again in $((20 * try)) s" >&2
-  sleep $((20 * try))
+  echo "install-deps: apt failed (try $try of $tries); trying again in $((30 * try)) s" >&2
+  sleep $((30 * try))
   # An install cut off while it unpacked leaves packages half set up; the next try finishes them first.
   $SUDO dpkg --configure -a || true
 done

@@ -1,7 +1,7 @@
 """scripts/install-deps.sh on a machine whose package system fails at first, as a fresh machine's does
 while its mirror is mid-update or its own upgrade holds the lock: the package tools are doubles on PATH
 that record their calls. A failed update or install is made again (after a pause, dpkg's half-set-up
-packages finished first) and the script ends with 0; one that keeps failing ends with 1 after three tries;
+packages finished first) and the script ends with 0; one that keeps failing ends with 1 after four tries;
 a machine with every package asks apt nothing."""
 
 import os
@@ -80,10 +80,8 @@ class InstallDeps(unittest.TestCase):
         cases = [
             # (what fails, how often, the calls made, status)
             ("update", 1, ["update", "sleep", "dpkg", "update", "install"], 0),
-            ("install", 2, ["update", "install", "sleep", "dpkg", "update", "install", "sleep", "dpkg",
-                            "update", "install"], 0),
-            ("install", 3, ["update", "install", "sleep", "dpkg", "update", "install", "sleep", "dpkg",
-                            "update", "install"], 1),
+            ("install", 3, ["update", "install"] + ["sleep", "dpkg", "update", "install"] * 3, 0),
+            ("install", 4, ["update", "install"] + ["sleep", "dpkg", "update", "install"] * 3, 1),
         ]
         for failing, fails, calls, status in cases:
             with self.subTest(failing=failing, fails=fails):
@@ -98,7 +96,7 @@ class InstallDeps(unittest.TestCase):
                         self.assertIn("DPkg::Lock::Timeout=600", c)
                         self.assertIn("Acquire::Retries=5", c)
                 if status:
-                    self.assertIn("apt failed 3 times", done.stderr)
+                    self.assertIn("apt failed 4 times", done.stderr)
 
     def test_nothing_missing_asks_apt_nothing(self):
         done, made = self.run_script("")
