@@ -254,8 +254,9 @@ TEST_F(SceneTest, LiveRowsWindowsAreMadeWhereTheyStay) {
         }
         const QPoint far =
             view->mapTo(window.get(), QPoint(SceneDef::kThumbWidth - 2, SceneDef::kThumbHeight - 2));
-        if (window->rect().contains(far))
+        if (window->rect().contains(far)) {
             EXPECT_EQ(shot.pixelColor(far), QColor(0, 0, 0)) << row->getSceneID();
+        }
     }
 }
 
