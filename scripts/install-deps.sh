@@ -44,6 +44,8 @@ PACKAGES=(
   python3-markdown-it
   # the damaged-start test learns which stored files a start reads from a traced start
   strace
+  # the run script's stop is checked with gdb holding its bash where bash drops a signal
+  gdb
 )
 
 missing=()

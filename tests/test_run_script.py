@@ -106,9 +106,11 @@ class StopsAtEveryLineOfItsStart(unittest.TestCase):
         self.runs.append(run)
         return run
 
-    def interrupted(self, run, what):
-        """Ctrl-C on the run's terminal: it says so, ends with 0, and nothing of it is left."""
-        run.interrupt()
+    def interrupted(self, run, what, typed=False):
+        """Ctrl-C on the run's terminal (typed here unless typed already): it says so, ends with 0, and
+        nothing of it is left."""
+        if not typed:
+            run.interrupt()
         try:
             status = run.wait_end(STOP_GUARD)
         except subprocess.TimeoutExpired:
@@ -157,6 +159,60 @@ class StopsAtEveryLineOfItsStart(unittest.TestCase):
                 self.interrupted(run, "Ctrl-C while %r runs" % step)
                 self.assertFalse(os.path.exists("/proc/%d" % step_pid), "%r left running" % step)
                 run.stop()
+
+    def test_ctrl_c_while_the_run_carries_out_a_continue(self):
+        """A Ctrl-C that reaches the run's bash as it carries out a `continue` (the start's loop over the
+        programs RUN_ONLY leaves out; the run's loop over its programs has one too): bash drops a signal
+        that comes there, for good, and a run that took its Ctrl-C itself went on as if none had come.
+        gdb holds the run's bash at its first `continue` after the build while the Ctrl-C is typed."""
+        if not shutil.which("gdb"):
+            self.skipTest("requires gdb")
+        run = self.new_run()
+        held, release = os.path.join(run.folder, "build-held"), os.path.join(run.folder, "build-release")
+        with open(os.path.join(run.folder, "stubs", "cmake"), "w") as f:
+            # The build step: the bash that runs it (its parent) noted, held until released.
+            f.write('#!/bin/sh\necho "cmake $*" >>%s\ncase "$1" in --build)\n'
+                    '  echo $PPID >%s.new && mv %s.new %s\n'
+                    '  while [ ! -e %s ]; do sleep 0.05; done\n  echo "ninja: no work to do." ;;\nesac\n'
+                    % (run.stub_log, held, held, held, release))
+        run.launch(terminal=True, RUN_ONLY="UnitControlService")
+
+        def read(path):
+            try:
+                with open(path) as f:
+                    return f.read().strip()
+            except OSError:
+                return None
+
+        bash = int(runsh.wait_until(lambda: read(held), "the run's build step", guard=120,
+                                    seen=run.last_steps))
+        attached, hit, go = (os.path.join(run.folder, n) for n in ("gdb-attached", "at-continue", "go"))
+        gdb = subprocess.Popen(
+            ["gdb", "-q", "-batch", "-p", str(bash)] +
+            sum((["-ex", c] for c in (
+                "handle SIGINT nostop noprint pass", "handle SIGTERM nostop noprint pass",
+                "handle SIGHUP nostop noprint pass", "break continue_builtin",
+                "shell touch " + attached, "continue", "shell touch " + hit,
+                "shell while [ ! -e %s ]; do sleep 0.05; done" % go, "delete", "detach")), []),
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            runsh.wait_until(lambda: os.path.exists(attached), "gdb on the run's bash", guard=60)
+            open(release, "w").close()
+            runsh.wait_until(lambda: os.path.exists(hit), "the run at a continue", guard=60,
+                             seen=run.last_steps)
+            run.interrupt()
+            # The Ctrl-C's signal pending in the held bash (or on its way to it) as it goes on.
+            time.sleep(0.5)
+            open(go, "w").close()
+            gdb.wait(GUARD)
+        finally:
+            if gdb.poll() is None:
+                gdb.kill()
+                gdb.wait()
+        self.interrupted(run, "Ctrl-C while the run carries out a continue", typed=True)
+        self.assertFalse(any("press Ctrl-C to stop" in line for line in run.lines),
+                         "the run went on after the Ctrl-C")
+        run.stop()
 
     def test_a_program_the_ctrl_c_killed_as_it_started(self):
         """A program of the run killed by SIGINT (an interrupt, as a Ctrl-C where it runs would give it)
