@@ -225,6 +225,13 @@ if [ -z "${ORVANTA_RUN_SIDE:-}" ]; then
   done
   status=0
   wait "$run" 2>/dev/null || status=$?
+  # The run's programs hold the lock with it. A run that ended by its own stop has seen them end; one
+  # whose bash was killed (a power cut's) may leave them ending still, killed with it: this side ends
+  # once they have (within a bound), so that a run started next finds the checkout free.
+  exec 9>&- 8>"$top/var/run.lock"
+  free=$((SECONDS + 30))
+  until flock -n 8 || [ $SECONDS -ge $free ]; do sleep 0.1; done
+  exec 8>&-
   rm -f "$top/var/run.pid"
   # A stop asked before the run had set its own handler ends it by the signal: the stop it was.
   [ "$stop_asked" -eq 0 ] || [ "$status" -ne 143 ] || status=0
