@@ -180,8 +180,9 @@ fi
 # foreground and does not die of it (a command substitution's subshell in its first moment) is dropped,
 # the run going on; one that comes while it expands a command substitution runs the trap inside that
 # unfinished parse ("interrupt trap: line 2: unexpected EOF while looking for matching `)'"), and the
-# script ends with status 2. Waiting on the run is all this side does once the run has started, and
-# a signal that comes while bash waits is acted on at once.
+# script ends with status 2; any signal that comes while it carries out a `continue` is dropped. Waiting
+# on the run is all this side does once the run has started, and a signal that comes while bash waits
+# is acted on at once.
 if [ -z "${ORVANTA_RUN_SIDE:-}" ]; then
   # One run per checkout: the lock is held for as long as the run goes (the run inherits it).
   mkdir -p "$top/var"
@@ -216,8 +217,8 @@ if [ -z "${ORVANTA_RUN_SIDE:-}" ]; then
       wait "$run" 2>/dev/null || true
       continue
     fi
-    # Bash can drop a signal that comes while it runs a function of its own (the run's loop calls them
-    # between its waits), and then waits on: the stop is asked again every second until the run ends.
+    # Bash drops a signal that comes while it carries out a `continue` (the run's loops have them), and
+    # then waits on: the stop is asked again every second until the run ends.
     kill -TERM "$run" 2>/dev/null || true
     sleep 1 &
     wait -n "$run" "$!" 2>/dev/null || true
