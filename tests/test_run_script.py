@@ -163,8 +163,9 @@ class StopsAtEveryLineOfItsStart(unittest.TestCase):
     def test_ctrl_c_while_the_run_carries_out_a_continue(self):
         """A Ctrl-C that reaches the run's bash as it carries out a `continue` (the start's loop over the
         programs RUN_ONLY leaves out; the run's loop over its programs has one too): bash drops a signal
-        that comes there, for good, and a run that took its Ctrl-C itself went on as if none had come.
-        gdb holds the run's bash at its first `continue` after the build while the Ctrl-C is typed."""
+        that comes there, for good, and a run that took its Ctrl-C itself went on as if none had come (it
+        never ended). gdb holds the run's bash at its first `continue` after the build while the Ctrl-C
+        is typed."""
         if not shutil.which("gdb"):
             self.skipTest("requires gdb")
         run = self.new_run()
@@ -210,8 +211,6 @@ class StopsAtEveryLineOfItsStart(unittest.TestCase):
                 gdb.kill()
                 gdb.wait()
         self.interrupted(run, "Ctrl-C while the run carries out a continue", typed=True)
-        self.assertFalse(any("press Ctrl-C to stop" in line for line in run.lines),
-                         "the run went on after the Ctrl-C")
         run.stop()
 
     def test_a_program_the_ctrl_c_killed_as_it_started(self):

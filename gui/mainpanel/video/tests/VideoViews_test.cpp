@@ -360,6 +360,11 @@ TEST_F(ViewsTest, ShutDownOfTheRealRendererUnderLoadNeverWaitsAndNothingArrivesA
         counting->addNextVideoView(n);
         shown.show();
         QCoreApplication::processEvents();
+        // Until a cycle has seen a frame, a cycle waits for its first one before the stop: on a loaded
+        // machine (a sanitizer's build beside others) the renderer's start can outlast the window's
+        // show in every cycle. The cycles after it stop the renderer as it starts, at any moment.
+        if (cyclesWithFrames == 0)
+            waitFor([&] { return counting->notices.load() > 0; });
         QElapsedTimer guard;
         guard.start();
         binding->unInitialize(); // joins the render thread, which never waited for the GUI
