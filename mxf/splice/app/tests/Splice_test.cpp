@@ -207,6 +207,64 @@ TEST_F(SpliceFiles, CutRecordingKeepsEveryWholeFrame) {
     EXPECT_TRUE(sameBytes(again, file));
 }
 
+// The content storage set of a file's header metadata: its items as (tag, offset of the value, value
+// length), walked tag by tag; empty when the file has none.
+struct LocalItem {
+    std::size_t tag;
+    std::size_t value;
+    std::size_t length;
+};
+std::vector<LocalItem> contentStorageItems(std::string const& bytes) {
+    std::string const key("\x06\x0E\x2B\x34\x02\x53\x01\x01\x0D\x01\x01\x01\x01\x01\x18\x00", 16);
+    std::size_t const set = bytes.find(key);
+    std::vector<LocalItem> items;
+    if (set == std::string::npos || set + 17 > bytes.size())
+        return items;
+    auto const byte = [&bytes](std::size_t at) { return std::size_t(static_cast<unsigned char>(bytes[at])); };
+    std::size_t at = set + 17;
+    std::size_t length = byte(set + 16);
+    if (length >= 0x80) {
+        std::size_t const n = length & 0x7F;
+        length = 0;
+        for (std::size_t i = 0; i < n && at < bytes.size(); ++i)
+            length = length << 8 | byte(at++);
+    }
+    std::size_t const end = std::min(bytes.size(), at + length);
+    while (at + 4 <= end) {
+        LocalItem const item{byte(at) << 8 | byte(at + 1), at + 4, byte(at + 2) << 8 | byte(at + 3)};
+        if (item.value + item.length > end)
+            break;
+        items.push_back(item);
+        at = item.value + item.length;
+    }
+    return items;
+}
+
+// The file with the item size of the content storage's essence container data batch (tag 1902: item
+// count, item size, the strong references) set to 0.
+std::string withEssenceContainerDataItemSizeZero(std::string bytes) {
+    std::vector<LocalItem> const items = contentStorageItems(bytes);
+    auto const batch =
+        std::find_if(items.begin(), items.end(), [](LocalItem const& i) { return i.tag == 0x1902; });
+    EXPECT_NE(batch, items.end()) << "no essence container data batch";
+    if (batch != items.end() && batch->length >= 8)
+        bytes.replace(batch->value + 4, 4, std::string(4, '\0'));
+    return bytes;
+}
+
+// The content storage's instance identifier (tag 3C0A) and those of the packages it holds (tag 1901).
+std::vector<std::string> contentStorageIdentifiers(std::string const& bytes) {
+    std::vector<std::string> ids;
+    for (LocalItem const& i : contentStorageItems(bytes)) {
+        if (i.tag == 0x3C0A && i.length == 16)
+            ids.push_back(bytes.substr(i.value, 16));
+        if (i.tag == 0x1901)
+            for (std::size_t at = i.value + 8; at + 16 <= i.value + i.length; at += 16)
+                ids.push_back(bytes.substr(at, 16));
+    }
+    return ids;
+}
+
 TEST_F(SpliceFiles, UnsafeCutsLeaveTheFileAlone) {
     fs::path const original = recordings.complete(300);
     struct Case {
@@ -250,17 +308,26 @@ TEST_F(SpliceFiles, UnsafeCutsLeaveTheFileAlone) {
          "\nError: Exception - Write error: "},
         {"the content storage's essence container data array with item size 0",
          [&] {
-             // Tag 1902 of the content storage set: a batch of strong references (count, item size).
              fs::path const f = copyOf(original, "ecd.mxf");
+             writeAll(f, withEssenceContainerDataItemSizeZero(readAll(f)));
+             return f;
+         },
+         {},
+         "\nError: Exception - Write error: assertion failure: valid BodySID and IndexSID"},
+        {"the same when the storage's and its packages' identifiers hold the array's tag",
+         [&] {
+             // The identifiers are random: any of them may hold the bytes 19 02.
+             fs::path const f = copyOf(original, "ecd-uids.mxf");
              std::string bytes = readAll(f);
-             std::string const storage("\x06\x0E\x2B\x34\x02\x53\x01\x01\x0D\x01\x01\x01\x01\x01\x18\x00",
-                                       16);
-             std::size_t const set = bytes.find(storage);
-             EXPECT_NE(set, std::string::npos);
-             std::size_t const item = bytes.find(std::string("\x19\x02", 2), set + 20);
-             EXPECT_LT(item, set + 200);
-             bytes.replace(item + 8, 4, std::string(4, '\0'));
-             writeAll(f, bytes);
+             std::vector<std::string> const ids = contentStorageIdentifiers(bytes);
+             EXPECT_EQ(ids.size(), 3u);
+             for (std::size_t n = 0; n < ids.size(); ++n) {
+                 std::string id = ids[n];
+                 id.replace(1 + 5 * n, 2, "\x19\x02", 2);
+                 for (std::size_t at = 0; (at = bytes.find(ids[n], at)) != std::string::npos; at += 16)
+                     bytes.replace(at, 16, id);
+             }
+             writeAll(f, withEssenceContainerDataItemSizeZero(bytes));
              return f;
          },
          {},
