@@ -2,19 +2,30 @@
 """Pictures per second of the vision library's hot functions beside OpenCV's, on the same seeded
 1920 x 1080 pictures, OpenCV on one thread.
 
-    python3 bench_kvo.py --bench <build>/render/libkvo/bench/kvo_bench [--min-time 0.5] [--rounds 3]
+    python3 bench_kvo.py --bench <build>/render/libkvo/bench/kvo_bench [--min-time 0.5] [--rounds 5]
+                         [--slice 0.02]
 
-Prints one line per function: "kvo <name> ours=<pictures/s> opencv=<pictures/s> ratio=<ours/opencv>",
-then the figure lines of scripts/bench.sh. The goal, a ratio of 0.7 or more, holds for every function
-(each has a vectorised routine of its own for grey pictures). In each round every function is timed on
-both sides back to back (the side that goes first changes from one to the next), so that a busy spell of
-the machine falls on both sides of one ratio; each figure is the median of the rounds' ratios with their
-quartiles. Both sides count the time of the thread that does the work, as the benchmark library does for
-ours (kvo_bench's rate is per second of its thread's processor time): time the machine spends on other
-programs is left out of both sides alike.
+Prints one line per function and round: "round <n>: kvo <name> ours=<pictures/s> opencv=<pictures/s>
+ratio=<ours/opencv>", then the figure lines of scripts/bench.sh. The goal, a ratio of 0.7 or more,
+holds for every function (each has a vectorised routine of its own for grey pictures); each figure is
+the median of the rounds' ratios with their quartiles.
+
+In a round each function is timed on both sides in turns (benchfigure.turns), one slice of about
+--slice seconds of each side per turn, until each side has about --min-time seconds (the side that
+goes first changes from turn to turn, function to function and round to round). Our side runs in one
+kvo_bench --serve process, which times each slice of calls itself; it and this process are held on
+the machine's quietest processor (benchfigure.hold_on_quiet_processors), where they take turns. Both
+sides count the processor time of the thread that does the work (OpenCV runs on the calling thread,
+setNumThreads(1)), so time the machine spends on other programs is left out of both sides alike.
+
+Why slices on one processor: the functions that do little work per byte (Threshold moves 4 MB a call
+in 0.05 ms) run at the speed of the shared cache and of memory, and what the machine's other programs
+leave of those changes over tenths of a second to seconds and from one processor to another, halving
+such a function's speed. Timed as one window per side, a round's two sides fell into different spells
+often enough that the ratios of one build ran from 0.6 to 1.9; in slices on two processors a round
+still gave 1.8.
 """
 import argparse
-import json
 import os
 import subprocess
 import sys
@@ -33,16 +44,81 @@ VECTORISED = ("Gaussian7x7", "Laplacian", "SobelMagnitude", "UyvyToRgba", "Contr
               "HalfResize", "Median3")
 
 
-def opencv_rate(fn, min_time):
-    """Calls per second of the calling thread's processor time (OpenCV runs on this thread alone)."""
-    fn()
-    count, start = 0, time.thread_time()
-    while True:
+def opencv_slice(fn, calls):
+    """Seconds of the calling thread's processor time for that many calls."""
+    start = time.thread_time()
+    for _ in range(calls):
         fn()
-        count += 1
-        elapsed = time.thread_time() - start
-        if elapsed >= min_time and count >= 5:
-            return count / elapsed
+    return time.thread_time() - start
+
+
+class Ours:
+    """Our side: one kvo_bench --serve process timing slices of calls of one function."""
+
+    def __init__(self, bench, grey_path, uyvy_path):
+        self.proc = subprocess.Popen([bench, "--serve", "--grey=" + grey_path, "--uyvy=" + uyvy_path],
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.failure = None
+
+    def slice(self, name, calls):
+        """Seconds of kvo_bench's thread for that many calls, or -1 (with self.failure) when it failed."""
+        try:
+            self.proc.stdin.write("%s %d\n" % (name, calls))
+            self.proc.stdin.flush()
+            answer = self.proc.stdout.readline().strip()
+            return float(answer)
+        except (BrokenPipeError, ValueError):
+            self.failure = "kvo_bench --serve gave no time for %d calls of %s" % (calls, name)
+            return -1.0
+
+    def close(self):
+        """The process's exit status, once it has read the end of its input."""
+        try:
+            self.proc.stdin.close()
+        except BrokenPipeError:
+            pass
+        return self.proc.wait()
+
+
+def calls_for(timed, seconds):
+    """The number of calls that takes about `seconds` on one side (its first calls also warm it), or
+    None when the side failed."""
+    calls = 1
+    while True:
+        took = timed(calls)
+        if took < 0:
+            return None
+        if took >= seconds / 4 or calls >= 1 << 20:
+            return max(1, round(calls * seconds / max(took, 1e-9)))
+        calls *= 4
+
+
+def time_rounds(ours, opencv, shown, args):
+    """Adds each round's rates of every function to `shown`; False when our side failed."""
+    # each side's slices add up to --min-time in a round, in an even number of turns
+    count = 2 * max(1, round(args.min_time / args.slice / 2))
+    counts = {}  # calls of one slice, ours and OpenCV's, for each function
+    for r in range(max(1, args.rounds)):
+        for i, (name, fn) in enumerate(opencv.items()):
+            if name not in counts:
+                counts[name] = (calls_for(lambda n: ours.slice(name, n), args.slice),
+                                calls_for(lambda n: opencv_slice(fn, n), args.slice))
+                if None in counts[name]:
+                    return False
+            mine, theirs = counts[name]
+            sides = [lambda: ours.slice(name, mine), lambda: opencv_slice(fn, theirs)]
+            # the side that goes first changes from function to function and from round to round
+            flip = (r + i) % 2 == 1
+            seconds = benchfigure.turns(sides[::-1] if flip else sides, count)
+            if seconds is None:
+                return False
+            if flip:
+                seconds.reverse()
+            rate_ours, rate_theirs = mine * count / seconds[0], theirs * count / seconds[1]
+            shown[name].add(rate_ours, rate_theirs)
+            print("round %d: kvo %s ours=%.1f opencv=%.1f ratio=%.2f"
+                  % (r + 1, name, rate_ours, rate_theirs, rate_ours / rate_theirs), flush=True)
+    return True
 
 
 def main():
@@ -50,9 +126,11 @@ def main():
     parser.add_argument("--bench", required=True, help="the kvo_bench program")
     parser.add_argument("--min-time", type=float, default=0.5)
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--slice", type=float, default=0.02, help="seconds of one side's slice")
     args = parser.parse_args()
 
     cv2.setNumThreads(1)
+    print(benchfigure.hold_on_quiet_processors(1), flush=True)
     rng = np.random.default_rng(2024)
     # a natural-looking grey picture: smoothed noise with edges, and a UYVY picture
     grey = np.clip(cv2.GaussianBlur(rng.integers(0, 256, (H, W), dtype=np.uint8), (0, 0), 2).astype(np.int32) * 3 - 256,
@@ -86,38 +164,12 @@ def main():
         uyvy_path = os.path.join(folder, "uyvy.raw")
         grey.tofile(grey_path)
         uyvy.tofile(uyvy_path)
-        def run_ours(name):
-            """Our rate of one function, or None when the benchmark failed."""
-            proc = subprocess.run([args.bench, "--grey=" + grey_path, "--uyvy=" + uyvy_path,
-                                   "--benchmark_filter=^%s$" % name, "--benchmark_format=json",
-                                   "--benchmark_min_time=%g" % args.min_time],
-                                  capture_output=True, text=True)
-            if proc.returncode != 0:
-                sys.stderr.write(proc.stderr)
-                return None
-            rates = [b["pictures"] for b in json.loads(proc.stdout)["benchmarks"] if b["name"] == name]
-            if len(rates) != 1:
-                sys.stderr.write("kvo_bench gave no single result for %s:\n%s" % (name, proc.stdout))
-                return None
-            return rates[0]
-
-        for r in range(max(1, args.rounds)):
-            ours = {}
-            theirs = {}
-            for i, (name, fn) in enumerate(opencv.items()):
-                # the side that goes first changes from function to function and from round to round
-                if (r + i) % 2 == 0:
-                    ours[name] = run_ours(name)
-                    theirs[name] = opencv_rate(fn, args.min_time)
-                else:
-                    theirs[name] = opencv_rate(fn, args.min_time)
-                    ours[name] = run_ours(name)
-                if ours[name] is None:
-                    return 1
-            for name in opencv:
-                shown[name].add(ours[name], theirs[name])
-                print("round %d: kvo %s ours=%.1f opencv=%.1f ratio=%.2f"
-                      % (r + 1, name, ours[name], theirs[name], ours[name] / theirs[name]))
+        ours = Ours(args.bench, grey_path, uyvy_path)
+        timed = time_rounds(ours, opencv, shown, args)
+        status = ours.close()
+        if not timed or status != 0:
+            sys.stderr.write("%s (exit status %d)\n" % (ours.failure or "kvo_bench --serve failed", status))
+            return 1
     # The lines scripts/bench.sh gathers into its table, each with the goal.
     for name in opencv:
         what = "vision library %s, pictures/s (peer: OpenCV, one thread)" % name

@@ -1,6 +1,12 @@
 // Times the image toolkit's hot functions on one 1920 x 1080 grey picture and one UYVY picture of
 // that size. --grey=PATH and --uyvy=PATH read them (raw, tightly packed) so that bench_kvo.py can
 // time OpenCV on the very same pixels; without them the pictures are generated here.
+//
+// --serve times slices for bench_kvo.py instead of running the benchmarks: each line "NAME CALLS" on
+// standard input makes CALLS calls of that function and answers one line with the seconds of this
+// thread's processor time they took (the benchmark library's timer), or "error" for a name it does
+// not know or a count below 1. Each function's destinations are made, and written once, on its first
+// slice, as the benchmark library's loop does before it times.
 #include <kvo/kvoImage.h>
 
 #include <benchmark/benchmark.h>
@@ -8,7 +14,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <functional>
+#include <iostream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,83 +69,127 @@ const kvoImage_t* uyvy() {
     return image.get();
 }
 
-void report(benchmark::State& state) {
+// One function's calls on its own destinations: made once, then called for every iteration.
+using Call = std::function<void()>;
+struct Work {
+    const char* name;
+    Call (*make)();
+};
+
+std::shared_ptr<kvoImage_t> image(int w, int h, int type) {
+    return std::shared_ptr<kvoImage_t>(createKvoImage(w, h, type), Deleter());
+}
+
+const Work kWork[] = {
+    {"Gaussian7x7",
+     [] {
+         auto dst = image(kWidth, kHeight, 0), tmp = image(kWidth, kHeight, 0);
+         return Call([=] { applyKvoFilterGaussianSSE7X7(dst.get(), grey(), tmp.get()); });
+     }},
+    {"Laplacian",
+     [] {
+         auto dst = image(kWidth, kHeight, KVO_PIXEL_TYPE_S16G);
+         return Call([=] { applyKvoFilterLaplacianSSE3X3(dst.get(), grey()); });
+     }},
+    {"SobelMagnitude",
+     [] {
+         auto dst = image(kWidth, kHeight, KVO_PIXEL_TYPE_S16G);
+         return Call([=] { applyKvoFilterSobelSSE3X3(dst.get(), grey()); });
+     }},
+    {"UyvyToRgba",
+     [] {
+         auto dst = image(kWidth, kHeight, KVO_PIXEL_TYPE_U8RGBA);
+         return Call([=] { convertKvoImage(dst.get(), uyvy()); });
+     }},
+    {"ContrastStretch",
+     [] {
+         auto dst = image(kWidth, kHeight, 0);
+         return Call([=] { adjustKvoImage(dst.get(), grey()); });
+     }},
+    {"Threshold",
+     [] {
+         auto dst = image(kWidth, kHeight, 0);
+         return Call([=] { binalizeKvoImage(dst.get(), grey(), 128); });
+     }},
+    {"HalfResize",
+     [] {
+         auto dst = image(kWidth / 2, kHeight / 2, 0);
+         return Call([=] { resizeKvoImageHalf(dst.get(), grey()); });
+     }},
+    {"Median3",
+     [] {
+         auto dst = image(kWidth, kHeight, 0);
+         return Call([=] { applyKvoFilterMedianNXN(dst.get(), grey(), 1); });
+     }},
+};
+
+void run(benchmark::State& state, const Work* work) {
+    Call call = work->make();
+    for (auto _ : state)
+        call();
     state.counters["pictures"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void Gaussian7x7(benchmark::State& state) {
-    Image dst(createKvoImage(kWidth, kHeight, 0)), tmp(createKvoImage(kWidth, kHeight, 0));
-    for (auto _ : state)
-        applyKvoFilterGaussianSSE7X7(dst.get(), grey(), tmp.get());
-    report(state);
-}
-void Laplacian(benchmark::State& state) {
-    Image dst(createKvoImage(kWidth, kHeight, KVO_PIXEL_TYPE_S16G));
-    for (auto _ : state)
-        applyKvoFilterLaplacianSSE3X3(dst.get(), grey());
-    report(state);
-}
-void SobelMagnitude(benchmark::State& state) {
-    Image dst(createKvoImage(kWidth, kHeight, KVO_PIXEL_TYPE_S16G));
-    for (auto _ : state)
-        applyKvoFilterSobelSSE3X3(dst.get(), grey());
-    report(state);
-}
-void UyvyToRgba(benchmark::State& state) {
-    Image dst(createKvoImage(kWidth, kHeight, KVO_PIXEL_TYPE_U8RGBA));
-    for (auto _ : state)
-        convertKvoImage(dst.get(), uyvy());
-    report(state);
-}
-void ContrastStretch(benchmark::State& state) {
-    Image dst(createKvoImage(kWidth, kHeight, 0));
-    for (auto _ : state)
-        adjustKvoImage(dst.get(), grey());
-    report(state);
-}
-void Threshold(benchmark::State& state) {
-    Image dst(createKvoImage(kWidth, kHeight, 0));
-    for (auto _ : state)
-        binalizeKvoImage(dst.get(), grey(), 128);
-    report(state);
-}
-void HalfResize(benchmark::State& state) {
-    Image dst(createKvoImage(kWidth / 2, kHeight / 2, 0));
-    for (auto _ : state)
-        resizeKvoImageHalf(dst.get(), grey());
-    report(state);
-}
-void Median3(benchmark::State& state) {
-    Image dst(createKvoImage(kWidth, kHeight, 0));
-    for (auto _ : state)
-        applyKvoFilterMedianNXN(dst.get(), grey(), 1);
-    report(state);
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-BENCHMARK(Gaussian7x7)->Unit(benchmark::kMillisecond);
-BENCHMARK(Laplacian)->Unit(benchmark::kMillisecond);
-BENCHMARK(SobelMagnitude)->Unit(benchmark::kMillisecond);
-BENCHMARK(UyvyToRgba)->Unit(benchmark::kMillisecond);
-BENCHMARK(ContrastStretch)->Unit(benchmark::kMillisecond);
-BENCHMARK(Threshold)->Unit(benchmark::kMillisecond);
-BENCHMARK(HalfResize)->Unit(benchmark::kMillisecond);
-BENCHMARK(Median3)->Unit(benchmark::kMillisecond);
+int serve() {
+    std::map<std::string, Call> made;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::istringstream in(line);
+        std::string name;
+        long calls = 0;
+        in >> name >> calls;
+        Call* call = nullptr;
+        if (auto it = made.find(name); it != made.end())
+            call = &it->second;
+        else
+            for (const Work& work : kWork)
+                if (name == work.name) {
+                    call = &made.emplace(name, work.make()).first->second;
+                    (*call)(); // the destinations' first writing, outside every slice
+                }
+        if (!call || calls < 1) {
+            std::cout << "error" << std::endl;
+            continue;
+        }
+        double start = threadSeconds();
+        for (long i = 0; i < calls; ++i)
+            (*call)();
+        double seconds = threadSeconds() - start;
+        char answer[32];
+        std::snprintf(answer, sizeof answer, "%.9f", seconds);
+        std::cout << answer << std::endl;
+    }
+    return 0;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    bool slices = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a.rfind("--grey=", 0) == 0)
             greyPath = a.substr(7);
         else if (a.rfind("--uyvy=", 0) == 0)
             uyvyPath = a.substr(7);
+        else if (a == "--serve")
+            slices = true;
         else {
             std::fprintf(stderr, "kvo_bench: unknown argument %s\n", a.c_str());
             return 2;
         }
     }
+    if (slices)
+        return serve();
+    for (const Work& work : kWork)
+        benchmark::RegisterBenchmark(work.name, run, &work)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
