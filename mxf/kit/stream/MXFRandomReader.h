@@ -117,7 +117,8 @@ public:
     // beginRange is inline, in the request's lines before the read. endRange is a call of its own,
     // defined here so that the file that makes the read has its copy beside the request: made
     // inline in the request (16 instructions fewer an edit unit), or defined in this class's file,
-    // the lines after the read cost the random read benchmark 0.005 to 0.013 of its figure.
+    // the lines after the read cost the random read benchmark 0.005 to 0.013 of its figure. Hot, it
+    // lies with the request's other hot code (the link keeps hot code together).
     [[gnu::always_inline]] int beginRange(uint64_t o, uint64_t stop, RangeRead& read) {
         if (!rangeSource_ || stop <= o || stop > uint64_t(INT64_MAX))
             return -1;
@@ -131,8 +132,8 @@ public:
         read.data = range_->memory();
         return fd;
     }
-    [[gnu::noinline]] char const* endRange(RangeRead const& read, uint64_t o, ssize_t got,
-                                           std::size_t& size) {
+    [[gnu::noinline, gnu::hot]] char const* endRange(RangeRead const& read, uint64_t o, ssize_t got,
+                                                     std::size_t& size) {
         return range_->readAheadOn(o, read.want, got, size);
     }
     // The next readEditUnits, of that range, takes those bytes (or the read's failure) from there,
