@@ -169,6 +169,7 @@ void WTQXRandomReaderImpl::setMetadataFactory(boost::shared_ptr<MXFMetadataFacto
 }
 void WTQXRandomReaderImpl::setEssenceKeyClassifier(boost::shared_ptr<EssenceKeyClassifier> c) {
     classifier_ = std::move(c);
+    passCurrent_ = false;
 }
 void WTQXRandomReaderImpl::setStructureHandler(boost::shared_ptr<MXFStructureHandler> h) {
     structure_ = std::move(h);
@@ -181,18 +182,23 @@ void WTQXRandomReaderImpl::setIndexHandler(boost::shared_ptr<MXFIndexHandler> h)
 }
 void WTQXRandomReaderImpl::setGCStructureHandler(boost::shared_ptr<MXFGCStructureHandler> h) {
     gcStructure_ = std::move(h);
+    passCurrent_ = false;
 }
 void WTQXRandomReaderImpl::setSDTICPSystemHandler(boost::shared_ptr<MXFSDTICPSystemHandler> h) {
     sdtiCP_ = std::move(h);
+    passCurrent_ = false;
 }
 void WTQXRandomReaderImpl::setZKProxySystemHandler(boost::shared_ptr<MXFZKProxySystemHandler> h) {
     proxy_ = std::move(h);
+    passCurrent_ = false;
 }
 void WTQXRandomReaderImpl::setGCEssenceHandler(boost::shared_ptr<MXFGCEssenceHandler> h) {
     essence_ = std::move(h);
+    passCurrent_ = false;
 }
 void WTQXRandomReaderImpl::setErrorHandler(boost::shared_ptr<ErrorHandler> h) {
     errorHandler_ = std::move(h);
+    passCurrent_ = false;
 }
 
 [[gnu::hot]] void WTQXRandomReaderImpl::detach() {
@@ -334,14 +340,10 @@ void WTQXRandomReaderImpl::readEditUnits(int bodySID) {
     reader_.prefetchEditUnit(start);
     ensureInitialized();
     // Without system items to parse the chain holds no state from one request to the next, and the
-    // one made for the request before serves again while the handlers are the same; it holds them
-    // for the request, as the copies below do for a new chain (a handler may replace itself, or
-    // another, from a callback).
-    bool const reusable = !sdtiCP_ && !proxy_;
-    EssencePass* pass = pass_.get();
-    if (!(reusable && pass && pass->classifier == classifier_ && pass->gcStructure == gcStructure_ &&
-          pass->essence == essence_ && pass->errors == errorHandler_))
-        pass = nullptr;
+    // one made for the request before serves again until a handler of it is set (passCurrent_); it
+    // holds them for the request, as the copies below do for a new chain (a handler may replace
+    // itself, or another, from a callback).
+    EssencePass* const pass = passCurrent_ ? pass_.get() : nullptr;
     if (pass && plainReads_ && readPlain(*pass, bodySID, start, count))
         return;
     readEvents(pass, bodySID, start, count);
@@ -362,6 +364,8 @@ void WTQXRandomReaderImpl::readEvents(EssencePass* pass, int bodySID, std::uint6
         proxy = proxy_;
         made = makePass(sdtiCP.get(), proxy.get(), reusable, static_cast<std::int64_t>(start), validation);
         pass = made.get();
+        // A setter called from a callback of this request clears it again.
+        passCurrent_ = reusable;
     }
     if (pass->errors)
         reader_.setErrorHandler(pass->errors.get());

@@ -143,6 +143,10 @@ private:
         WTQXEssenceSplitter* plain = nullptr;
     };
     std::unique_ptr<EssencePass> pass_;
+    // pass_ was made for the handlers set now: made without system handlers (the only pass kept),
+    // and none of its handlers set since (each of their setters clears it), so that a request
+    // takes it without comparing them.
+    bool passCurrent_ = false;
     // Both made inline in the request's path (defined, and used, only where the reader is).
     [[gnu::always_inline]] inline bool readPlain(EssencePass& pass, int bodySID, std::uint64_t start,
                                                  std::int64_t count);

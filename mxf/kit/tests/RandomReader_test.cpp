@@ -17,8 +17,10 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 using namespace kittest;
@@ -993,4 +995,93 @@ TEST_F(RandomReader, AClassifierIsAskedOfTheElementsAsOnTheFullPath) {
     std::vector<std::string> const full = outcome(true);
     EXPECT_GT(full.size(), 10u);
     EXPECT_EQ(outcome(false), full);
+}
+
+// The pass a request was served with serves the next one until a handler of it is set: after each
+// setter the next request is read for the handlers set then (the one set hears of it, where the file
+// has anything for it: it has no system items), by a pass made for them, not read plain with the one
+// before; the request after it is read plain again where those handlers let it.
+TEST_F(RandomReader, AHandlerSetBetweenRequestsServesTheNext) {
+    struct AskedClassifier : EssenceKeyClassifier {
+        int asked = 0;
+        bool isEssenceElement(KLVKey const&) override { return ++asked, false; }
+        bool isPictureElement(KLVKey const&) override { return ++asked, false; }
+        bool isSoundElement(KLVKey const&) override { return ++asked, false; }
+        bool isDataElement(KLVKey const&) override { return ++asked, false; }
+        bool isCompoundElement(KLVKey const&) override { return ++asked, false; }
+    };
+    struct Proxy : MXFZKProxySystemHandler {
+        void proxySystemItem(unsigned int, std::vector<std::vector<unsigned char>> const&) override {}
+    };
+    struct Setting {
+        char const* name;
+        // Sets the handler (`set` the recorder to set, `kept` the one set before).
+        std::function<void(WTQXRandomReader&, boost::shared_ptr<EditUnitRecorder> const& set,
+                           boost::shared_ptr<EditUnitRecorder> const& kept)>
+            set;
+        // Whether the request after it went to the handlers set then.
+        std::function<bool(EditUnitRecorder const& set, EditUnitRecorder const& kept)> heard;
+        // Whether those handlers let a request be read plain.
+        bool plain;
+    };
+    auto const has = [](EditUnitRecorder const& r, std::string const& start) {
+        return std::any_of(r.events.begin(), r.events.end(),
+                           [&](std::string const& e) { return e.rfind(start, 0) == 0; });
+    };
+    auto const classifier = boost::make_shared<AskedClassifier>();
+    std::vector<Setting> const settings = {
+        {"essence handler",
+         [](WTQXRandomReader& r, auto const& set, auto const&) {
+             r.setGCEssenceHandler(boost::shared_ptr<MXFGCEssenceHandler>(set, set.get()));
+         },
+         [&](auto const& set, auto const& kept) { return has(set, "p ") && !has(kept, "p "); }, true},
+        {"structure handler",
+         [](WTQXRandomReader& r, auto const& set, auto const&) {
+             r.setGCStructureHandler(boost::shared_ptr<MXFGCStructureHandler>(set, set.get()));
+         },
+         [&](auto const& set, auto const& kept) { return has(set, "startEditUnit") && has(kept, "p "); },
+         true},
+        {"error handler",
+         [](WTQXRandomReader& r, auto const& set, auto const&) {
+             r.setErrorHandler(boost::shared_ptr<ErrorHandler>(set, set.get()));
+         },
+         [&](auto const& set, auto const& kept) { return has(set, "errors start") && has(kept, "p "); },
+         false},
+        {"SDTI-CP system handler",
+         [](WTQXRandomReader& r, auto const& set, auto const&) {
+             r.setSDTICPSystemHandler(boost::shared_ptr<MXFSDTICPSystemHandler>(set, set.get()));
+         },
+         [&](auto const&, auto const& kept) { return has(kept, "p "); }, false},
+        {"proxy system handler",
+         [](WTQXRandomReader& r, auto const&, auto const&) {
+             r.setZKProxySystemHandler(boost::make_shared<Proxy>());
+         },
+         [&](auto const&, auto const& kept) { return has(kept, "p "); }, false},
+        {"classifier",
+         [&](WTQXRandomReader& r, auto const&, auto const&) {
+             classifier->asked = 0;
+             r.setEssenceKeyClassifier(classifier);
+         },
+         [&](auto const&, auto const& kept) { return classifier->asked > 0 && has(kept, "p "); }, false},
+    };
+    std::string const path = file("handlers.mxf");
+    writeKitFile(path);
+    for (Setting const& s : settings) {
+        auto reader = createWTQXRandomReader(boost::make_shared<velmo::fam_istream>(velmo::fam_source(path)));
+        auto& impl = dynamic_cast<WTQXRandomReaderImpl&>(*reader);
+        auto const kept = boost::make_shared<EditUnitRecorder>(false);
+        auto const set = boost::make_shared<EditUnitRecorder>(false);
+        reader->setGCEssenceHandler(boost::shared_ptr<MXFGCEssenceHandler>(kept, kept.get()));
+        // The first request makes the pass, the second is read plain with it.
+        reader->readEditUnits(0, 1, 1);
+        reader->readEditUnits(0, 2, 1);
+        ASSERT_EQ(impl.plainReadCount(), 1u) << s.name;
+        s.set(*reader, set, kept);
+        kept->events.clear();
+        reader->readEditUnits(0, 3, 1);
+        EXPECT_TRUE(s.heard(*set, *kept)) << s.name;
+        EXPECT_EQ(impl.plainReadCount(), 1u) << s.name;
+        reader->readEditUnits(0, 4, 1);
+        EXPECT_EQ(impl.plainReadCount(), s.plain ? 2u : 1u) << s.name;
+    }
 }
