@@ -398,7 +398,8 @@ bool MXFGCSplitter::learnPlain(std::size_t place, unsigned char const* u, std::s
         return false;
     PlainKey& known = plainKeys_[place];
     std::memcpy(known.words, u, 16);
-    known.kind = kind;
+    known.kind = static_cast<signed char>(kind);
+    noteLength(known, u[16], h.head);
     plainKnown_ = std::max(plainKnown_, place + 1);
     step.length = h.length;
     step.head = unsigned(h.head);
@@ -407,29 +408,50 @@ bool MXFGCSplitter::learnPlain(std::size_t place, unsigned char const* u, std::s
     return true;
 }
 
-namespace {
+// How the first length byte `first` of an element at a known place, of a key and length of `head`
+// bytes, reads its length (PlainKey).
+void MXFGCSplitter::noteLength(PlainKey& known, unsigned char first, std::size_t head) {
+    bool const shortForm = first < 0x80;
+    known.lengthByte = first;
+    known.from = shortForm ? 16 : 17;
+    known.shift = static_cast<unsigned char>(shortForm ? 56 : 64 - 8 * (first - 0x80));
+    known.head = static_cast<unsigned char>(head);
+    known.form = shortForm ? static_cast<unsigned char>(BERShortForm) : first;
+}
 
 // The length of an element whose key its place had before, as readPlainHead reads it (the key's bytes,
 // and with them the kind of element, are those it had then); false where it is not one the read can
 // take. `u` is at most 25 bytes before `end`, so the longest length there is lies in the bytes.
-[[gnu::always_inline]] inline bool knownKeyLength(unsigned char const* u, unsigned char const* end,
-                                                  uint64_t& length, std::size_t& head, unsigned char& form) {
+[[gnu::always_inline]] inline bool MXFGCSplitter::knownKeyLength(PlainKey& known, unsigned char const* u,
+                                                                 unsigned char const* end, uint64_t& length,
+                                                                 std::size_t& head, unsigned char& form) {
     unsigned const first = u[16];
-    length = first;
-    head = 17;
-    form = BERShortForm;
-    if (first >= 0x80) {
-        unsigned const n = first - 0x80;
-        if (n - 1 > 7)
-            return false;
-        length = berLongLength(u + 17, n);
-        head = 17 + n;
-        form = static_cast<unsigned char>(first);
+    if (first == known.lengthByte) {
+        // The form the place's length had before: its bytes read as noted.
+        uint64_t word = 0;
+        std::memcpy(&word, u + known.from, sizeof word);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        word = __builtin_bswap64(word);
+#endif
+        length = word >> known.shift;
+        head = known.head;
+        form = known.form;
+    } else {
+        length = first;
+        head = 17;
+        form = BERShortForm;
+        if (first >= 0x80) {
+            unsigned const n = first - 0x80;
+            if (n - 1 > 7)
+                return false;
+            length = berLongLength(u + 17, n);
+            head = 17 + n;
+            form = static_cast<unsigned char>(first);
+        }
+        noteLength(known, static_cast<unsigned char>(first), head);
     }
     return length <= std::size_t(end - u) - head;
 }
-
-} // namespace
 
 [[gnu::hot]] bool MXFGCSplitter::readPlain(char const* bytes, std::size_t size,
                                            bool (*endingPack)(KLVKey const&)) {
@@ -473,7 +495,7 @@ bool MXFGCSplitter::planPlain(char const* bytes, std::size_t size, bool (*ending
         int const kind = plainKeys_[place].kind;
         uint64_t length = 0;
         std::size_t head = 0;
-        if (!knownKeyLength(u, end, length, head, form))
+        if (!knownKeyLength(plainKeys_[place], u, end, length, head, form))
             return false;
         ++place;
         // Written for every element, and kept only for those a handler hears of (the next element
@@ -507,7 +529,7 @@ bool MXFGCSplitter::planOn(std::size_t place, unsigned char const* u, unsigned c
             words[1] == plainKeys_[place].words[1]) {
             step.kind = plainKeys_[place].kind;
             std::size_t head = 0;
-            if (!knownKeyLength(u, end, step.length, head, step.form))
+            if (!knownKeyLength(plainKeys_[place], u, end, step.length, head, step.form))
                 return false;
             step.head = unsigned(head);
         } else if (!learnPlain(place, u, std::size_t(end - u), endingPack, step)) {

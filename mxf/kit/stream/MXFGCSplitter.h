@@ -136,6 +136,10 @@ private:
         int kind;
         unsigned char form;
     };
+    static void noteLength(PlainKey& known, unsigned char first, std::size_t head);
+    [[gnu::always_inline]] static inline bool knownKeyLength(PlainKey& known, unsigned char const* u,
+                                                             unsigned char const* end, uint64_t& length,
+                                                             std::size_t& head, unsigned char& form);
     [[gnu::noinline]] bool learnPlain(std::size_t place, unsigned char const* u, std::size_t rest,
                                       bool (*endingPack)(KLVKey const&), PlainStep& step);
     struct PlainElement;
@@ -178,10 +182,20 @@ private:
     // in the read, with their plain kinds. The next edit unit's elements are nearly always the same
     // keys in the same order, and the questions that sort a key are calls; they answer the same
     // each time a key is asked (essenceKind's contract), and the whole key is matched, byte 7 too.
-    // plainKnown_ of them are known, sorted with plainEnding_'s ending test.
+    // plainKnown_ of them are known, sorted with plainEnding_'s ending test. With each, the first
+    // byte of the length its element had there last and how that byte reads the length: the length
+    // is the 8-byte word from `from` (16 for the short form, 17 for a long one) shifted right by
+    // `shift`, the key and length take `head` bytes, and the reader announces `form`. The next edit
+    // unit's lengths nearly always have the same form; one that has another is read in full (and
+    // noted for the place).
     struct PlainKey {
         uint64_t words[2];
-        int kind;
+        signed char kind;
+        unsigned char lengthByte;
+        unsigned char from;
+        unsigned char shift;
+        unsigned char head;
+        unsigned char form;
     };
     PlainKey plainKeys_[MaxPlainElements];
     std::size_t plainKnown_ = 0;
@@ -200,9 +214,11 @@ private:
         unsigned char form;
         bool afterSystem;
     };
-    PlainElement plain_[MaxPlainElements];
+    // Beside the plan's keys, ahead of the elements, so that a read of a few elements touches
+    // their lines and no other.
     std::size_t plainCount_ = 0;
     unsigned char plainForm_ = 0;
+    PlainElement plain_[MaxPlainElements];
     MXFGCLocalItems localItems_;
     std::vector<unsigned char> packBytes_;
     std::vector<std::vector<unsigned char>> packItems_;

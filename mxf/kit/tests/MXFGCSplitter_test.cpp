@@ -242,6 +242,55 @@ TEST(GCSplitting, CodersAndSplitterAgree) {
     EXPECT_EQ(run.errors.reports.size(), 0u);
 }
 
+// Plain reads of one edit unit after another, each element's key where the one before had it, the
+// lengths in one form and then another (short, one to eight bytes): each read gives its own lengths
+// and values, whatever form the read before had there. The picture's and sound's lengths are read
+// where their key is known, as the trailing fill keeps them 25 bytes or more before the end.
+TEST(GCSplitting, PlainReadsOfKnownKeysWithLengthsInAnotherForm) {
+    auto const element = [](KLVKey const& k, char const* length, std::string const& value) {
+        return keyBytes(k) + bytesOf(length) + value;
+    };
+    struct Read {
+        std::string bytes;
+        std::vector<std::string> events;
+    };
+    std::vector<Read> const reads = {
+        {element(PictureKey, "83 000003", "abc") + element(SoundKey, "83 000002", "xy") + fillItem(40),
+         {"form 83", "picture 3 616263", "sound 2 7879"}},
+        {element(PictureKey, "05", "abcde") + element(SoundKey, "84 00000001", "z") + fillItem(40),
+         {"form 01", "picture 5 6162636465", "form 84", "sound 1 7A"}},
+        {element(PictureKey, "82 0004", "wxyz") + element(SoundKey, "81 02", "pq") + fillItem(40),
+         {"form 82", "picture 4 7778797A", "form 81", "sound 2 7071"}},
+        {element(PictureKey, "88 0000000000000002", "mn") + element(SoundKey, "00", "") + fillItem(40),
+         {"form 88", "picture 2 6D6E", "form 01", "sound 0"}},
+        {element(PictureKey, "83 000003", "def") + element(SoundKey, "83 000001", "s") + fillItem(40),
+         {"form 83", "picture 3 646566", "sound 1 73"}},
+        // A long form of a byte count the read before had not, then one the reader refuses.
+        {element(PictureKey, "87 00000000000001", "q") + element(SoundKey, "83 000001", "s") + fillItem(40),
+         {"form 87", "picture 1 71", "form 83", "sound 1 73"}},
+        {element(PictureKey, "80", "") + element(SoundKey, "83 000001", "s") + fillItem(40), {}},
+        {element(PictureKey, "83 000002", "gh") + element(SoundKey, "83 000001", "s") + fillItem(40),
+         {"form 83", "picture 2 6768", "sound 1 73"}},
+    };
+    // With a structure handler the read's elements are taken on the events' own lines, without one
+    // on a path of their own.
+    for (bool structure : {false, true}) {
+        GCRecorder recorder;
+        MXFGCSplitter splitter(structure ? &recorder : nullptr, nullptr, &recorder);
+        splitter.setInPlaceValues(true);
+        for (std::size_t i = 0; i < reads.size(); ++i) {
+            recorder.events.clear();
+            bool const plain = splitter.readPlain(reads[i].bytes.data(), reads[i].bytes.size(), nullptr);
+            std::vector<std::string> events;
+            for (std::string const& e : recorder.events)
+                if (e.find("Essence") == std::string::npos && e.find("EditUnit") == std::string::npos)
+                    events.push_back(e);
+            EXPECT_EQ(plain, !reads[i].events.empty()) << "read " << i << (structure ? ", structure" : "");
+            EXPECT_EQ(events, reads[i].events) << "read " << i << (structure ? ", structure" : "");
+        }
+    }
+}
+
 TEST(GCSplitting, OutOfOrderUseFails) {
     MXFGCSplitter splitter;
     EXPECT_THROW(splitter.getStructureHandler(), util::assertion_failure);
