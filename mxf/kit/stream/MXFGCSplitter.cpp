@@ -426,7 +426,7 @@ void MXFGCSplitter::noteLength(PlainKey& known, unsigned char first, std::size_t
                                                                  unsigned char const* end, uint64_t& length,
                                                                  std::size_t& head, unsigned char& form) {
     unsigned const first = u[16];
-    if (first == known.lengthByte) {
+    if (__builtin_expect(first == known.lengthByte, 1)) {
         // The form the place's length had before: its bytes read as noted.
         uint64_t word = 0;
         std::memcpy(&word, u + known.from, sizeof word);
@@ -465,9 +465,9 @@ bool MXFGCSplitter::planPlain(char const* bytes, std::size_t size, bool (*ending
     // Only the essence and structure handlers hear of a plain read: no report has anyone to go to
     // (nor does anyone keep the reader's locator), and no system item is wanted. Its items are whole
     // values, as the reader delivers them in one piece.
-    if (errorHandler_ || system_ || size == 0 || size > KLVMemoryReader::MaxWholeValue)
+    if (__builtin_expect(errorHandler_ || system_ || size == 0 || size > KLVMemoryReader::MaxWholeValue, 0))
         return false;
-    if (endingPack != plainEnding_) {
+    if (__builtin_expect(endingPack != plainEnding_, 0)) {
         plainEnding_ = endingPack;
         plainKnown_ = 0;
     }
@@ -488,14 +488,15 @@ bool MXFGCSplitter::planPlain(char const* bytes, std::size_t size, bool (*ending
     // planOn goes on.
     while (u != end) {
         uint64_t words[2];
-        if (!(place < known && u <= last &&
-              (std::memcpy(words, u, 16), words[0] == plainKeys_[place].words[0]) &&
-              words[1] == plainKeys_[place].words[1]))
+        if (__builtin_expect(!(place < known && u <= last &&
+                               (std::memcpy(words, u, 16), words[0] == plainKeys_[place].words[0]) &&
+                               words[1] == plainKeys_[place].words[1]),
+                             0))
             return planOn(place, u, end, e, form, afterSystem, endingPack);
         int const kind = plainKeys_[place].kind;
         uint64_t length = 0;
         std::size_t head = 0;
-        if (!knownKeyLength(plainKeys_[place], u, end, length, head, form))
+        if (__builtin_expect(!knownKeyLength(plainKeys_[place], u, end, length, head, form), 0))
             return false;
         ++place;
         // Written for every element, and kept only for those a handler hears of (the next element
@@ -555,18 +556,19 @@ bool MXFGCSplitter::planOn(std::size_t place, unsigned char const* u, unsigned c
 }
 
 void MXFGCSplitter::takePlain() {
-    openStream(true);
-    PlainElement const* const end = plain_ + plainCount_;
     // Without a structure handler, with an essence handler and values taken where they lie, the
     // read's essence elements in a few lines of code: after the request's read, most of the code
-    // that runs comes anew from memory, line by line. From the first element these lines do not
-    // take (an essence element after another of its edit unit, or one given memory of the
-    // handler's own or of no length), takePlainFrom takes the rest.
-    if (structure_ || !essence_ || !inPlace_) {
-        takePlainFrom(plain_);
-        closeStream();
+    // that runs comes anew from memory, line by line; the branches to whatever else a read may
+    // need are marked unlikely (here and in planPlain), so that the compiler lays that out after
+    // these lines rather than among them. From the first element these lines do not take (an
+    // essence element after another of its edit unit, or one given memory of the handler's own or
+    // of no length), takePlainFrom takes the rest.
+    if (__builtin_expect(structure_ || !essence_ || !inPlace_, 0)) {
+        takePlainRest(plain_);
         return;
     }
+    openStream(true);
+    PlainElement const* const end = plain_ + plainCount_;
     // wanted_ is false between elements (every element's end leaves it so), and these lines never
     // set it; what only an element given memory of the handler's own (or none) reads, takenOther
     // sets.
@@ -575,7 +577,7 @@ void MXFGCSplitter::takePlain() {
         // The state the system items before it leave (their lists and target nobody reads).
         if (e.afterSystem)
             state_ = InSystem;
-        if (!(state_ == Started || state_ == InSystem)) {
+        if (__builtin_expect(!(state_ == Started || state_ == InSystem), 0)) {
             takePlainFrom(at);
             closeStream();
             return;
@@ -597,7 +599,7 @@ void MXFGCSplitter::takePlain() {
         // Declined: endItem has nothing to do.
         if (!essence_->wantsEssence(key, static_cast<unsigned long>(e.length), offered))
             continue;
-        if (offered || e.length == 0 || e.length > MaxBufferedElement) {
+        if (__builtin_expect(offered || e.length == 0 || e.length > MaxBufferedElement, 0)) {
             takenOther(key, e, offered);
             continue;
         }
@@ -606,6 +608,14 @@ void MXFGCSplitter::takePlain() {
                        static_cast<unsigned long>(e.length));
     }
     form_ = plainForm_;
+    closeStream();
+}
+
+// A plain read's stream, its elements from `at` on taken as the reader's events would make them
+// (for a structure handler, or a handler that takes no values where they lie).
+void MXFGCSplitter::takePlainRest(PlainElement const* at) {
+    openStream(true);
+    takePlainFrom(at);
     closeStream();
 }
 

@@ -144,6 +144,7 @@ private:
                                       bool (*endingPack)(KLVKey const&), PlainStep& step);
     struct PlainElement;
     [[gnu::noinline]] void takePlainFrom(PlainElement const* at);
+    [[gnu::noinline]] void takePlainRest(PlainElement const* at);
     [[gnu::noinline, gnu::cold]] void takenOther(KLVKey const& key, PlainElement const& e,
                                                  unsigned char* offered);
     [[gnu::noinline]] bool planOn(std::size_t place, unsigned char const* u, unsigned char const* end,
