@@ -39,8 +39,9 @@
 // every one). Prints every round, with the bytes each side's loop device read and wrote (its stat), so
 // that a side that moves more than it is asked for shows beside its time.
 //
-// usage: exfatmount_bench [work folder [rounds]]   (default: $TMPDIR or /tmp; needs 2.4 GiB of memory;
-//        root)
+// usage: exfatmount_bench [work folder [rounds [pattern...]]]   (default: $TMPDIR or /tmp; needs 2.4 GiB
+//        of memory; root). Patterns: the figures whose name contains one of them are measured (e.g.
+//        "random 4 KiB reads", "extension"), every figure unless told.
 #include <benchfigure/Processors.h>
 #include <benchfigure/RatioRounds.h>
 #include <benchfigure/Turns.h>
@@ -604,11 +605,25 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
+    const std::vector<std::string> only(argv + std::min(argc, 3), argv + argc);
+    auto wanted = [&only](const char* what) {
+        return only.empty() || std::any_of(only.begin(), only.end(), [what](const std::string& p) {
+                   return std::strstr(what, p.c_str()) != nullptr;
+               });
+    };
+    const char* names[] = {
+        "exFAT 1 GiB write in 1 MiB writes and an fsync, MB/s (peer: exfat-fuse)",
+        "exFAT 1 GiB read after a remount, MB/s (peer: exfat-fuse)",
+        "exFAT random 4 KiB reads of a 1 GiB file, one at a time, MB/s (peer: exfat-fuse)",
+        "exFAT random 4 KiB writes into a 1 GiB file and an fsync, one at a time, MB/s (peer: exfat-fuse)",
+        "exFAT random 4 KiB writes into a new file after another's extension, MB/s (peer: exfat-fuse)",
+        "exFAT 20,000 files of 0-8 KiB, a close each, up to the unmount, files/s (peer: exfat-fuse)",
+    };
     enum { SeqWrite, SeqRead, RandRead, RandWrite, AfterExtension, SmallFiles, Patterns };
     std::vector<benchfigure::RatioRounds> figure(Patterns,
                                                  benchfigure::RatioRounds(benchfigure::Goal::atLeast(1.2)));
     bool ok = true;
-    {
+    if (wanted(names[SeqWrite]) || wanted(names[SeqRead])) {
         // The 1 GiB file: each side on an image of its own, the two in turns.
         Volume a, b;
         Volume* const vols[2] = {&a, &b};
@@ -629,7 +644,7 @@ int main(int argc, char** argv) {
     }
     // The round-trip patterns' rounds, each held on the processor that is the least busy as it begins.
     auto heldRounds = [&](const char* what, const char* unit, int pattern, auto&& measure) {
-        for (int round = 0; round < rounds && ok; ++round) {
+        for (int round = 0; wanted(names[pattern]) && round < rounds && ok; ++round) {
             const std::vector<int> quiet = benchfigure::quietProcessors(1);
             const int cpu = quiet.empty() ? -1 : quiet[0];
             Hold hold(cpu);
@@ -643,7 +658,7 @@ int main(int argc, char** argv) {
             figure[pattern].add(m[0].rate, m[1].rate);
         }
     };
-    if (ok) {
+    if (ok && (wanted(names[RandRead]) || wanted(names[RandWrite]) || wanted(names[AfterExtension]))) {
         // Random 4 KiB requests of each side's own 1 GiB file, and after a file's extension.
         Volume a, b;
         Volume* const vols[2] = {&a, &b};
@@ -669,7 +684,7 @@ int main(int argc, char** argv) {
         heldRounds("random 4 KiB writes after an extension", "MB/s", AfterExtension,
                    [&](int round, Measure* m) { return afterExtension(vols, work, 300 + round, m); });
     }
-    if (ok) {
+    if (ok && wanted(names[SmallFiles])) {
         Volume a, b;
         Volume* const vols[2] = {&a, &b};
         ok = makeVolume(medium, "small0.img", 256, a) && makeVolume(medium, "small1.img", 256, b);
@@ -681,15 +696,8 @@ int main(int argc, char** argv) {
     fs::remove_all(work, ec);
     if (!ok)
         return 1;
-    const char* names[Patterns] = {
-        "exFAT 1 GiB write in 1 MiB writes and an fsync, MB/s (peer: exfat-fuse)",
-        "exFAT 1 GiB read after a remount, MB/s (peer: exfat-fuse)",
-        "exFAT random 4 KiB reads of a 1 GiB file, one at a time, MB/s (peer: exfat-fuse)",
-        "exFAT random 4 KiB writes into a 1 GiB file and an fsync, one at a time, MB/s (peer: exfat-fuse)",
-        "exFAT random 4 KiB writes into a new file after another's extension, MB/s (peer: exfat-fuse)",
-        "exFAT 20,000 files of 0-8 KiB, a close each, up to the unmount, files/s (peer: exfat-fuse)",
-    };
     for (int k = 0; k < Patterns; ++k)
-        figure[k].print(names[k], 1);
+        if (wanted(names[k]))
+            figure[k].print(names[k], 1);
     return 0;
 }

@@ -9,6 +9,8 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <thread>
 
 using namespace exfattest;
 namespace fs = std::filesystem;
@@ -332,6 +335,59 @@ TEST_F(FuseRoot, AOneMegabyteReadOrWriteComesToTheDaemonAsOneRequest) {
     int st;
     std::string out = run({"fsck.exfat", "-n", img}, &st);
     EXPECT_EQ(st, 0) << out;
+}
+
+// The slice of the processor the scheduler gives a thread, in nanoseconds, as the kernel tells it
+// (/proc/.../sched); -1 where it does not.
+long long sliceOf(const std::string& schedPath) {
+    std::ifstream in(schedPath);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("se.slice", 0) == 0) {
+            const size_t colon = line.find(':');
+            return colon == std::string::npos ? -1 : std::atoll(line.c_str() + colon + 1);
+        }
+    return -1;
+}
+
+// Every thread of the daemon, those serving requests and those writing out and reading ahead, takes
+// short turns on the processor: on a processor another program kept busy, a thread woken with the
+// ordinary slice waited at each wake-up for that program's turn to end (random 4 KiB reads beside a
+// busy loop on each processor: 0.97-1.03 of exfat-fuse's rate, 1.11-1.12 with short turns).
+TEST_F(FuseRoot, TheDaemonsThreadsTakeShortTurnsOnTheProcessor) {
+    long long ordinary = -1, asked = -1;
+    std::thread([&] {
+        ordinary = sliceOf("/proc/thread-self/sched");
+        struct {
+            uint32_t size, policy;
+            uint64_t flags;
+            int32_t nice;
+            uint32_t priority;
+            uint64_t runtime, deadline, period;
+        } attr{};
+        attr.size = sizeof attr;
+        attr.runtime = 100'000;
+        if (syscall(SYS_sched_setattr, 0, &attr, 0) == 0)
+            asked = sliceOf("/proc/thread-self/sched");
+    }).join();
+    if (ordinary <= 100'000 || asked != 100'000)
+        GTEST_SKIP() << "the kernel gives no slice a thread asks for (ordinary " << ordinary << " ns)";
+    const std::string img = makeImage(tmp, "turns.img", 32);
+    const std::string dir = tmp.file("mnt");
+    fs::create_directories(dir);
+    ASSERT_EQ(start(systemWords(img, dir), dir), 0) << log();
+    // Writes and reads, so that the threads they need are there.
+    const std::string data(3 << 20, 't');
+    { std::ofstream(dir + "/clip.bin", std::ios::binary) << data; }
+    EXPECT_TRUE(readAll(dir + "/clip.bin") == data);
+    const std::string tasks = "/proc/" + std::to_string(daemonPid()) + "/task";
+    int threads = 0;
+    for (const auto& t : fs::directory_iterator(tasks)) {
+        ++threads;
+        EXPECT_EQ(sliceOf(t.path().string() + "/sched"), 100'000) << t.path();
+    }
+    EXPECT_GE(threads, 1);
+    EXPECT_EQ(stop(dir), 0) << log();
 }
 
 TEST_F(FuseRoot, AReadOnlyMountRefusesWritesWithErofs) {
