@@ -83,6 +83,10 @@ int j4sys_is_write_temporary(const char *name);
  * temporaries' form (symbolic links are never followed), each removal logged; with recurse, in every
  * folder below it as well. The number removed, or a negative errno value when folder cannot be read. */
 int j4sys_remove_write_temporaries(const char *folder, int recurse);
+/* The same with recurse, leaving out the folders below folder that skipped names (paths relative to
+ * folder, such as "tmp/Streaming"; a NULL-terminated list, or NULL for none) and all that is in them:
+ * the folders another program sweeps itself. Every other folder is listed once. */
+int j4sys_remove_write_temporaries_except(const char *folder, const char *const *skipped);
 /* The same for a writer that puts whole files in under a temporary twin's name and renames them in
  * (prefix + the final name, e.g. ".~" or ".new."): the regular files directly in folder (with recurse,
  * below it too) whose names begin with prefix and go on after it. The number removed, or a negative

@@ -188,10 +188,32 @@ static int is_open(struct open_files *held, const struct stat *st)
     return 0;
 }
 
-static int sweep(int dfd, const char *shown, const char *prefix, int recurse, struct open_files *held,
-                 int depth)
+/* What one sweep removes and where it goes. */
+struct sweep_job {
+    const char *prefix;         /* the twins' prefix, or NULL for the atomic writer's temporaries */
+    int recurse;                /* into the folders below as well */
+    size_t top_len;             /* the length of the top folder's name, with which every path shown begins */
+    const char *const *skipped; /* folders below the top one left out (relative paths), or NULL */
+};
+
+static int skipped_folder(const struct sweep_job *job, const char *shown)
+{
+    const char *const *s;
+    const char *relative = shown + job->top_len + 1;
+
+    for (s = job->skipped; s && *s; ++s)
+        if (strcmp(*s, relative) == 0)
+            return 1;
+    return 0;
+}
+
+/* Sweeps the folder open at dfd (taken and closed), listing it once: its candidates are looked at and
+ * removed, and the sweep goes down into each folder in it. Which files are held open is read from /proc
+ * once per folder, at its first candidate, as near as can be to the removals it decides. */
+static int sweep(int dfd, const char *shown, const struct sweep_job *job, int depth)
 {
     DIR *dir = fdopendir(dfd);
+    struct open_files held = {NULL, 0, 0};
     struct dirent *e;
     int removed = 0;
 
@@ -202,66 +224,85 @@ static int sweep(int dfd, const char *shown, const char *prefix, int recurse, st
     }
     while ((e = readdir(dir)) != NULL) {
         struct stat st;
+        int folder;
 
         if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0)
             continue;
-        /* Only a name a temporary could have is looked at closer, and a folder where the sweep goes
-         * down (by the entry's type, or by a look where the file system gives none): a folder of
-         * thousands of files costs no call for each (the data folder at the lists' maxima held some
-         * 20,000, looked at once each at every start before the first reply). */
-        if (!swept(e->d_name, prefix) && !(recurse && (e->d_type == DT_DIR || e->d_type == DT_UNKNOWN)))
-            continue;
-        if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (S_ISREG(st.st_mode) && swept(e->d_name, prefix)) {
-            if (is_open(held, &st))
-                j4sys_syslog(LOG_INFO, "%s/%s is kept: a running program is writing it", shown, e->d_name);
-            else
-                removed += remove_left(dirfd(dir), shown, e->d_name);
-        } else if (recurse && S_ISDIR(st.st_mode) && depth < MAX_DEPTH) {
-            int sub = openat(dirfd(dir), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        /* Only a name a temporary could have is looked at closer, and an entry of a type the file
+         * system does not give: a folder of thousands of files costs no call for each (the data folder
+         * at the lists' maxima held some 20,000, looked at once each at every start before the first
+         * reply). A folder the listing names as one is opened without a look first: the open itself
+         * refuses a link (O_NOFOLLOW) and whatever is not a folder (O_DIRECTORY). */
+        if (swept(e->d_name, job->prefix) || (job->recurse && e->d_type == DT_UNKNOWN)) {
+            if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            if (S_ISREG(st.st_mode) && swept(e->d_name, job->prefix)) {
+                if (is_open(&held, &st))
+                    j4sys_syslog(LOG_INFO, "%s/%s is kept: a running program is writing it", shown,
+                                 e->d_name);
+                else
+                    removed += remove_left(dirfd(dir), shown, e->d_name);
+                continue;
+            }
+            folder = S_ISDIR(st.st_mode);
+        } else {
+            folder = e->d_type == DT_DIR;
+        }
+        if (job->recurse && folder && depth < MAX_DEPTH) {
             char *path = NULL;
-            if (sub >= 0 && asprintf(&path, "%s/%s", shown, e->d_name) >= 0) {
-                int r = sweep(sub, path, prefix, recurse, held, depth + 1);
-                if (r > 0)
-                    removed += r;
-            } else if (sub >= 0) {
-                close(sub);
+
+            if (asprintf(&path, "%s/%s", shown, e->d_name) < 0)
+                continue;
+            if (!skipped_folder(job, path)) {
+                int sub = openat(dirfd(dir), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (sub >= 0) {
+                    int r = sweep(sub, path, job, depth + 1);
+                    if (r > 0)
+                        removed += r;
+                }
             }
             free(path);
         }
     }
+    free(held.fds);
     if (removed > 0)
         fsync(dirfd(dir));
     closedir(dir);
     return removed;
 }
 
-static int sweep_folder(const char *folder, const char *prefix, int recurse)
+static int sweep_folder(const char *folder, const char *prefix, int recurse, const char *const *skipped)
 {
-    struct open_files open_now = {NULL, 0, 0};
-    int dfd, r;
+    struct sweep_job job;
+    int dfd;
 
     if (!folder)
         return -EFAULT;
+    job.prefix = prefix;
+    job.recurse = recurse;
+    job.top_len = strlen(folder);
+    job.skipped = skipped;
     dfd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0)
         return -errno;
-    r = sweep(dfd, folder, prefix, recurse, &open_now, 0);
-    free(open_now.fds);
-    return r;
+    return sweep(dfd, folder, &job, 0);
 }
 
 int j4sys_remove_write_temporaries(const char *folder, int recurse)
 {
-    return sweep_folder(folder, NULL, recurse);
+    return sweep_folder(folder, NULL, recurse, NULL);
+}
+
+int j4sys_remove_write_temporaries_except(const char *folder, const char *const *skipped)
+{
+    return sweep_folder(folder, NULL, 1, skipped);
 }
 
 int j4sys_remove_write_twins(const char *folder, const char *prefix, int recurse)
 {
     if (!prefix || !*prefix)
         return -EINVAL;
-    return sweep_folder(folder, prefix, recurse);
+    return sweep_folder(folder, prefix, recurse, NULL);
 }
 
 /* The system files this library writes whole (network, interfaces, kernel settings, the DHCP request,

@@ -196,6 +196,42 @@ TEST_F(AtomicWrite, TemporariesRemovedOnlyAsFilesOfTheirForm) {
     EXPECT_EQ(-ENOENT, j4sys_remove_write_temporaries((top / "none").c_str(), 1));
 }
 
+// One sweep of a whole tree but the folders another program sweeps itself: those are left out with all
+// that is below them, and nothing else; a folder named like a temporary is gone into, a link to a folder
+// is not followed.
+TEST_F(AtomicWrite, TemporariesBelowAFolderButTheSkippedFoldersAreRemoved) {
+    const fs::path top = tempRoot.root() / "user";
+    struct Case {
+        const char* file;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".a.xml.Ab12Cd", true},
+        {"data/MXF/Clip/.VODinfoB.xml.x0Y1z2", true},
+        {"resources/Projects/.saving.Qx3vB1/ProjectResource/.AuxListB.xml.Cd34Ef", true},
+        {"tmp/.b.Ab12Cd", true},
+        {"tmp/StreamingOld/.LastData.sav.K2mfbo", true},
+        {"data/tmp/Streaming/.c.Ab12Cd", true},
+        {"tmp/Streaming/.LastData.sav.K2mfbo", false},
+        {"tmp/Streaming/inner/.d.Ab12Cd", false},
+        {"data/MXF/Clip/Clip.mxf", false},
+    };
+    for (const Case& c : cases)
+        TempRootGuard::writeFile(top / c.file, "data");
+    fs::create_directories(tempRoot.root() / "elsewhere");
+    TempRootGuard::writeFile(tempRoot.root() / "elsewhere/.e.Ab12Cd", "not ours");
+    fs::create_directory_symlink(tempRoot.root() / "elsewhere", top / "data/link");
+
+    const char* const skipped[] = {"tmp/Streaming", nullptr};
+    EXPECT_EQ(6, j4sys_remove_write_temporaries_except(top.c_str(), skipped));
+    for (const Case& c : cases)
+        EXPECT_EQ(!c.removed, fs::exists(top / c.file)) << c.file;
+    EXPECT_TRUE(fs::exists(tempRoot.root() / "elsewhere/.e.Ab12Cd"));
+    // Without a list, nothing is left out.
+    EXPECT_EQ(2, j4sys_remove_write_temporaries_except(top.c_str(), nullptr));
+    EXPECT_EQ(-ENOENT, j4sys_remove_write_temporaries_except((top / "none").c_str(), skipped));
+}
+
 // A temporary that a running program holds open is its write in flight (a program saving while another
 // starts and sweeps the folder): it stays until that program has let it go.
 TEST_F(AtomicWrite, ATemporaryARunningProgramHoldsOpenIsKept) {

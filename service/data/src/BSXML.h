@@ -41,6 +41,11 @@
 #include <typeinfo>
 #include <vector>
 
+// How a read starts: from the defaults, every serialized member reset to what a default-constructed T
+// holds (an archive of a fresh T written and read back), or from an object the caller has just
+// constructed, which holds them already.
+enum class BSXMLStart { Reset, Constructed };
+
 // Flag values of the archives: 16 sets no flag on output; 8 is "no tracking" on input.
 constexpr unsigned int kBSXMLOutputFlags = 16;
 constexpr unsigned int kBSXMLInputFlags = 8;
@@ -244,11 +249,12 @@ template <class T> int BSXMLWrite(std::string path, T& obj) {
     return bsxml_detail::writeText(module, path, mem.str(), BSXMLFileMode(obj));
 }
 
-// Resets obj, then reads the B file at path into it. After a failure obj holds the defaults
-// overlaid with what was read before the failure.
-template <class T> int BSXMLRead(std::string path, T& obj) {
+// Resets obj (unless it was just constructed), then reads the B file at path into it. After a failure
+// obj holds the defaults overlaid with what was read before the failure.
+template <class T> int BSXMLRead(std::string path, T& obj, BSXMLStart start = BSXMLStart::Reset) {
     const std::string module = __PRETTY_FUNCTION__;
-    BSXMLInitializeObjByBSXML(obj);
+    if (start == BSXMLStart::Reset)
+        BSXMLInitializeObjByBSXML(obj);
     int code = 0;
     try {
         std::wstring text;
@@ -284,12 +290,13 @@ template <class T> int BSXMLRead(std::string path, T& obj) {
 // Reads a B file that a first start does not have yet (the first start after a factory set or an
 // older release): when no file is there, obj is reset and the result is the read's for a missing
 // file, -3, with no line logged, as a file not written yet is no failure; otherwise BSXMLRead.
-template <class T> int BSXMLReadIfThere(std::string path, T& obj) {
+template <class T> int BSXMLReadIfThere(std::string path, T& obj, BSXMLStart start = BSXMLStart::Reset) {
     if (!bsxml_detail::present(path)) {
-        BSXMLInitializeObjByBSXML(obj);
+        if (start == BSXMLStart::Reset)
+            BSXMLInitializeObjByBSXML(obj);
         return -3;
     }
-    return BSXMLRead(path, obj);
+    return BSXMLRead(path, obj, start);
 }
 
 // Writes obj to the B file derived from the older file's path.
@@ -306,10 +313,10 @@ template <class T> int BSXMLWriteByOldName(std::string oldPath, T& obj) {
 // file only when that worked.
 // A B file that is not there yet is the ordinary way to the older file and logs nothing
 // (BSXMLReadIfThere).
-template <class T> int BSXMLLoadByOldName(std::string oldPath, T& obj) {
+template <class T> int BSXMLLoadByOldName(std::string oldPath, T& obj, BSXMLStart start = BSXMLStart::Reset) {
     const std::string module = __PRETTY_FUNCTION__;
     const std::string bName = BSXMLOldToBName(oldPath);
-    const int code = BSXMLReadIfThere(bName, obj);
+    const int code = BSXMLReadIfThere(bName, obj, start);
     if (code == 0)
         return 0;
     const bool torn = bsxml_detail::present(bName);

@@ -89,8 +89,9 @@ template <class R> bool ClipLibrary<R>::ergodicVODFolder(std::string path) {
 
 template <class R> void ClipLibrary<R>::loadVODXml(std::string descriptionPath, int id) {
     R* record = new R();
-    // A folder whose description cannot be read keeps its record and id all the same.
-    record->initialize(wide(descriptionPath));
+    // A folder whose description cannot be read keeps its record and id all the same. The record is new:
+    // it holds the defaults the read would reset it to (a scan reads 1,000 at the lists' maxima).
+    record->initialize(wide(descriptionPath), BSXMLStart::Constructed);
     auto placed = mMapVOD.emplace(id, record);
     if (!placed.second) {
         delete placed.first->second;

@@ -50,14 +50,16 @@ bool ClipRecord::initializeWith(std::wstring descriptionPath,
     return loaded;
 }
 
-bool RecordingData::initialize(std::wstring descriptionPath) {
-    return initializeWith(std::move(descriptionPath),
-                          [this](const std::string& path) { return BSXMLLoadByOldName(path, *this) == 0; });
+bool RecordingData::initialize(std::wstring descriptionPath, BSXMLStart start) {
+    return initializeWith(std::move(descriptionPath), [this, start](const std::string& path) {
+        return BSXMLLoadByOldName(path, *this, start) == 0;
+    });
 }
 
-bool VODData::initialize(std::wstring descriptionPath) {
-    return initializeWith(std::move(descriptionPath),
-                          [this](const std::string& path) { return BSXMLLoadByOldName(path, *this) == 0; });
+bool VODData::initialize(std::wstring descriptionPath, BSXMLStart start) {
+    return initializeWith(std::move(descriptionPath), [this, start](const std::string& path) {
+        return BSXMLLoadByOldName(path, *this, start) == 0;
+    });
 }
 
 bool ClipRecord::loadOld(std::string path) {

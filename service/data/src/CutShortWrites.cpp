@@ -34,34 +34,15 @@ bool isAside(const std::string& tag) {
 // Folders below the user folder that another program writes while the back-end starts (the streaming
 // service saves its last state there at its own start): a sweep there could take a write in flight, so
 // their own program removes its temporaries before it writes.
-const char* const kOtherProgramsFolders[] = {"tmp/Streaming"};
-
-bool otherProgramsFolder(const fs::path& relative) {
-    for (const char* f : kOtherProgramsFolders)
-        if (relative == fs::path(f))
-            return true;
-    return false;
-}
-
-// The temporaries in folder and below it, leaving out the other programs' folders.
-int sweep(const fs::path& folder, const fs::path& relative) {
-    int removed = std::max(0, j4sys_remove_write_temporaries(folder.c_str(), 0));
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code e2;
-        if (!it->is_directory(e2) || it->is_symlink(e2))
-            continue;
-        const fs::path below = relative / it->path().filename();
-        if (!otherProgramsFolder(below))
-            removed += sweep(it->path(), below);
-    }
-    return removed;
-}
+const char* const kOtherProgramsFolders[] = {"tmp/Streaming", nullptr};
 
 } // namespace
 
 void CutShortWrites::removeIn(const std::string& userFolder, const std::string& projectsFolder) {
-    const int removed = sweep(userFolder, fs::path());
+    // One sweep of the whole tree, each folder listed once (at the lists' maxima the user folder holds
+    // some 2,200 folders: a clip's, a project's and its backup's).
+    const int removed =
+        std::max(0, j4sys_remove_write_temporaries_except(userFolder.c_str(), kOtherProgramsFolders));
     if (removed > 0)
         LOG_EVENT(4, kModule, 300, "%d temporary files of writes cut short removed under %s", removed,
                   userFolder.c_str());

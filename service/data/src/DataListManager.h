@@ -138,7 +138,6 @@ public:
     static std::string createDestPathInChecking(const std::string& source, const std::wstring& targetRoot,
                                                 const std::string& marker, size_t from = 0);
     void checkOtherProjectFileIsExist();
-    void checkOtherFileIsExist(const std::string& factoryFolder, const std::string& projectFolder);
     bool initializeData();
     bool initializeSystemSetting();
     bool initializeCurrentStatus();

@@ -308,31 +308,50 @@ void fillFiles(const fs::path& folder, const std::wstring& userResources, size_t
     }
 }
 
-void fillProjectFiles(const fs::path& folder, const std::string& projectFolder, size_t from) {
+// The files of the factory project that every project folder holds (those of the filled kinds), folder by
+// folder: each folder relative to the factory project ("" for itself, "/ProjectResource" below it).
+struct TemplateFolder {
+    std::string relative;
+    std::vector<std::string> names;
+};
+
+void listTemplateFiles(const fs::path& folder, const std::string& relative,
+                       std::vector<TemplateFolder>& out) {
     std::error_code ec;
     fs::directory_iterator it(folder, ec), end;
     if (ec)
         return;
+    const size_t at = out.size();
+    out.push_back({relative, {}});
+    std::vector<std::string> below;
     for (; it != end; it.increment(ec)) {
         if (ec)
-            return;
+            break;
         const fs::path entry = it->path();
         std::error_code e2;
         const fs::file_status st = fs::symlink_status(entry, e2);
-        if (fs::is_regular_file(st)) {
-            if (!isFilledExtension(entry))
+        if (fs::is_regular_file(st) && isFilledExtension(entry))
+            out[at].names.push_back(entry.filename().string());
+        else if (fs::is_directory(st))
+            below.push_back(entry.filename().string());
+    }
+    for (const std::string& name : below)
+        listTemplateFiles(folder / name, relative + "/" + name, out);
+}
+
+// Copies in the template's files that the project folder lacks. A folder of the project that is not
+// there gets none (no folder is made): its first copy fails and the rest of that folder is left.
+void fillProjectFiles(const std::string& templateFolder, const std::vector<TemplateFolder>& files,
+                      const std::string& projectFolder) {
+    for (const TemplateFolder& folder : files) {
+        for (const std::string& name : folder.names) {
+            const std::string target = projectFolder + folder.relative + "/" + name;
+            std::error_code ec;
+            if (fs::exists(fs::symlink_status(target, ec)))
                 continue;
-            const std::string path = entry.string();
-            const std::string::size_type at = path.find("CurrentProject", from);
-            if (at == std::string::npos)
-                return;
-            const std::string target = projectFolder + path.substr(at + std::string("CurrentProject").size());
-            if (fs::exists(fs::symlink_status(target, e2)))
-                continue;
-            if (j4sys_copy_file_atomic(entry.c_str(), target.c_str()) != 0)
-                return;
-        } else if (fs::is_directory(st)) {
-            fillProjectFiles(entry, projectFolder, from);
+            const std::string source = templateFolder + folder.relative + "/" + name;
+            if (j4sys_copy_file_atomic(source.c_str(), target.c_str()) != 0)
+                break;
         }
     }
 }
@@ -481,17 +500,15 @@ void DataListManager::checkOtherProjectFileIsExist() {
     std::map<int, ProjectData*>* projects = mProjectDataListManager->getProjectList();
     if (!projects)
         return;
+    // The template is listed once for all the projects (at the lists' maxima, 99 of them).
+    std::vector<TemplateFolder> files;
+    listTemplateFiles(mFactoryProjectTemplateFolder, std::string(), files);
     for (const auto& kv : *projects) {
         if (!kv.second)
             continue;
         const std::string folder = mb(mUserResourcesFolder) + "/Projects/" + mb(kv.second->getProjectPath());
-        checkOtherFileIsExist(mFactoryProjectTemplateFolder, folder);
+        fillProjectFiles(mFactoryProjectTemplateFolder, files, folder);
     }
-}
-
-void DataListManager::checkOtherFileIsExist(const std::string& factoryFolder,
-                                            const std::string& projectFolder) {
-    fillProjectFiles(factoryFolder, projectFolder, markerFrom(factoryFolder, "CurrentProject"));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,7 +10,8 @@ public:
 
     RecordingData() : ClipRecord(kKind) {}
 
-    bool initialize(std::wstring descriptionPath);
+    // start: Constructed for a record just made (its reset before the read is left out).
+    bool initialize(std::wstring descriptionPath, BSXMLStart start = BSXMLStart::Reset);
     // True while the clip file is still being written.
     bool getIsModifying() const { return clipFileMarked(); }
 

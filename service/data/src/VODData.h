@@ -9,7 +9,8 @@ public:
 
     VODData() : ClipRecord(kKind) {}
 
-    bool initialize(std::wstring descriptionPath);
+    // start: Constructed for a record just made (its reset before the read is left out).
+    bool initialize(std::wstring descriptionPath, BSXMLStart start = BSXMLStart::Reset);
 
     template <class Ar> void serialize(Ar& ar, unsigned version) {
         BSXMLCheckVersion<VODData>(version);

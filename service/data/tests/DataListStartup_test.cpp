@@ -259,6 +259,56 @@ TEST_F(Startup, MissingFilesAreFilledOnlyWhereTheirFolderExistsOrUnderTemplates)
     EXPECT_EQ("<root><aux ID=\"101\" name=\"MINE\" type=\"PGM\"/></root>", datatest::readFile(changed));
 }
 
+// Every saved project gets the factory project's files it lacks, in each of its folders that is there;
+// a folder it does not have is not made, and a file it has (its own) stays as it is.
+TEST_F(Startup, SavedProjectsGetTheFactoryProjectFilesTheyLackWhereTheirFoldersAre) {
+    struct Case {
+        const char* project;
+        std::vector<std::string> removed;       // files of the factory project taken out of the copy
+        std::vector<std::string> removedFolder; // folders taken out whole
+    };
+    const Case cases[] = {
+        {"Whole", {}, {}},
+        {"OneOfEachFolder",
+         {"/Scenes/SceneList.xml", "/CameraSnapShot/CameraSsList.xml", "/ProjectResource/Trans.xml",
+          "/ProjectResource/pinp_a.png", "/ProjectResource/Trans/Trans_3.png"},
+         {}},
+        {"NoTransFolder",
+         {"/ProjectResource/pinp_b.png", "/ProjectResource/Trans.xml"},
+         {"/ProjectResource/Trans"}},
+    };
+    ASSERT_TRUE(defaultFiles());
+    const std::string factoryProject = factory() + "/resources/Projects/CurrentProject";
+    std::string list = "<r>";
+    int id = 3;
+    for (const Case& c : cases) {
+        const std::string folder = resources() + "/Projects/" + c.project;
+        fs::copy(factoryProject, folder, fs::copy_options::recursive);
+        for (const std::string& f : c.removed)
+            ASSERT_TRUE(fs::remove(folder + f)) << f;
+        for (const std::string& f : c.removedFolder)
+            ASSERT_GT(fs::remove_all(folder + f), 0u) << f;
+        list += "<project ID=\"" + std::to_string(id++) + "\" path=\"" + c.project + "\"/>";
+    }
+    datatest::writeFile(resources() + "/Projects/ProjectList.xml", list + "</r>");
+    // The operator's own version of a file the factory project has too.
+    const std::string mine = resources() + "/Projects/OneOfEachFolder/ProjectResource/AuxList.xml";
+    datatest::writeFile(mine, "<root><aux ID=\"101\" name=\"MINE\" type=\"PGM\"/></root>");
+    ASSERT_TRUE(registry()->initialize());
+    registry()->awaitOtherProjects();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.project);
+        const std::string folder = resources() + "/Projects/" + c.project;
+        for (const std::string& f : c.removedFolder)
+            EXPECT_FALSE(fs::exists(folder + f)) << "a folder was made: " << f;
+        for (const std::string& f : c.removed)
+            EXPECT_EQ("", diffR(factoryProject + f, folder + f)) << f;
+    }
+    // What the loads wrote beside the files (their B files) aside, the whole copy is the factory's again.
+    EXPECT_EQ("", diffRMissingOrChanged(factoryProject, resources() + "/Projects/Whole"));
+    EXPECT_EQ("<root><aux ID=\"101\" name=\"MINE\" type=\"PGM\"/></root>", datatest::readFile(mine));
+}
+
 TEST_F(Startup, BrokenProjectListRestoresTheFactoryDataAndKeepsTheOldFolder) {
     ASSERT_TRUE(defaultFiles());
     datatest::writeFile(resources() + "/Projects/ProjectList.xml", "<root><project ID=");
