@@ -123,16 +123,12 @@ TEST(HostLayer, AsynchronousWritesAndPerThreadWaits) {
 }
 
 // A long write is synced to the medium while it goes on (the host writes out beside it, and the
-// fsync at its end waits for the tail); a short one leaves the sync to the caller, and so do random
-// writes of single pages, however many: their syncs wrote the host's pages out on the writer's
-// processor while its next writes waited (on a busy machine the flusher, the writer and the medium's
-// worker all ran there). The data is the same either way.
+// fsync at its end waits for the tail); a short one leaves the sync to the caller. The data is the
+// same either way.
 TEST(HostLayer, ALongWriteIsSyncedToTheMediumAsItGoes) {
     struct Case {
-        const char* what;
         size_t mebibytes;
-        uint32_t piece;   // bytes of each write
-        uint64_t flushes; // at least, once the writes are done (0: none at all)
+        uint64_t flushes; // at least, once the writes are done
     };
     // Requests that come while a sync runs are taken by one more sync, so the count depends on how
     // the flusher is scheduled beside the writes: the long write waits, 40 MiB in, for the first sync
@@ -142,32 +138,21 @@ TEST(HostLayer, ALongWriteIsSyncedToTheMediumAsItGoes) {
         while (ukdev_flushes(dev) < flushes && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     };
-    const Case cases[] = {
-        {"a short write", 8, 1 << 20, 0},
-        {"a long write", 96, 1 << 20, 2},
-        {"random writes of single pages", 96, 4096, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const Case c : {Case{8, 0}, Case{96, 2}}) {
         TempDir dir;
         std::string p = makeFile(dir, c.mebibytes << 20);
         ukdev* dev;
         ASSERT_EQ(ukdev_open(p.c_str(), false, &dev), 0);
-        std::vector<uint8_t> data(c.piece);
-        const size_t pieces = (c.mebibytes << 20) / c.piece;
-        const size_t perMebibyte = (1 << 20) / c.piece;
-        for (size_t k = 0; k < pieces; ++k) {
-            // Single pages each go somewhere else (a stride prime to the count); long ones in order.
-            const size_t at = c.piece < (1u << 20) ? k * 7919 % pieces : k;
-            const size_t m = at / perMebibyte;
-            std::memset(data.data(), 'a' + static_cast<int>(m % 26), data.size());
+        std::vector<uint8_t> mebibyte(1 << 20);
+        for (size_t m = 0; m < c.mebibytes; ++m) {
+            std::memset(mebibyte.data(), 'a' + static_cast<int>(m % 26), mebibyte.size());
             buf b;
             b.b_dev = dev;
-            b.b_blkno = b.b_lblkno = static_cast<int64_t>(at) * (c.piece / 512);
-            b.b_bcount = c.piece;
-            b.b_data = data.data();
-            ASSERT_EQ(ukdev_strategy(dev, &b), 0) << at;
-            if (c.flushes > 0 && k == 40 * perMebibyte) {
+            b.b_blkno = b.b_lblkno = static_cast<int64_t>(m) * 2048;
+            b.b_bcount = static_cast<uint32_t>(mebibyte.size());
+            b.b_data = mebibyte.data();
+            ASSERT_EQ(ukdev_strategy(dev, &b), 0) << m;
+            if (c.flushes > 0 && m == 40) {
                 waitFor(dev, 1);
                 ASSERT_GE(ukdev_flushes(dev), 1u) << "40 MiB in: waited 60 s for the first sync";
             }

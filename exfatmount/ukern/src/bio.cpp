@@ -341,16 +341,8 @@ static void ask_writeout(ukdev* dev) {
     dev->fl_cv.notify_one();
 }
 
-// Counts bytes of long writes (a piece of kWritePiece or more: a stream's windows and runs) written;
-// every kFlushStep of them asks the flusher for a sync (started at the first). Writes of single pages,
-// a random writer's, are left to the caller's fsync, as the host's own write-back leaves them: their
-// syncs ran on the writer's processor too where the machine was busy (the flusher, the host's
-// write-out and the medium's worker all there), 32 MiB of the host's pages written out between two
-// of its writes; beside a busy loop on each processor, 64 MiB of random 4 KiB writes took 0.47 s of
-// turns where exfat-fuse's took 0.42.
+// Counts bytes written; every kFlushStep of them asks the flusher for a sync (started at the first).
 static void note_written(ukdev* dev, uint64_t bytes) {
-    if (bytes < kWritePiece)
-        return;
     std::lock_guard<std::mutex> g(dev->fl_lock);
     dev->fl_pending += bytes;
     if (dev->fl_pending < kFlushStep || dev->fl_stop)
