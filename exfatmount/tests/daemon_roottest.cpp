@@ -3,13 +3,14 @@
 // back as UTF-16 by exfat_read.py, and a read-only mount.
 #include "FuseRoot.h"
 
+#include <exfatmount/fusemain.h>
+
 #include <dirent.h>
 #include <linux/fs.h>
 #include <linux/msdos_fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -358,16 +359,7 @@ TEST_F(FuseRoot, TheDaemonsThreadsTakeShortTurnsOnTheProcessor) {
     long long ordinary = -1, asked = -1;
     std::thread([&] {
         ordinary = sliceOf("/proc/thread-self/sched");
-        struct {
-            uint32_t size, policy;
-            uint64_t flags;
-            int32_t nice;
-            uint32_t priority;
-            uint64_t runtime, deadline, period;
-        } attr{};
-        attr.size = sizeof attr;
-        attr.runtime = 100'000;
-        if (syscall(SYS_sched_setattr, 0, &attr, 0) == 0)
+        if (ukex_ask_short_turns())
             asked = sliceOf("/proc/thread-self/sched");
     }).join();
     if (ordinary <= 100'000 || asked != 100'000)

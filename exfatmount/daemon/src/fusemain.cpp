@@ -150,6 +150,12 @@ int channelSend(fuse_chan* ch, const iovec iov[], size_t count) {
     return writeDevice(ch, iov, count);
 }
 
+void channelDestroy(fuse_chan*) {
+    // The descriptor belongs to the library's channel, which the unmount closes.
+}
+
+} // namespace
+
 // Asks the scheduler for short turns on the processor (a slice of 100 us) for this thread and the
 // threads it starts, the loop's workers among them: a request's answer is a few microseconds of work
 // after each wake-up, and a thread woken with a shorter slice than the program that holds its
@@ -157,7 +163,7 @@ int channelSend(fuse_chan* ch, const iovec iov[], size_t count) {
 // program kept busy, the daemon waited for that program's turn to end at many of its wake-ups: beside
 // a busy loop held on each processor, random 4 KiB reads ran at 0.97-1.03 of exfat-fuse's rate, and
 // at 1.11-1.12 with short turns. The kernel's sched_attr, which the C library has no call for.
-void askShortTurns() {
+bool ukex_ask_short_turns() {
     struct {
         uint32_t size, policy;
         uint64_t flags;
@@ -170,17 +176,12 @@ void askShortTurns() {
     errno = 0;
     const int nice = getpriority(PRIO_PROCESS, 0);
     if (errno != 0)
-        return;
+        return false;
     attr.nice = nice;
     attr.runtime = 100'000;                  // ns, the least a thread may ask
-    syscall(SYS_sched_setattr, 0, &attr, 0); // an older kernel's refusal leaves the ordinary slice
+    // An older kernel's refusal leaves the ordinary slice.
+    return syscall(SYS_sched_setattr, 0, &attr, 0) == 0;
 }
-
-void channelDestroy(fuse_chan*) {
-    // The descriptor belongs to the library's channel, which the unmount closes.
-}
-
-} // namespace
 
 int ukex_fuse_main(int argc, char* argv[], const fuse_operations* op, size_t op_size) {
     fuse_args args = FUSE_ARGS_INIT(argc, argv);
@@ -220,7 +221,7 @@ int ukex_fuse_main(int argc, char* argv[], const fuse_operations* op, size_t op_
         std::free(mountpoint);
         return 1;
     }
-    askShortTurns();
+    ukex_ask_short_turns();
     int res = multithreaded ? fuse_loop_mt(f) : fuse_loop(f);
     fuse_remove_signal_handlers(se);
     fuse_unmount(mountpoint, mount);
