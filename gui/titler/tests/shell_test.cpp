@@ -16,6 +16,7 @@
 #include <j4sys.h>
 #include <ptc/DropLog.h>
 #include <ptc/ModuleId.h>
+#include <ptc/SocketRemoteSender.h>
 
 #include <IShowTitlerController.h>
 #include <ISystemSetupManager.h>
@@ -564,3 +565,66 @@ TEST_P(CreateEndTable, EachEndOfACreateWritesItsLineAndOnlyThat) {
 
 INSTANTIATE_TEST_SUITE_P(Ends, CreateEndTable, ::testing::ValuesIn(kCreateEnds),
                          [](const ::testing::TestParamInfo<CreateEndCase>& i) { return std::string(i.param.name); });
+
+// The result goes through the framework's stub towards the main panel; a connection the main panel's side
+// ended is found lost by the framework, which drops the call with a line of its own. The titler's line
+// then says the result did not go: a "sent" line there would send the search for a lost result to the
+// wrong process.
+TEST_F(TitlerTest, ACreateResultTheFrameworkDropsIsToldAsNotSent) {
+    const long base = fixtures::freeIdentityBase();
+    ASSERT_GT(base, 0);
+    PTC::setIdentityBase(base);
+    gCreateLinesNow = std::max(gCreateLinesNow, std::chrono::steady_clock::now()) + std::chrono::seconds(2);
+    PTC::DropLog::setClock(&createLinesNow);
+    INIT_LOGGING(L"titler_tests");
+    {
+        std::lock_guard<std::mutex> lock(gLogLock);
+        gLogLines.clear();
+    }
+    j4sys_set_log_hook(&keepLog, nullptr);
+    {
+        // The main panel's endpoint: it takes the titler's connection and ends it again.
+        const int mainPanel = socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(mainPanel, 0);
+        const int on = 1;
+        setsockopt(mainPanel, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        at.sin_port = htons(static_cast<uint16_t>(base + 1));
+        ASSERT_EQ(bind(mainPanel, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+        ASSERT_EQ(listen(mainPanel, 4), 0);
+
+        TitlerToolFactory factory;
+        ASSERT_TRUE(factory.initialize());
+        PTC::IProxyBase* proxy = factory.createProxy(118, 7, base + 1);
+        ASSERT_NE(proxy, nullptr);
+        const int taken = accept(mainPanel, nullptr, nullptr);
+        ASSERT_GE(taken, 0);
+        close(taken);
+        // Until the framework has seen the end (the titler's next call to the main panel would see it).
+        auto* sender = dynamic_cast<SocketRemoteSender*>(factory.findSender(base + 1));
+        ASSERT_NE(sender, nullptr);
+        for (int i = 0; i < 2000 && sender->checkConnection(); ++i)
+            usleep(1000);
+        ASSERT_TRUE(sender->isGone());
+
+        EditContextController::clearInstance();
+        EditContextController* context = EditContextController::getInstance();
+        context->resultCallBack(dynamic_cast<ITitlerCallBack*>(proxy));
+        context->showTitlerCreate(CALL_TITLER_TITLE1);
+        context->sentITitlerCallBack(L"/none");
+        EXPECT_FALSE(context->isCreateNew());
+        EXPECT_EQ(logged("call 7/"), 1u) << "the framework's own line of the dropped call";
+        EXPECT_EQ(logged("Titler 204:"), 0u);
+        EXPECT_EQ(
+            logged("Titler 206: create result of 0 titles not sent: the connection to its client is gone"),
+            1u);
+        EditContextController::clearInstance();
+        close(mainPanel);
+    }
+    j4sys_set_log_hook(nullptr, nullptr);
+    UNINIT_LOGGING();
+    PTC::DropLog::setClock(nullptr);
+    PTC::setIdentityBase(1000);
+}

@@ -482,7 +482,14 @@ class MainPanel:
                 raise
             lines = titler.lines.drain()
             kept = [line for line in lines[:-40] if re.search(r"\b(PTC|Titler) \d{3}:", line)] + lines[-40:]
-            raise AssertionError("%s; the titler's lines:\n%s" % (e, "\n".join(kept)))
+            # Where it was lost: a titler that ended (or hangs) after unmapping, a connection of the titler
+            # this panel never took, a frame for another adapter.
+            status = titler.proc.poll()
+            held = {adapter: len(frames) for adapter, frames in self.held.items() if frames}
+            raise AssertionError("%s (the titler %s; connections this panel took: %d; frames kept for other "
+                                 "adapters: %s); the titler's lines:\n%s" %
+                                 (e, "still runs" if status is None else "ended with status %d" % status,
+                                  len(self.panel.connections), held or "none", "\n".join(kept)))
         return f.method, [v for _, _, v in f.items()]
 
     def power_off(self):

@@ -7,6 +7,7 @@
 #include <payload/AddSourceDef.h>
 #include <ptc/DropLog.h>
 #include <ptc/MsgPack.h>
+#include <ptc/Proxy.h>
 
 #include <algorithm>
 
@@ -130,8 +131,17 @@ void EditContextController::sentITitlerCallBack(std::wstring folder) {
     for (const std::wstring& name : names)
         list.push_back(AddSourceDef::_tagName{name});
     mCallback->finishTitlerCreateCallback(p.type, p.path, list, p.files.size, p.files.count);
-    static const char kSent[] = "create result sent: %d titles";
-    createLines().logAs("Titler", kSent, -1, LOG_INFO, 204, kSent, p.files.count);
+    // The framework drops a call to a client whose connection it found lost (on this call or an earlier
+    // one) with a line of its own: the result did not go, and the line here must not say it did.
+    const auto* proxy = dynamic_cast<const PTC::CallbackProxy*>(mCallback.get());
+    if (proxy && proxy->peerGone()) {
+        static const char kDropped[] =
+            "create result of %d titles not sent: the connection to its client is gone";
+        createLines().logAs("Titler", kDropped, -1, LOG_WARNING, 206, kDropped, p.files.count);
+    } else {
+        static const char kSent[] = "create result sent: %d titles";
+        createLines().logAs("Titler", kSent, -1, LOG_INFO, 204, kSent, p.files.count);
+    }
     mCreate = false;
     mNames.clear();
 }
