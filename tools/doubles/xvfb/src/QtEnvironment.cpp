@@ -9,10 +9,13 @@
 #include <QtTest/QTest>
 #include <QWindow>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
+#include <thread>
 
 namespace xvfb {
 
@@ -23,6 +26,32 @@ char* gArgv[] = {gArg0, nullptr};
 QApplication* gApp = nullptr;
 QTouchDevice* gTouch = nullptr;
 std::string gRuntimeDir;
+
+// The X event reader (a thread the application starts as it connects) reads the environment as it
+// begins, to make its event dispatcher, and names itself right after. The scheduler may start it late
+// on a loaded machine, as late as the first case; a case that then adds a name to the environment has
+// glibc move the environment's array and free the old one under that read, which crashes the reader.
+// The cases start once the reader has its name (a bounded wait: a reader that never shows only keeps
+// the wait from helping).
+constexpr auto kReaderWait = std::chrono::seconds(10);
+
+bool eventReaderNamed() {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string name;
+        std::getline(std::ifstream(it->path() / "comm"), name);
+        if (name == "QXcbEventQueue")
+            return true;
+    }
+    return false;
+}
+
+void waitForEventReader() {
+    const auto until = std::chrono::steady_clock::now() + kReaderWait;
+    while (!eventReaderNamed() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 } // namespace
 
 void QtEnvironment::SetUp() {
@@ -39,6 +68,8 @@ void QtEnvironment::SetUp() {
     QCoreApplication::setAttribute(Qt::AA_SynthesizeMouseForUnhandledTouchEvents, false);
     QCoreApplication::setAttribute(Qt::AA_SynthesizeTouchForUnhandledMouseEvents, false);
     gApp = new QApplication(gArgc, gArgv);
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        waitForEventReader();
 }
 
 void QtEnvironment::TearDown() {
