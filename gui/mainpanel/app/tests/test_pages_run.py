@@ -526,6 +526,14 @@ class FreshRun(unittest.TestCase):
         """The free space the back-end reports: the data root's free blocks, those kept for the superuser
         among them (the back-end runs as root on the box), less the 200 MB it holds back; the explorer and
         the import page show that one figure."""
+        def free_gb():
+            fs = os.statvfs(os.path.join(self.system.root, "orvanta"))
+            return (fs.f_bfree * fs.f_frsize // 1000 - 200000) / 1e6
+
+        # Other writers of the same disk (a suite's tests, a benchmark deleting its files) move its free
+        # space meanwhile, by gigabytes at times: the back-end's figure is taken at some moment of the
+        # pages' opening, so it lies within what the disk had over that time, sampled all along.
+        samples = [free_gb()]
         before = settled_sub("the page before the file manager")
         tap_sub(*FILE_MANAGER_TAB)
         changed_sub(before, "the file manager tab")
@@ -539,16 +547,17 @@ class FreshRun(unittest.TestCase):
             tap_sub(*tab)
 
             def figure():
+                samples.append(free_gb())
                 m = re.search(r"(\d+\.\d)GB", read(sub_window(grab()), REMAIN))
                 return m and float(m.group(1)) > 0 and float(m.group(1))
 
             shown[name] = wait_until(figure, "a free space figure on the %s page" % name)
             self.shot(grab(), "file_manager_" + name)
-        fs = os.statvfs(os.path.join(self.system.root, "orvanta"))
-        expected = (fs.f_bfree * fs.f_frsize // 1000 - 200000) / 1e6
-        # Other writers of the same disk move it a little meanwhile.
+        samples.append(free_gb())
+        low, high = min(samples), max(samples)
         for name, figure in shown.items():
-            self.assertLess(abs(figure - expected), 1.0, "%s: %s GB, the free blocks %.1f GB" % (name, shown, expected))
+            self.assertTrue(low - 1.0 < figure < high + 1.0, "%s: %s GB, the free blocks %.1f-%.1f GB meanwhile"
+                            % (name, shown, low, high))
         tap_sub(*EXPLORER_TAB)
 
     # ---- the sub panel's tabs -----------------------------------------------------------------------
