@@ -473,6 +473,31 @@ PTC::DropLog::TimePoint createLinesNow() {
     return gCreateLinesNow;
 }
 
+// The log of a create's end, kept for the case: the drop log on the cases' clock, every line in
+// gLogLines, and all of it put back at the case's end.
+class KeptCreateLines {
+public:
+    KeptCreateLines() {
+        // (after any line of the steady clock, which an earlier case of this process may have written)
+        gCreateLinesNow =
+            std::max(gCreateLinesNow, std::chrono::steady_clock::now()) + std::chrono::seconds(2);
+        PTC::DropLog::setClock(&createLinesNow);
+        INIT_LOGGING(L"titler_tests");
+        {
+            std::lock_guard<std::mutex> lock(gLogLock);
+            gLogLines.clear();
+        }
+        j4sys_set_log_hook(&keepLog, nullptr);
+    }
+    ~KeptCreateLines() {
+        j4sys_set_log_hook(nullptr, nullptr);
+        UNINIT_LOGGING();
+        PTC::DropLog::setClock(nullptr);
+    }
+    KeptCreateLines(const KeptCreateLines&) = delete;
+    KeptCreateLines& operator=(const KeptCreateLines&) = delete;
+};
+
 struct CreateEndCase {
     const char* name;
     bool registered;                                 // a client registered for the result
@@ -520,15 +545,7 @@ class CreateEndTable : public TitlerTest, public ::testing::WithParamInterface<C
 
 TEST_P(CreateEndTable, EachEndOfACreateWritesItsLineAndOnlyThat) {
     const CreateEndCase& c = GetParam();
-    // (after any line of the steady clock, which an earlier case of this process may have written)
-    gCreateLinesNow = std::max(gCreateLinesNow, std::chrono::steady_clock::now()) + std::chrono::seconds(2);
-    PTC::DropLog::setClock(&createLinesNow);
-    INIT_LOGGING(L"titler_tests");
-    {
-        std::lock_guard<std::mutex> lock(gLogLock);
-        gLogLines.clear();
-    }
-    j4sys_set_log_hook(&keepLog, nullptr);
+    KeptCreateLines lines;
     // A context of this case's own, on this case's title library (an earlier case of the process may
     // have left one made on another).
     EditContextController::clearInstance();
@@ -557,9 +574,6 @@ TEST_P(CreateEndTable, EachEndOfACreateWritesItsLineAndOnlyThat) {
     } else {
         EXPECT_EQ(ends, std::vector<std::string>());
     }
-    j4sys_set_log_hook(nullptr, nullptr);
-    UNINIT_LOGGING();
-    PTC::DropLog::setClock(nullptr);
     EditContextController::clearInstance();
 }
 
@@ -574,15 +588,8 @@ TEST_F(TitlerTest, ACreateResultTheFrameworkDropsIsToldAsNotSent) {
     const long base = fixtures::freeIdentityBase();
     ASSERT_GT(base, 0);
     PTC::setIdentityBase(base);
-    gCreateLinesNow = std::max(gCreateLinesNow, std::chrono::steady_clock::now()) + std::chrono::seconds(2);
-    PTC::DropLog::setClock(&createLinesNow);
-    INIT_LOGGING(L"titler_tests");
     {
-        std::lock_guard<std::mutex> lock(gLogLock);
-        gLogLines.clear();
-    }
-    j4sys_set_log_hook(&keepLog, nullptr);
-    {
+        KeptCreateLines lines;
         // The main panel's endpoint: it takes the titler's connection and ends it again.
         const int mainPanel = socket(AF_INET, SOCK_STREAM, 0);
         ASSERT_GE(mainPanel, 0);
@@ -623,8 +630,5 @@ TEST_F(TitlerTest, ACreateResultTheFrameworkDropsIsToldAsNotSent) {
         EditContextController::clearInstance();
         close(mainPanel);
     }
-    j4sys_set_log_hook(nullptr, nullptr);
-    UNINIT_LOGGING();
-    PTC::DropLog::setClock(nullptr);
     PTC::setIdentityBase(1000);
 }
