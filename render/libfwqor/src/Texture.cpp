@@ -44,6 +44,7 @@ void Texture::setDefaultValue(TexArgs& a) {
     a.pboAlignByte = 16;
     a.pboAccessType = ACCESS_WRITE_ONLY;
     a.colFormat = FORMAT_RGBA;
+    a.keepsHostBuffer = true;
 }
 
 Texture::Texture(uint32_t testPattern, const TexArgs& args) : mTestPattern(testPattern) {
@@ -78,6 +79,7 @@ void Texture::takeCommonArgs(const TexArgs& a) {
     mBufAlignByte = a.bufAlignByte;
     mPboAlignByte = a.pboAlignByte;
     mColFormat = a.colFormat;
+    mKeepsHostBuffer = a.keepsHostBuffer;
     mColourOrder = COL_RGBA;
     mBytePerPix = mNumColours * mNumBytesPerColour;
 }
@@ -117,8 +119,14 @@ void Texture::createTextures() {
     if (mIsMipMapped)
         mHostBufSize *= 2;
     for (uint32_t i = 0; i < mNumBuffers; ++i) {
+        // A buffer without a host copy is filled in the decode scope's staging buffer where there is
+        // one (its pages written once for every such picture of the scope), else in one of its own.
         void* p = nullptr;
-        if (!alignOk || mHostBufSize == 0 || posix_memalign(&p, mBufAlignByte, mHostBufSize) != 0) {
+        bool own = true;
+        if (alignOk && mHostBufSize != 0 && !mKeepsHostBuffer &&
+            (p = VideoTestImage::DecodeOnce::staging(mHostBufSize, mBufAlignByte)) != nullptr)
+            own = false;
+        else if (!alignOk || mHostBufSize == 0 || posix_memalign(&p, mBufAlignByte, mHostBufSize) != 0) {
             j4sys_syslog(3,
                          "GPUR 453: Texture::createTexture():: bufNum=%d, Cannot allocate texture memory\n",
                          static_cast<int>(i));
@@ -133,6 +141,14 @@ void Texture::createTextures() {
                 VideoTestImage::fillTexturePattern(this, mTestPattern, i, fid, mIsFp16);
         }
         createGLObjects(i);
+        if (!mKeepsHostBuffer) {
+            if (p) {
+                copyHostBufToGLTex(i, i);
+                if (own)
+                    std::free(p);
+            }
+            mHostBufPtrs[i] = nullptr;
+        }
     }
 }
 
@@ -182,6 +198,7 @@ void Texture::createGLObjects(uint32_t i) {
 
 Texture::~Texture() {
     for (uint32_t i = 0; i < mNumBuffers; ++i) {
+        VideoTestImage::DecodeOnce::forget(mHostBufPtrs[i]);
         std::free(mHostBufPtrs[i]);
         if (mGLTexIDs[i])
             glDeleteTextures(1, &mGLTexIDs[i]);

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -474,7 +476,20 @@ namespace {
 // A fill's picture: what was asked and the form of the buffer it was written into.
 using FillKey =
     std::tuple<std::string, uint32_t, uint32_t, bool, uint32_t, uint32_t, uint32_t, uint32_t, bool>;
-using Decoded = std::map<FillKey, std::vector<uint8_t>>;
+// The picture of a first fill: in the host buffer it went into (at), or, filled into the staging
+// buffer, a copy of its own.
+struct Picture {
+    const uint8_t* at = nullptr;
+    std::vector<uint8_t> copy;
+    const uint8_t* data() const { return at ? at : copy.data(); }
+    size_t size = 0;
+};
+struct Decoded {
+    std::map<FillKey, Picture> pictures;
+    void* staging = nullptr;
+    size_t stagingSize = 0;
+    ~Decoded() { std::free(staging); }
+};
 thread_local Decoded* tDecoded = nullptr;
 thread_local int tDecodeScopes = 0;
 
@@ -492,6 +507,27 @@ VideoTestImage::DecodeOnce::~DecodeOnce() {
     }
 }
 
+void* VideoTestImage::DecodeOnce::staging(size_t bytes, size_t align) {
+    if (!tDecoded || align == 0 || (align & (align - 1)) != 0 || align > 4096)
+        return nullptr;
+    if (tDecoded->stagingSize < bytes) {
+        void* p = nullptr;
+        if (posix_memalign(&p, 4096, bytes) != 0)
+            return nullptr;
+        std::free(tDecoded->staging);
+        tDecoded->staging = p;
+        tDecoded->stagingSize = bytes;
+    }
+    return tDecoded->staging;
+}
+
+void VideoTestImage::DecodeOnce::forget(const void* hostBuffer) {
+    if (!tDecoded || !hostBuffer)
+        return;
+    for (auto it = tDecoded->pictures.begin(); it != tDecoded->pictures.end();)
+        it = it->second.at == hostBuffer ? tDecoded->pictures.erase(it) : std::next(it);
+}
+
 void VideoTestImage::fillTextureFile(std::string filename, Texture* tex, uint32_t texBufIndex, uint32_t fid,
                                      uint32_t shift, bool isFp16) {
     const bool png = hasSuffix(filename, ".png");
@@ -503,14 +539,22 @@ void VideoTestImage::fillTextureFile(std::string filename, Texture* tex, uint32_
     if (tDecoded && buffer) {
         key = FillKey(filename, fid, shift, isFp16, tex->getWidth(), tex->getHeight(), tex->getPitch(),
                       tex->getBytesPerColour(), tex->getIsInterlaced());
-        auto found = tDecoded->find(key);
-        if (found != tDecoded->end()) {
-            std::memcpy(buffer, found->second.data(), std::min(bytes, found->second.size()));
+        auto found = tDecoded->pictures.find(key);
+        if (found != tDecoded->pictures.end()) {
+            if (found->second.data() != buffer)
+                std::memcpy(buffer, found->second.data(), std::min(bytes, found->second.size));
             return;
         }
     }
     const int result = png ? fillTextureFromPngFile(filename, tex, texBufIndex, fid, shift, isFp16)
                            : fillTextureFromPpmFile(filename, tex, texBufIndex, fid, shift, isFp16);
-    if (tDecoded && buffer && result == 0)
-        tDecoded->emplace(key, std::vector<uint8_t>(buffer, buffer + bytes));
+    if (tDecoded && buffer && result == 0) {
+        Picture picture;
+        picture.size = bytes;
+        if (buffer == tDecoded->staging)
+            picture.copy.assign(buffer, buffer + bytes);
+        else
+            picture.at = buffer;
+        tDecoded->pictures.emplace(key, std::move(picture));
+    }
 }

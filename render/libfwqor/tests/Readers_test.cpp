@@ -9,6 +9,7 @@
 #include <fwqor/VideoTestImage.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -153,6 +154,62 @@ TEST_F(ReadersGl, WithinADecodeOnceScopeAFileIsReadOncePerForm) {
     }
     Texture d(f, ring);
     EXPECT_EQ(d.getAddress(0)[1], second[1]);
+}
+
+// A ring that keeps no host copy (a still, a logo) holds its file's picture on the GPU only, each of its
+// buffers, within a decode-once scope (filled through the scope's staging buffer, which another ring of
+// the same file then copies again from the first fill) and without one.
+TEST_F(ReadersGl, ARingWithoutHostCopiesHoldsItsPictureOnTheGpuOnly) {
+    const auto rgb = positionPixels(5, 3, 3);
+    const std::string f = writePpm("still.ppm", ppmBytes(5, 3, rgb));
+    auto kept = args(1, 1);
+    kept.numBuffers = 2;
+    auto gpuOnly = kept;
+    gpuOnly.keepsHostBuffer = false;
+    Texture reference(f, kept);
+    auto gpuBytes = [](const Texture& t, uint32_t buf) {
+        std::vector<uint8_t> out(size_t{t.getWidth()} * t.getHeight() * 4);
+        glBindTexture(GL_TEXTURE_2D, t.getGLTexID(buf));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return out;
+    };
+    const auto want = hostCopy(reference, 0);
+    for (bool scoped : {true, false}) {
+        std::unique_ptr<VideoTestImage::DecodeOnce> once;
+        if (scoped)
+            once = std::make_unique<VideoTestImage::DecodeOnce>();
+        Texture a(f, gpuOnly), b(f, gpuOnly);
+        for (const Texture* t : {&a, &b})
+            for (uint32_t buf = 0; buf < 2; ++buf) {
+                EXPECT_EQ(t->getHostBufPtr(buf), nullptr) << scoped;
+                EXPECT_EQ(gpuBytes(*t, buf), want) << "scope " << scoped << " buffer " << buf;
+            }
+        a.copyHostBufToGLTex(0); // nothing to upload: the picture stays
+        EXPECT_EQ(gpuBytes(a, 0), want);
+    }
+}
+
+// Within a scope, the picture of a first fill is taken from the host buffer it went into: once that
+// ring is gone, the next ring of the file reads the file again (as it is now) rather than the freed
+// buffer.
+TEST_F(ReadersGl, AFirstFillWhoseRingWentIsReadAgainFromTheFile) {
+    const auto first = positionPixels(4, 2, 3);
+    std::vector<uint8_t> second(first.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        second[i] = static_cast<uint8_t>(first[i] ^ 0x33);
+    const std::string f = writePpm("gone.ppm", ppmBytes(4, 2, first));
+    VideoTestImage::DecodeOnce once;
+    auto a = std::make_unique<Texture>(f, args(1, 1));
+    EXPECT_EQ(a->getAddress(0)[0], first[0]);
+    a.reset();
+    // Memory of the same size handed out again in between, as the heap may do.
+    std::vector<uint8_t> filler(4 * 2 * 4 + 128, 0xEE);
+    writePpm("gone.ppm", ppmBytes(4, 2, second));
+    Texture b(f, args(1, 1));
+    EXPECT_EQ(b.getAddress(0)[0], second[0]);
+    EXPECT_EQ(b.getAddress(0)[4 * 4 + 1], second[4 * 3 + 1]);
 }
 
 TEST_F(ReadersGl, PpmIntoHalfFloats) {

@@ -89,14 +89,17 @@ void GPURenderer::initPictures() {
         mSrcTestPattern[i] = i;
     mSrcTestPattern[22] = 0xFFFFFFFFu;
 
+    // The card's inputs and the tracker read and write their rings' host buffers; the stills, logos
+    // and signal generator pictures are replaced on the GPU only, so theirs would be 16 pictures' worth
+    // of memory written once at the start and never again (host: false).
     auto fromFile = [](std::vector<InputImage::Ptr>& v, const std::string& file, bool pbo, uint32_t n,
-                       uint32_t w, uint32_t h) {
-        v.push_back(std::make_shared<InputImage>(file, false, false, false, false, pbo, n, w, h));
+                       uint32_t w, uint32_t h, bool host = true) {
+        v.push_back(std::make_shared<InputImage>(file, false, false, false, false, pbo, n, w, h, host));
         v.back()->fillPBOAndGLTexFromVideoInBufData();
     };
     auto fromPattern = [](std::vector<InputImage::Ptr>& v, uint32_t pattern, bool pbo, uint32_t n, uint32_t w,
-                          uint32_t h) {
-        v.push_back(std::make_shared<InputImage>(pattern, false, false, false, false, pbo, n, w, h));
+                          uint32_t h, bool host = true) {
+        v.push_back(std::make_shared<InputImage>(pattern, false, false, false, false, pbo, n, w, h, host));
         v.back()->fillPBOAndGLTexFromVideoInBufData();
     };
     for (int i = 0; i < mNumInputVideo; ++i)
@@ -105,11 +108,11 @@ void GPURenderer::initPictures() {
     fromFile(mInputPgmClean, mSrcFileName[8], mIsUsePBO, 2, 960, 540);
     fromPattern(mInputPgmClean, mSrcTestPattern[9], mIsUsePBO, 2, 480, 270);
     for (int i = 0; i < mNumInputStill; ++i)
-        fromFile(mInputStill, mSrcFileName[10 + (i / 2) % 3], false, 1, 960, 540);
+        fromFile(mInputStill, mSrcFileName[10 + (i / 2) % 3], false, 1, 960, 540, false);
     for (int i = 0; i < mNumInputLogo; ++i)
-        fromFile(mInputLogo, mSrcFileName[15 + (i / 2) % 2], false, 1, 160, 160);
+        fromFile(mInputLogo, mSrcFileName[15 + (i / 2) % 2], false, 1, 160, 160, false);
     for (uint32_t p : {20u, 17u, 18u})
-        fromPattern(mInputSG, mSrcTestPattern[p], false, 1, 192, 108);
+        fromPattern(mInputSG, mSrcTestPattern[p], false, 1, 192, 108, false);
 
     const struct {
         const char* name;

@@ -12,7 +12,7 @@ using gpucompose::Mat4;
 namespace {
 
 void ringArgs(Texture::TexArgs& a, bool isMipMap, bool isInterlaced, bool isFp16, bool isPBO, uint32_t numBuf,
-              uint32_t width, uint32_t height) {
+              uint32_t width, uint32_t height, bool keepsHostBuffer = true) {
     Texture::setDefaultValue(a);
     a.isMipMapped = isMipMap;
     a.isPBO = isPBO;
@@ -24,6 +24,7 @@ void ringArgs(Texture::TexArgs& a, bool isMipMap, bool isInterlaced, bool isFp16
     a.width = width;
     a.pitchInPix = width;
     a.height = height;
+    a.keepsHostBuffer = keepsHostBuffer;
 }
 
 Texture::Ptr makeRing(bool isTestPattern, const std::string& fileName, uint32_t testPattern,
@@ -47,17 +48,18 @@ void fillRing(Texture& t) {
 } // namespace
 
 MipMap::MipMap(std::string fileName, bool isMipMap, bool isInterlaced, bool isFp16, bool isPBO,
-               uint32_t numBuf, uint32_t width, uint32_t height)
+               uint32_t numBuf, uint32_t width, uint32_t height, bool keepsHostBuffer)
     : mIsTestPattern(false), mFileName(std::move(fileName)), mTestPattern(0), mIsMipMap(isMipMap),
       mIsInterlaced(isInterlaced), mIsFp16(isFp16), mIsPBO(isPBO), mNumBuf(numBuf), mWidth(width),
-      mHeight(height) {
+      mHeight(height), mKeepsHostBuffer(keepsHostBuffer) {
     init();
 }
 
 MipMap::MipMap(uint32_t testPattern, bool isMipMap, bool isInterlaced, bool isFp16, bool isPBO,
-               uint32_t numBuf, uint32_t width, uint32_t height)
+               uint32_t numBuf, uint32_t width, uint32_t height, bool keepsHostBuffer)
     : mIsTestPattern(true), mTestPattern(testPattern), mIsMipMap(isMipMap), mIsInterlaced(isInterlaced),
-      mIsFp16(isFp16), mIsPBO(isPBO), mNumBuf(numBuf), mWidth(width), mHeight(height) {
+      mIsFp16(isFp16), mIsPBO(isPBO), mNumBuf(numBuf), mWidth(width), mHeight(height),
+      mKeepsHostBuffer(keepsHostBuffer) {
     init();
 }
 
@@ -65,7 +67,7 @@ MipMap::~MipMap() = default;
 
 void MipMap::init() {
     Texture::TexArgs a;
-    ringArgs(a, mIsMipMap, mIsInterlaced, mIsFp16, mIsPBO, mNumBuf, mWidth, mHeight);
+    ringArgs(a, mIsMipMap, mIsInterlaced, mIsFp16, mIsPBO, mNumBuf, mWidth, mHeight, mKeepsHostBuffer);
     mTexture = makeRing(mIsTestPattern, mFileName, mTestPattern, a);
 }
 
@@ -219,17 +221,18 @@ void IpConvMipMap::copyVideoInBufToPBO(int fidHostBuf, int fidPBO) {
 }
 
 InputImage::InputImage(std::string fileName, bool isMipMap, bool isInterlaced, bool isFp16, bool isIpConv,
-                       bool isPBO, uint32_t numBuf, uint32_t width, uint32_t height)
+                       bool isPBO, uint32_t numBuf, uint32_t width, uint32_t height, bool keepsHostBuffer)
     : mIsTestPattern(false), mFileName(std::move(fileName)), mTestPattern(0), mIsMipMap(isMipMap),
       mIsInterlaced(isInterlaced), mIsFp16(isFp16), mIsIpConv(isIpConv), mIsPBO(isPBO), mNumBuf(numBuf),
-      mWidth(width), mHeight(height) {
+      mWidth(width), mHeight(height), mKeepsHostBuffer(keepsHostBuffer) {
     init();
 }
 
 InputImage::InputImage(uint32_t testPattern, bool isMipMap, bool isInterlaced, bool isFp16, bool isIpConv,
-                       bool isPBO, uint32_t numBuf, uint32_t width, uint32_t height)
+                       bool isPBO, uint32_t numBuf, uint32_t width, uint32_t height, bool keepsHostBuffer)
     : mIsTestPattern(true), mTestPattern(testPattern), mIsMipMap(isMipMap), mIsInterlaced(isInterlaced),
-      mIsFp16(isFp16), mIsIpConv(isIpConv), mIsPBO(isPBO), mNumBuf(numBuf), mWidth(width), mHeight(height) {
+      mIsFp16(isFp16), mIsIpConv(isIpConv), mIsPBO(isPBO), mNumBuf(numBuf), mWidth(width), mHeight(height),
+      mKeepsHostBuffer(keepsHostBuffer) {
     init();
 }
 
@@ -243,9 +246,9 @@ void InputImage::init() {
                                                                         mNumBuf, mWidth, mHeight);
     } else {
         mMipMap = mIsTestPattern ? std::make_shared<MipMap>(mTestPattern, mIsMipMap, mIsInterlaced, mIsFp16,
-                                                            mIsPBO, mNumBuf, mWidth, mHeight)
+                                                            mIsPBO, mNumBuf, mWidth, mHeight, mKeepsHostBuffer)
                                  : std::make_shared<MipMap>(mFileName, mIsMipMap, mIsInterlaced, mIsFp16,
-                                                            mIsPBO, mNumBuf, mWidth, mHeight);
+                                                            mIsPBO, mNumBuf, mWidth, mHeight, mKeepsHostBuffer);
     }
 }
 

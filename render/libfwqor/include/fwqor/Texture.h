@@ -37,6 +37,10 @@ public:
         uint32_t pboAlignByte;
         uint32_t pboAccessType; // GL_WRITE_ONLY (35001): upload PBOs; anything else: read-back PBOs
         uint32_t colFormat;     // client format of transfers, GL_RGBA (6408) by default
+        // false: the picture is only wanted on the GPU (a still, a logo, a pattern nobody writes from
+        // the host): each buffer is filled through a staging buffer, uploaded, and keeps no host copy
+        // (getHostBufPtr gives null). true by default.
+        bool keepsHostBuffer;
     };
 
     enum texColourOrder { COL_ARGB = 0, COL_RGBA = 1, COL_ABGR = 2, COL_BARG = 3 };
@@ -103,6 +107,7 @@ public:
     bool getIsFBO() const { return mIsFBO; }
     bool getIsFp16() const { return mIsFp16; }
     bool getIsInterlaced() const { return mIsInterlaced; }
+    bool getKeepsHostBuffer() const { return mKeepsHostBuffer; }
     uint32_t getColourOrder() const { return mColourOrder; }
     uint32_t getColFormat() const { return mColFormat; }
     void setColFormat(uint32_t fmt) { mColFormat = fmt; }
@@ -132,6 +137,7 @@ private:
     uint32_t mMask = 0;
     uint32_t mBufAlignByte = 128, mPboAlignByte = 16;
     bool mIsMipMapped = false, mIsInterlaced = false, mIsPBO = false, mIsFBO = false, mIsFp16 = false;
+    bool mKeepsHostBuffer = true;
     uint32_t mColourOrder = COL_RGBA;
     uint32_t mColFormat = FORMAT_RGBA;
     uint32_t mPboAccessType = ACCESS_WRITE_ONLY;

@@ -83,12 +83,20 @@ public:
     // While one lives on a thread, a file filled into buffers of the same form again on that thread is
     // decoded once: its picture is copied from the first fill (the renderer's set-up fills 40 ring
     // buffers from 11 files, each decoded per buffer, a good part of the panel's start). A file is read
-    // again once the scope has ended.
+    // again once the scope has ended. The first fill's picture is taken from the host buffer it went
+    // into, without a copy of its own, as long as that buffer lives (a texture going forgets it); a
+    // picture filled into the staging buffer is kept as a copy.
     class DecodeOnce {
     public:
         DecodeOnce();
         ~DecodeOnce();
         DecodeOnce(const DecodeOnce&) = delete;
         DecodeOnce& operator=(const DecodeOnce&) = delete;
+        // The scope's one staging buffer, of at least bytes, aligned to align (a power of two of at
+        // most 4096); null without a scope on this thread or when it cannot be had. Each call may hand
+        // back the same memory: its content lasts until the next call.
+        static void* staging(size_t bytes, size_t align);
+        // A host buffer that is going away: fills of the scope no longer take their picture from it.
+        static void forget(const void* hostBuffer);
     };
 };

@@ -16,10 +16,11 @@ class MipMap {
 public:
     typedef std::shared_ptr<MipMap> Ptr;
 
+    // keepsHostBuffer false: the ring's pictures are only wanted on the GPU (Texture::TexArgs).
     MipMap(std::string fileName, bool isMipMap, bool isInterlaced, bool isFp16, bool isPBO, uint32_t numBuf,
-           uint32_t width, uint32_t height);
+           uint32_t width, uint32_t height, bool keepsHostBuffer = true);
     MipMap(uint32_t testPattern, bool isMipMap, bool isInterlaced, bool isFp16, bool isPBO, uint32_t numBuf,
-           uint32_t width, uint32_t height);
+           uint32_t width, uint32_t height, bool keepsHostBuffer = true);
     virtual ~MipMap();
 
     const Texture::Ptr& getTexture() const { return mTexture; }
@@ -43,6 +44,7 @@ private:
     uint32_t mNumBuf;
     uint32_t mWidth;
     uint32_t mHeight;
+    bool mKeepsHostBuffer;
 };
 
 class IpConvMipMap {
@@ -103,10 +105,12 @@ class InputImage {
 public:
     typedef std::shared_ptr<InputImage> Ptr;
 
+    // keepsHostBuffer false (not for an interlaced-to-progressive ring): the pictures are only wanted
+    // on the GPU, nothing writes them from the host (Texture::TexArgs).
     InputImage(std::string fileName, bool isMipMap, bool isInterlaced, bool isFp16, bool isIpConv, bool isPBO,
-               uint32_t numBuf, uint32_t width, uint32_t height);
+               uint32_t numBuf, uint32_t width, uint32_t height, bool keepsHostBuffer = true);
     InputImage(uint32_t testPattern, bool isMipMap, bool isInterlaced, bool isFp16, bool isIpConv, bool isPBO,
-               uint32_t numBuf, uint32_t width, uint32_t height);
+               uint32_t numBuf, uint32_t width, uint32_t height, bool keepsHostBuffer = true);
     virtual ~InputImage();
 
     void render(int frameIndex);
@@ -135,4 +139,5 @@ private:
     uint32_t mNumBuf;
     uint32_t mWidth;
     uint32_t mHeight;
+    bool mKeepsHostBuffer;
 };
