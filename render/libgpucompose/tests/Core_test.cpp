@@ -188,6 +188,38 @@ TEST_F(CoreGl, TheFirstTextureListsNameRingBufferZero) {
     EXPECT_STREQ("12603", getLibGPUComposeVersion());
 }
 
+// At the start each still, logo and signal generator picture is on the GPU only (the card's inputs keep
+// their host buffers, which the card and the tracker use): the stills and logos hold their files'
+// pictures as OpenCV reads them, in both physical images of each memory.
+TEST_F(CoreGl, StartPicturesOfStillsAndLogosAreOnTheGpuOnly) {
+    Core core(2);
+    core.init();
+    const char* stills[] = {"lower-third-halvern-1_960x540.png", "lower-third-halvern-2_960x540.png",
+                            "lower-third-tokyo_960x540.png"};
+    ASSERT_EQ(16u, core.getInputStill().size());
+    for (size_t i = 0; i < core.getInputStill().size(); ++i) {
+        const auto& t = core.getInputStill()[i]->getTexture();
+        EXPECT_EQ(nullptr, t->getHostBufPtr(0)) << "still " << i;
+        EXPECT_EQ(0, compare(readTexture(t->getGLTexID(0), 960, 540), 960, 540, imagePath(stills[(i / 2) % 3]),
+                             "area", 0))
+            << "still " << i;
+    }
+    const char* logos[] = {"logo_160x160.png", "logo_160x160-1.png"};
+    ASSERT_EQ(8u, core.getInputLogo().size());
+    for (size_t i = 0; i < core.getInputLogo().size(); ++i) {
+        const auto& t = core.getInputLogo()[i]->getTexture();
+        EXPECT_EQ(nullptr, t->getHostBufPtr(0)) << "logo " << i;
+        EXPECT_EQ(0, compare(readTexture(t->getGLTexID(0), 160, 160), 160, 160, imagePath(logos[(i / 2) % 2]),
+                             "area", 0))
+            << "logo " << i;
+    }
+    for (const auto& in : core.getInputSG())
+        EXPECT_EQ(nullptr, in->getTexture()->getHostBufPtr(0));
+    for (const auto& in : core.getInputVideo())
+        for (uint32_t b = 0; b < in->getTexture()->getNumBuffers(); ++b)
+            EXPECT_NE(nullptr, in->getTexture()->getHostBufPtr(b));
+}
+
 TEST_F(CoreGl, StillMemoriesUploadIntoTheOtherPhysicalImage) {
     Core core(2);
     core.init();
