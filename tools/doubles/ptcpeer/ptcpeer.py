@@ -211,15 +211,21 @@ def serve_frames(listener, on_frame, connections=None):
             while True:
                 try:
                     chunk = conn.recv(1 << 16)
-                    if not chunk:
-                        return
-                    conn.send(ACK)
                 except OSError:
                     return
+                if not chunk:
+                    return
                 data += chunk
+                # The read's frames are handed over before its acknowledgement, as an endpoint does: a
+                # peer that ends right after its last call, acknowledgements unread, ends with a reset,
+                # and the acknowledgement that then cannot go must not take that call with it.
                 while len(data) >= FRAME_SIZE:
                     on_frame(Frame(bytes(data[:FRAME_SIZE])))
                     del data[:FRAME_SIZE]
+                try:
+                    conn.send(ACK)
+                except OSError:
+                    return
 
     def accept():
         while True:

@@ -215,17 +215,19 @@ class Double:
                     break
                 if not chunk:
                     break
+                data += chunk
+                # Handled before the acknowledgement (see ptcpeer.serve_frames): a caller that ends with a
+                # reset right after its last call still has that call journalled.
+                while len(data) >= ptcpeer.FRAME_SIZE:
+                    frame = ptcpeer.Frame(bytes(data[:ptcpeer.FRAME_SIZE]))
+                    del data[:ptcpeer.FRAME_SIZE]
+                    self.handle(identity, frame)
                 try:
                     conn.send(ptcpeer.ACK, socket.MSG_DONTWAIT)
                 except (BlockingIOError, InterruptedError):
                     pass
                 except OSError:
                     break
-                data += chunk
-                while len(data) >= ptcpeer.FRAME_SIZE:
-                    frame = ptcpeer.Frame(bytes(data[:ptcpeer.FRAME_SIZE]))
-                    del data[:ptcpeer.FRAME_SIZE]
-                    self.handle(identity, frame)
         self.note(event="disconnect", identity=identity, peer=peer[1])
 
     def serve(self, identity, listener):

@@ -9,6 +9,7 @@ import glob
 import os
 import re
 import subprocess
+import time
 import unittest
 
 import numpy
@@ -480,16 +481,25 @@ class MainPanel:
         except AssertionError as e:
             if titler is None:
                 raise
+            # A result held up (this process or the titler kept from running for the whole wait) is told
+            # from one that never comes: it is waited for once more.
+            waited = time.monotonic()
+            try:
+                self.next(self.RESULTS)
+                late = "it came %.1f s after the wait" % (time.monotonic() - waited)
+            except AssertionError:
+                late = "none came in a further %d s" % GUARD
             lines = titler.lines.drain()
             kept = [line for line in lines[:-40] if re.search(r"\b(PTC|Titler) \d{3}:", line)] + lines[-40:]
             # Where it was lost: a titler that ended (or hangs) after unmapping, a connection of the titler
-            # this panel never took, a frame for another adapter.
+            # this panel never took or whose reading ended (closed or reset), a frame for another adapter.
             status = titler.proc.poll()
             held = {adapter: len(frames) for adapter, frames in self.held.items() if frames}
-            raise AssertionError("%s (the titler %s; connections this panel took: %d; frames kept for other "
-                                 "adapters: %s); the titler's lines:\n%s" %
-                                 (e, "still runs" if status is None else "ended with status %d" % status,
-                                  len(self.panel.connections), held or "none", "\n".join(kept)))
+            reading = sum(1 for c in self.panel.connections if c.fileno() >= 0)
+            raise AssertionError("%s (%s; the titler %s; connections this panel took: %d, still read: %d; frames "
+                                 "kept for other adapters: %s); the titler's lines:\n%s" %
+                                 (e, late, "still runs" if status is None else "ended with status %d" % status,
+                                  len(self.panel.connections), reading, held or "none", "\n".join(kept)))
         return f.method, [v for _, _, v in f.items()]
 
     def power_off(self):

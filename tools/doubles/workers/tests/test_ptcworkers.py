@@ -4,6 +4,8 @@ refuses the ones it did not, as the real services do."""
 
 import json
 import os
+import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -120,6 +122,24 @@ class Double(unittest.TestCase):
         self.assertEqual(self.entries("registered"), [])
         self.assertEqual(self.entries("sent"), [])
         self.assertTrue(self.back_end.frames.empty())
+
+    def test_a_call_whose_caller_resets_right_after_it_is_journaled(self):
+        # A process that ends right after its last call, its acknowledgements unread, ends with a reset;
+        # the race with the acknowledgement is tried often, as the old order lost it most times.
+        self.proc = subprocess.Popen([sys.executable, WORKERS, "2", "--catalogue", CATALOGUE, "--journal",
+                                      self.journal], stdout=subprocess.PIPE, text=True)
+        Lines(self.proc).wait_for("ready %d" % ptcpeer.identity(2))
+        tries = 20
+        for attempt in range(tries):
+            caller = socket.create_connection(("127.0.0.1", ptcpeer.identity(2)))
+            caller.sendall(ptcpeer.make_frame(2, CAT[RS]["id"], attempt + 1, ptcpeer.pack("int32", attempt)))
+            caller.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            caller.close()
+        deadline = time.monotonic() + GUARD
+        while len(self.entries("disconnect")) < tries and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(len(self.entries("disconnect")), tries)
+        self.assertEqual(sorted(e["method"] for e in self.entries("frame")), list(range(1, tries + 1)))
 
 
 if __name__ == "__main__":
