@@ -31,6 +31,13 @@ protected:
         a.pitchInPix = w;
         return a;
     }
+    // Other pixels for the same file: every byte of the picture with some bits flipped.
+    static std::vector<uint8_t> changed(const std::vector<uint8_t>& pixels, uint8_t flip) {
+        std::vector<uint8_t> out(pixels);
+        for (uint8_t& b : out)
+            b = static_cast<uint8_t>(b ^ flip);
+        return out;
+    }
     // The picture's rows of a host buffer (without the padding after them).
     static std::vector<uint8_t> hostCopy(const Texture& t, uint32_t buf = 0) {
         return std::vector<uint8_t>(t.getAddress(buf),
@@ -132,9 +139,7 @@ TEST_F(ReadersGl, PpmFieldsTakeEverySecondRow) {
 // read as it is now.
 TEST_F(ReadersGl, WithinADecodeOnceScopeAFileIsReadOncePerForm) {
     const auto first = positionPixels(4, 6, 3);
-    std::vector<uint8_t> second(first.size());
-    for (size_t i = 0; i < first.size(); ++i)
-        second[i] = static_cast<uint8_t>(first[i] ^ 0x5A);
+    const auto second = changed(first, 0x5A);
     const std::string f = writePpm("ring.ppm", ppmBytes(4, 6, first));
     auto ring = args(1, 1);
     ring.numBuffers = 2;
@@ -196,9 +201,7 @@ TEST_F(ReadersGl, ARingWithoutHostCopiesHoldsItsPictureOnTheGpuOnly) {
 // buffer.
 TEST_F(ReadersGl, AFirstFillWhoseRingWentIsReadAgainFromTheFile) {
     const auto first = positionPixels(4, 2, 3);
-    std::vector<uint8_t> second(first.size());
-    for (size_t i = 0; i < first.size(); ++i)
-        second[i] = static_cast<uint8_t>(first[i] ^ 0x33);
+    const auto second = changed(first, 0x33);
     const std::string f = writePpm("gone.ppm", ppmBytes(4, 2, first));
     VideoTestImage::DecodeOnce once;
     auto a = std::make_unique<Texture>(f, args(1, 1));

@@ -194,24 +194,26 @@ TEST_F(CoreGl, TheFirstTextureListsNameRingBufferZero) {
 TEST_F(CoreGl, StartPicturesOfStillsAndLogosAreOnTheGpuOnly) {
     Core core(2);
     core.init();
-    const char* stills[] = {"lower-third-halvern-1_960x540.png", "lower-third-halvern-2_960x540.png",
-                            "lower-third-tokyo_960x540.png"};
-    ASSERT_EQ(16u, core.getInputStill().size());
-    for (size_t i = 0; i < core.getInputStill().size(); ++i) {
-        const auto& t = core.getInputStill()[i]->getTexture();
-        EXPECT_EQ(nullptr, t->getHostBufPtr(0)) << "still " << i;
-        EXPECT_EQ(0, compare(readTexture(t->getGLTexID(0), 960, 540), 960, 540, imagePath(stills[(i / 2) % 3]),
-                             "area", 0))
-            << "still " << i;
-    }
-    const char* logos[] = {"logo_160x160.png", "logo_160x160-1.png"};
-    ASSERT_EQ(8u, core.getInputLogo().size());
-    for (size_t i = 0; i < core.getInputLogo().size(); ++i) {
-        const auto& t = core.getInputLogo()[i]->getTexture();
-        EXPECT_EQ(nullptr, t->getHostBufPtr(0)) << "logo " << i;
-        EXPECT_EQ(0, compare(readTexture(t->getGLTexID(0), 160, 160), 160, 160, imagePath(logos[(i / 2) % 2]),
-                             "area", 0))
-            << "logo " << i;
+    const struct {
+        const char* what;
+        std::vector<InputImage::Ptr>& list;
+        size_t count;
+        uint32_t size[2];
+        std::vector<const char*> files; // picture i shows files[(i / 2) % files.size()]
+    } lists[] = {{"still", core.getInputStill(), 16, {960, 540},
+                  {"lower-third-halvern-1_960x540.png", "lower-third-halvern-2_960x540.png",
+                   "lower-third-tokyo_960x540.png"}},
+                 {"logo", core.getInputLogo(), 8, {160, 160}, {"logo_160x160.png", "logo_160x160-1.png"}}};
+    for (const auto& l : lists) {
+        ASSERT_EQ(l.count, l.list.size()) << l.what;
+        for (size_t i = 0; i < l.list.size(); ++i) {
+            const auto& t = l.list[i]->getTexture();
+            const int w = static_cast<int>(l.size[0]), h = static_cast<int>(l.size[1]);
+            EXPECT_EQ(nullptr, t->getHostBufPtr(0)) << l.what << " " << i;
+            EXPECT_EQ(0, compare(readTexture(t->getGLTexID(0), l.size[0], l.size[1]), w, h,
+                                 imagePath(l.files[(i / 2) % l.files.size()]), "area", 0))
+                << l.what << " " << i;
+        }
     }
     for (const auto& in : core.getInputSG())
         EXPECT_EQ(nullptr, in->getTexture()->getHostBufPtr(0));
