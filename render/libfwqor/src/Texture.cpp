@@ -121,12 +121,11 @@ void Texture::createTextures() {
     for (uint32_t i = 0; i < mNumBuffers; ++i) {
         // A buffer without a host copy is filled in the decode scope's staging buffer where there is
         // one (its pages written once for every such picture of the scope), else in one of its own.
-        void* p = nullptr;
-        bool own = true;
-        if (alignOk && mHostBufSize != 0 && !mKeepsHostBuffer &&
-            (p = VideoTestImage::DecodeOnce::staging(mHostBufSize, mBufAlignByte)) != nullptr)
-            own = false;
-        else if (!alignOk || mHostBufSize == 0 || posix_memalign(&p, mBufAlignByte, mHostBufSize) != 0) {
+        void* const staging = !mKeepsHostBuffer && alignOk && mHostBufSize != 0
+                                  ? VideoTestImage::DecodeOnce::staging(mHostBufSize, mBufAlignByte)
+                                  : nullptr;
+        void* p = staging;
+        if (!p && (!alignOk || mHostBufSize == 0 || posix_memalign(&p, mBufAlignByte, mHostBufSize) != 0)) {
             j4sys_syslog(3,
                          "GPUR 453: Texture::createTexture():: bufNum=%d, Cannot allocate texture memory\n",
                          static_cast<int>(i));
@@ -144,7 +143,7 @@ void Texture::createTextures() {
         if (!mKeepsHostBuffer) {
             if (p) {
                 copyHostBufToGLTex(i, i);
-                if (own)
+                if (p != staging)
                     std::free(p);
             }
             mHostBufPtrs[i] = nullptr;

@@ -90,8 +90,8 @@ void GPURenderer::initPictures() {
     mSrcTestPattern[22] = 0xFFFFFFFFu;
 
     // The card's inputs and the tracker read and write their rings' host buffers; the stills, logos
-    // and signal generator pictures are replaced on the GPU only, so theirs would be 16 pictures' worth
-    // of memory written once at the start and never again (host: false).
+    // and signal generator pictures are replaced on the GPU only, so theirs (27 buffers, some 33 MB)
+    // would be written once at the start and never again (host: false).
     auto fromFile = [](std::vector<InputImage::Ptr>& v, const std::string& file, bool pbo, uint32_t n,
                        uint32_t w, uint32_t h, bool host = true) {
         v.push_back(std::make_shared<InputImage>(file, false, false, false, false, pbo, n, w, h, host));

@@ -107,7 +107,6 @@ public:
     bool getIsFBO() const { return mIsFBO; }
     bool getIsFp16() const { return mIsFp16; }
     bool getIsInterlaced() const { return mIsInterlaced; }
-    bool getKeepsHostBuffer() const { return mKeepsHostBuffer; }
     uint32_t getColourOrder() const { return mColourOrder; }
     uint32_t getColFormat() const { return mColFormat; }
     void setColFormat(uint32_t fmt) { mColFormat = fmt; }
