@@ -264,6 +264,14 @@ TEST_F(ListBackEndTest, TitlerFramesAndItsCallbackOnThePeer) {
         ASSERT_NE(IArchiveManager::getInstance()->saveArchive(path, &archive), 0) << name;
     }
     IArchiveManager::cleanUp();
+    // The list as the back-end first hands it over (its seeded titles) is in before the count is taken:
+    // that first load comes on its own time, and counted after it, it was two titles too many.
+    const QString stored1 = stored("Title1ListB.xml");
+    ASSERT_TRUE(waitFor([&] {
+        return !title->loadTitle1Data()->empty() &&
+               order(stored1, "mstrOrder") ==
+                   idsOf(*title->loadTitle1Data(), [](const auto& t) { return t.iTitleID; });
+    }));
     int title1Updates = 0;
     QObject::connect(title, &ITitleController::signalsUpdateTitle1, [&] { ++title1Updates; });
     const size_t before = title->loadTitle1Data()->size();
