@@ -24,6 +24,7 @@ import shutil
 import signal
 import socket
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -357,6 +358,17 @@ class RunSh:
         except OSError as e:
             return "(no trace: %s)" % e
 
+    def ended_by_itself(self):
+        """What a run that ended without being stopped said of its end: its status and its last lines
+        (run.sh names the program that ended and shows the end of that program's output)."""
+        with self.cond:
+            self.cond.wait_for(lambda: self.read_all, GUARD)
+            lines = list(self.lines)
+        first = next((i for i, l in enumerate(lines) if re.match(r"^run: .* exited with status", l)), None)
+        shown = lines[first:first + 40] if first is not None else lines[-30:]
+        return "run.sh ended by itself with status %d before the test stopped it; it said:\n%s\n" % (
+            self.proc.returncode, "\n".join("  " + l for l in shown))
+
     def count(self):
         with self.cond:
             return len(self.lines)
@@ -420,6 +432,10 @@ class RunSh:
         a signal to run.sh's group, and would go on (an X screen, a logger holding the run's lock) after
         the test; that is then an error of the stop, naming what was killed."""
         overdue = None
+        if self.proc and self.proc.poll() not in (None, 0):
+            # The run ended before its stop: a program of it ended (run.sh then stops the others, the X
+            # screen among them, so the case's next look at the screen fails far from the cause).
+            sys.stderr.write(self.ended_by_itself())
         if self.proc and self.proc.poll() is None:
             os.killpg(self.proc.pid, signal.SIGINT)
             try:
