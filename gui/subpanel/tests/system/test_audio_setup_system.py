@@ -5,6 +5,7 @@ setup (AudioB.xml, read by xmllint); a seventh character and a "." are refused b
 
 import os
 import subprocess
+import time
 import unittest
 
 import ptcpeer
@@ -75,13 +76,26 @@ class AudioSteps(s.Steps):
         s.xdotool("mousemove", end[0], end[1], "mouseup", "1")
 
     def set_slider(self, slider, read, target, what):
+        """One drag to target, as a person makes it, and another from where it ended if it ended elsewhere.
+        The slider stores its value at every step of a drag: a value that has changed is not yet where
+        the drag ends, and a drag begun from it would press the groove beside the handle."""
+        def value():
+            return int(float(read() or 0))
+
         for _ in range(4):
-            current = int(float(read() or 0))
+            current = value()
             if current == target:
                 return
             self.drag(slider, current, target)
-            s.wait_until(lambda: int(float(read() or 0)) != current, what)
-        self.assertEqual(int(float(read())), target, what)
+            # The drag is over at the target, or once its value has changed and then stood for 2 s.
+            end = time.monotonic() + s.GUARD
+            seen, since = value(), time.monotonic()
+            while time.monotonic() < end and seen != target and (seen == current or time.monotonic() - since < 2):
+                time.sleep(0.05)
+                now = value()
+                if now != seen:
+                    seen, since = now, time.monotonic()
+        self.assertEqual(value(), target, what)
 
     def type_name(self, text, rub_out):
         self.page("channel page")
