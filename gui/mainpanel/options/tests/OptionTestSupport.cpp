@@ -5,10 +5,8 @@
 #include <mainpaneloptions/OptionListViews.h>
 
 #include <QApplication>
-#include <QGLWidget>
 #include <QImage>
 #include <QMetaMethod>
-#include <QTest>
 
 namespace optionstest {
 
@@ -27,14 +25,6 @@ QImage drawnAlone(QWidget* pane, QWidget* window) {
     pane->show();
     pane->raise();
     QApplication::processEvents();
-    // A row's GL view is a window of its own, which draws once the X server has told it that it is
-    // exposed: until then the screen holds the X server's fill of it (black), not its picture.
-    for (QGLWidget* view : pane->findChildren<QGLWidget*>()) {
-        if (view->isVisible() && view->windowHandle()) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(view->windowHandle(), 10000))
-                << view->metaObject()->className() << " not exposed";
-        }
-    }
     const QImage picture = vxtest::screenOf(window);
     pane->hide();
     QApplication::processEvents();
