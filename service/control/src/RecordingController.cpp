@@ -157,6 +157,9 @@ void RecordingController::setDiscovererClientID(int clientID) {
         trace("mMediaDiscovererService->initializeDiscoverer(mMediadiscClientID);");
         mDiscoverer->initializeDiscoverer(clientID);
     }
+    // A media service that started again never answers what its last run was asked: asked again.
+    if (mThumbnailAsked)
+        askThumbnail();
 }
 
 // ---- settings
@@ -457,15 +460,14 @@ void RecordingController::createThumbnailNotify(RecordingServiceDefine::tagCreat
     if (!mDiscoverer)
         return;
     namespace fs = std::filesystem;
-    // An earlier request that got no answer leaves its temporary: it goes now.
-    if (mThumbnailAsked && mThumbnail.beside)
-        ::unlink(mThumbnail.raw.c_str());
     PendingThumbnail pending;
     pending.clip = CommonFunction::wstringToStringType(thumbnail.wstrInputFileFullPath);
+    pending.input = thumbnail.wstrInputFileFullPath;
     const fs::path target(CommonFunction::wstringToStringType(thumbnail.wstrOutputFileFullPath));
     pending.name = target.filename().string();
     pending.width = thumbnail.width;
     pending.height = thumbnail.height;
+    pending.position = thumbnail.position;
     pending.raw = target.string();
     struct stat st {};
     if (::stat(pending.clip.c_str(), &st) == 0) {
@@ -480,32 +482,56 @@ void RecordingController::createThumbnailNotify(RecordingServiceDefine::tagCreat
             pending.beside = true;
         }
     }
-    mThumbnail = pending;
+    // The discoverer is asked for one thumbnail at a time: its answer names no request when it failed
+    // (and then may carry an earlier request's names), so an answer is only known to be a request's
+    // while no other is asked. A clip recorded while the last one's still is being made waits its turn.
+    if (mThumbnails.size() >= kWaitingThumbnails) {
+        const auto oldest = mThumbnails.begin() + (mThumbnailAsked ? 1 : 0);
+        LOG_EVENT(4, kModule, 300, "the thumbnail of %s is not made: %zu others wait for the media service",
+                  oldest->clip.c_str(), mThumbnails.size() - 1);
+        if (oldest->beside)
+            ::unlink(oldest->raw.c_str());
+        mThumbnails.erase(oldest);
+    }
+    mThumbnails.push_back(pending);
+    if (!mThumbnailAsked)
+        askThumbnail();
+}
+
+void RecordingController::askThumbnail() {
+    if (mThumbnails.empty() || !mDiscoverer)
+        return;
+    const PendingThumbnail& thumbnail = mThumbnails.front();
     mThumbnailAsked = true;
-    trace("thumbnail.wstrInputFileFullPath = " +
-          CommonFunction::wstringToStringType(thumbnail.wstrInputFileFullPath));
+    trace("thumbnail.wstrInputFileFullPath = " + thumbnail.clip);
     trace("mMediaDiscovererService->openDiscoverer(file);");
     MediaServiceDefine::_tagFileName file;
     file.iClientID = mDiscovererClientID;
-    file.fileName = thumbnail.wstrInputFileFullPath;
+    file.fileName = thumbnail.input;
     mDiscoverer->openDiscoverer(file);
-    trace("param.dstfile_name = " + mThumbnail.raw);
+    trace("param.dstfile_name = " + thumbnail.raw);
     MediaServiceDefine::_tagImageParam image;
     image.iClientID = mDiscovererClientID;
     image.width = thumbnail.width;
     image.height = thumbnail.height;
     image.position = thumbnail.position;
-    image.dstfile_name = CommonFunction::stringToWstring(mThumbnail.raw);
+    image.dstfile_name = CommonFunction::stringToWstring(thumbnail.raw);
     mDiscoverer->getImage(image);
     trace("mMediaDiscovererService->closeDiscoverer(mMediadiscClientID);");
     mDiscoverer->closeDiscoverer(mDiscovererClientID);
 }
 
-void RecordingController::getImageCallBack(MediaServiceDefine::_tagMediaImageInfo) {
-    if (!mThumbnailAsked)
+void RecordingController::getImageCallBack(MediaServiceDefine::_tagMediaImageInfo image) {
+    if (!mThumbnailAsked || mThumbnails.empty())
         return;
+    // A still made of another file is an answer to a request asked before a re-registration, not to
+    // this one. A failure counts whatever its names: those are the earlier request's or none.
+    if (image.result == 0 && !image.imageText.empty() &&
+        CommonFunction::wstringToStringType(image.imageText) != mThumbnails.front().raw)
+        return;
+    const PendingThumbnail thumbnail = mThumbnails.front();
+    mThumbnails.pop_front();
     mThumbnailAsked = false;
-    const PendingThumbnail thumbnail = mThumbnail;
     // The discoverer wrote the picture as a raw pixel block; it becomes a picture file in the clip's
     // folder as it is named now.
     const std::string folder = thumbnail.beside ? folderOfClip(thumbnail) : std::string();
@@ -520,6 +546,7 @@ void RecordingController::getImageCallBack(MediaServiceDefine::_tagMediaImageInf
         LOG_EVENT(4, kModule, 300, "the thumbnail %s could not be made", picture.c_str());
     if (thumbnail.beside)
         ::unlink(thumbnail.raw.c_str());
+    askThumbnail();
 }
 
 std::string RecordingController::folderOfClip(const PendingThumbnail& thumbnail) const {

@@ -653,6 +653,125 @@ TEST_F(WorkerControl, AThumbnailGoesToItsClipAsTheClipIsNamedWhenTheAnswerComes)
     }
 }
 
+// Thumbnails asked one at a time. Two clips recorded before the first one's still came (a slow media
+// service) each get their own picture; an answer that is not the asked request's does not end it; a
+// media service that started again is asked again.
+namespace thumbs {
+struct Clip {
+    std::string folder, raw;
+};
+
+// The first pixel of a picture file as ffmpeg reads it ("r g b"), empty when it reads none.
+std::string firstPixel(const std::string& path) {
+    const std::string cmd =
+        "ffmpeg -v error -i '" + path + "' -frames:v 1 -f rawvideo -pix_fmt rgb24 - 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p)
+        return std::string();
+    unsigned char rgb[3];
+    const bool read = fread(rgb, 1, 3, p) == 3;
+    pclose(p);
+    return read ? std::to_string(rgb[0]) + " " + std::to_string(rgb[1]) + " " + std::to_string(rgb[2]) : "";
+}
+
+// The raw block the discoverer writes: 240 x 135 pixels 0xAARRGGBB, little-endian.
+void writeRaw(const std::string& path, unsigned char r, unsigned char g, unsigned char b) {
+    std::ofstream out(path, std::ios::binary);
+    std::string block(240 * 135 * 4, '\0');
+    for (size_t i = 0; i < block.size(); i += 4)
+        block[i] = static_cast<char>(b), block[i + 1] = static_cast<char>(g),
+        block[i + 2] = static_cast<char>(r), block[i + 3] = '\xff';
+    out << block;
+}
+
+MediaServiceDefine::_tagMediaImageInfo answer(int result, const std::string& clip, const std::string& raw) {
+    MediaServiceDefine::_tagMediaImageInfo a;
+    a.result = result;
+    a.detail = result == 0 ? 0 : -1;
+    a.imagePath = CommonFunction::stringToWstring(clip);
+    a.imageText = CommonFunction::stringToWstring(raw);
+    return a;
+}
+} // namespace thumbs
+
+TEST_F(WorkerControl, ThumbnailsAreAskedOneAtATimeAndEachAnswerMakesItsOwnClipsPicture) {
+    makeRecording();
+    addRecPanel();
+    recCtl->setDiscovererClientID(6);
+    journal.take();
+    auto record = [&](const std::string& name) {
+        thumbs::Clip c;
+        c.folder = n(mxf) + "/" + name;
+        fs::create_directories(c.folder);
+        std::ofstream(c.folder + "/" + name + ".mxf") << "essence";
+        RecordingServiceDefine::tagCreateThumbnailParam_t t;
+        t.wstrInputFileFullPath = CommonFunction::stringToWstring(c.folder + "/" + name + ".mxf");
+        t.wstrOutputFileFullPath = CommonFunction::stringToWstring(c.folder + "/thumbnail.bmp");
+        t.position = 33000000;
+        t.width = 240;
+        t.height = 135;
+        recCtl->createThumbnailNotify(t);
+        return c;
+    };
+    // The raw picture's path in the journal's three lines of one request, checked for the clip.
+    auto asked = [&](const std::string& clip, int id = 6) {
+        const auto lines = journal.take();
+        const std::string prefix = "disc.getImage " + std::to_string(id) + " 240 135 33000000 ";
+        if (lines.size() != 3 || lines[0] != "disc.openDiscoverer " + std::to_string(id) + " " + clip ||
+            lines[1].rfind(prefix, 0) != 0 || lines[2] != "disc.closeDiscoverer " + std::to_string(id)) {
+            ADD_FAILURE() << "not one request for " << clip << ": " << ::testing::PrintToString(lines);
+            return std::string();
+        }
+        return lines[1].substr(prefix.size(), lines[1].size() - prefix.size() - 3);
+    };
+
+    {
+        SCOPED_TRACE("two clips before the first still");
+        thumbs::Clip a = record("CLIP");
+        a.raw = asked(a.folder + "/CLIP.mxf");
+        thumbs::Clip b = record("CLIP_001");
+        EXPECT_EQ(std::vector<std::string>{}, journal.take())
+            << "the second clip is asked while the first is";
+        thumbs::writeRaw(a.raw, 200, 0, 0);
+        recCtl->getImageCallBack(thumbs::answer(0, a.folder + "/CLIP.mxf", a.raw));
+        b.raw = asked(b.folder + "/CLIP_001.mxf");
+        thumbs::writeRaw(b.raw, 0, 200, 0);
+        recCtl->getImageCallBack(thumbs::answer(0, b.folder + "/CLIP_001.mxf", b.raw));
+        EXPECT_EQ("200 0 0", thumbs::firstPixel(a.folder + "/thumbnail.bmp"));
+        EXPECT_EQ("0 200 0", thumbs::firstPixel(b.folder + "/thumbnail.bmp"));
+        EXPECT_EQ(std::vector<std::string>{}, journal.take());
+    }
+    {
+        SCOPED_TRACE("answers of other requests, a restarted media service");
+        thumbs::Clip c = record("CLIP_002");
+        c.raw = asked(c.folder + "/CLIP_002.mxf");
+        // A still of another file (an answer to a request before a re-registration) is not this one's.
+        recCtl->getImageCallBack(
+            thumbs::answer(0, n(mxf) + "/CLIP/CLIP.mxf", n(mxf) + "/.thumbnail.bmp.other"));
+        EXPECT_FALSE(fs::exists(c.folder + "/thumbnail.bmp"));
+        EXPECT_TRUE(fs::exists(c.raw)) << "the raw picture of the asked request went";
+        // The media service starts again: it is asked again, under its new client id.
+        recCtl->setDiscovererClientID(9);
+        const auto lines = journal.take();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ("disc.initializeDiscoverer 9", lines[0]);
+        for (size_t i = 1; i < lines.size(); ++i)
+            journal.add(lines[i]);
+        EXPECT_EQ(c.raw, asked(c.folder + "/CLIP_002.mxf", 9));
+        // A failure names the request before it (the media service keeps those names); it is this one's
+        // answer: the black picture the service wrote in its place is the clip's thumbnail.
+        thumbs::writeRaw(c.raw, 0, 0, 0);
+        recCtl->getImageCallBack(
+            thumbs::answer(1, n(mxf) + "/CLIP_001/CLIP_001.mxf", n(mxf) + "/.thumbnail.bmp.old"));
+        EXPECT_EQ("0 0 0", thumbs::firstPixel(c.folder + "/thumbnail.bmp"));
+        // Nothing is asked after the answer, and an answer then is no one's.
+        recCtl->getImageCallBack(thumbs::answer(1, "", ""));
+        EXPECT_EQ(std::vector<std::string>{}, journal.take());
+    }
+    for (const auto& e : fs::directory_iterator(n(mxf)))
+        EXPECT_TRUE(e.is_directory()) << "left beside the clips: " << e.path();
+}
+
 // ---- streaming
 
 TEST(StreamingURLJoin, UrlAndKeyJoinAsTheOperatorMeansThem) {

@@ -623,6 +623,7 @@ class SystemRun:
         media = subprocess.Popen([os.environ["MEDIASERVICE"]], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                  text=True, env=dict(env, MEDIASERVICE_HOST_LOG="1"), cwd=self.ucs.tmp.name)
         self.procs.append(media)
+        self.media_proc = media
         self.media = Lines(media.stdout)
         self.media.wait_for("^MediaServiceMain::initialize$")
 

@@ -3,12 +3,15 @@ through the list's editor on the soft keyboard ("/" and ".." refused on the way)
 its description file read by xmllint in the renamed folder, and listed by its new name; a clip checked
 and deleted after the main panel's place answers Yes on 1001 is gone from the disk and from the list;
 and while a recording runs its row can be neither checked nor deleted, so the recording ends and
-ffprobe reads the whole clip."""
+ffprobe reads the whole clip. Two clips recorded while the media service is held each get their own
+thumbnail once it goes on (ffprobe reads both)."""
 
 import glob
 import json
 import os
+import re
 import shutil
+import signal
 import subprocess
 import time
 import unittest
@@ -170,8 +173,19 @@ class ExplorerSteps(s.Steps):
             s.wait_until(lambda: head() == b"BM", "the BMP thumbnail %s" % path)
         except AssertionError as e:
             held = sorted(os.listdir(self.mxf(clip))) if os.path.isdir(self.mxf(clip)) else "no folder"
-            raise AssertionError("%s; the clip's folder holds %s, the thumbnail begins %r"
-                                 % (e, held, head())) from None
+            raise AssertionError("%s; the clip's folder holds %s, the thumbnail begins %r; %s"
+                                 % (e, held, head(), self.thumbnail_lines())) from None
+
+    def thumbnail_lines(self):
+        """Where a thumbnail's way ended: the recording service's notices of it, the back-end's lines of
+        its recording controller and the media service's lines of its discoverer."""
+        with open(self.run.ucs.log_path, errors="replace") as f:
+            backend = [line.rstrip() for line in f if re.search(r"RecordingController|[Tt]humbnail", line)]
+        media = getattr(self.run, "media", None)
+        media = [line for line in media.drain() if re.search(r"Discoverer|getImage|makeImage", line)] if media else []
+        recsvc = [line for line in self.run.recsvc.drain() if re.search(r"[Tt]humbnail", line)]
+        return "the recording service's lines: %s; the back-end's: %s; the media service's: %s" % (
+            recsvc[-10:], backend[-20:], media[-20:])
 
     def rename_and_delete(self):
         run, main = self.run, self.run.main
@@ -281,6 +295,29 @@ class ExplorerSteps(s.Steps):
         self.assertGreater(int(info["streams"][0]["nb_read_frames"]), 0)
         self.assertIsNone(run.panel.proc.poll(), "the sub panel is still running")
 
+    def thumbnails_of_clips_recorded_while_the_media_service_is_held(self):
+        """Two clips recorded while the media service is held (a slow one: a loaded machine, a long
+        still) each get their own thumbnail once it goes on, and no raw picture is left beside them."""
+        earlier = self.clips()
+        media = self.run.media_proc
+        os.kill(media.pid, signal.SIGSTOP)
+        try:
+            for _ in range(2):
+                self.start_recording()
+                time.sleep(3)  # the length of the clip, not a wait for an event
+                self.stop_recording()
+        finally:
+            os.kill(media.pid, signal.SIGCONT)
+        made = [c for c in self.clips() if c not in earlier]
+        self.assertEqual(len(made), 2, self.clips())
+        for clip in made:
+            self.wait_thumbnail(clip)
+            probe = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "stream=width,height", "-of", "csv=p=0",
+                                    self.mxf(clip, "thumbnail.bmp")], capture_output=True, text=True, timeout=s.GUARD)
+            self.assertEqual(probe.stdout.strip(), "240,135", probe.stderr)
+        self.assertEqual([n for n in os.listdir(self.mxf()) if not os.path.isdir(self.mxf(n))], [],
+                         "left beside the clips' folders")
+
 
 def steps(case, run, stick=None):
     with run.main.answering({STOP_CONFIRMATION: YES}):
@@ -297,6 +334,10 @@ class Explorer(unittest.TestCase):
 
     def test_rename_and_delete_a_clip_and_keep_the_one_being_recorded(self):
         steps(self, self.run)
+
+    def test_two_clips_recorded_while_the_media_service_is_held_get_their_thumbnails(self):
+        with self.run.main.answering({STOP_CONFIRMATION: YES}):
+            ExplorerSteps(self, self.run).thumbnails_of_clips_recorded_while_the_media_service_is_held()
 
 
 if __name__ == "__main__":

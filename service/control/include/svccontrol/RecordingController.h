@@ -17,6 +17,8 @@
 #include <ptc/ClientNotify.h>
 
 #include <atomic>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -129,20 +131,27 @@ private:
     int mDiscovererClientID = -1;
     WorkerRegistration mServiceRegistration;
     WorkerRegistration mDiscovererRegistration;
-    // The thumbnail asked of the discoverer and not answered yet. The discoverer writes its raw picture
+    // A thumbnail asked of the discoverer (or waiting its turn). The discoverer writes its raw picture
     // into a temporary beside the clips' folders, not into the clip's folder: the operator may rename
     // (or delete) the clip before the answer comes, and the picture is then made in the folder the clip
     // file is in by that time, found by its file identity.
     struct PendingThumbnail {
-        std::string raw;  // the discoverer's raw picture
-        std::string clip; // the clip file as it was named when asked for
-        std::string name; // the picture's name in the clip's folder
+        std::string raw;    // the discoverer's raw picture
+        std::string clip;   // the clip file as it was named when asked for
+        std::wstring input; // the same, as the recording service named it
+        std::string name;   // the picture's name in the clip's folder
         unsigned long long device = 0, inode = 0;
         int width = 0, height = 0;
+        int64_t position = 0;
         bool beside = false; // the raw picture is a temporary of its own (false: written in place)
     };
+    // At most this many clips' thumbnails are kept, the one asked among them; beyond, the oldest waiting
+    // goes.
+    static constexpr size_t kWaitingThumbnails = 8;
     std::string folderOfClip(const PendingThumbnail& thumbnail) const;
-    PendingThumbnail mThumbnail;
+    void askThumbnail();
+    // The front one is asked of the discoverer while mThumbnailAsked; the others wait in turn.
+    std::deque<PendingThumbnail> mThumbnails;
     bool mThumbnailAsked = false;
     std::function<long(const std::wstring&)> mFreeSpaceKb;
     std::function<bool(cmn::timecode&)> mReadTimeCode;
