@@ -13,8 +13,11 @@ int32_t InterfaceFactory::initialize() {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     // The system's plug-in scanner is an unchecked program: it cannot load plug-ins built with a
     // sanitizer, as this build's own are, and dies on each, which then stays out of the registry. A
-    // sanitized build scans them in its own process.
-    setenv("GST_REGISTRY_FORK", "no", 0);
+    // sanitized build scans them in its own process (GST_REGISTRY_FORK, when set, still decides). Told
+    // to the library, not put in the environment: the caller's threads (the toolkit's X reader) may be
+    // reading the environment by now, and a change under them can crash them.
+    if (!std::getenv("GST_REGISTRY_FORK"))
+        gst_registry_fork_set_enabled(FALSE);
 #endif
     gst_init(nullptr, nullptr);
     return 0;

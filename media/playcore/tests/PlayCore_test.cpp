@@ -20,6 +20,8 @@
 
 using namespace LibPlayCore;
 
+extern char** environ;
+
 namespace {
 
 const std::string kFixtures = PLAYCORE_FIXTURES;
@@ -94,6 +96,19 @@ protected:
 };
 
 } // namespace
+
+// The library is set up without a change to the process's environment, which other threads of the
+// caller may be reading at the time (each case runs in a process of its own: this one is the first set-up).
+TEST(PlayCoreSetUp, InitializeLeavesTheEnvironmentAsItFoundIt) {
+    std::vector<std::string> before;
+    for (char** e = environ; *e; ++e)
+        before.emplace_back(*e);
+    InterfaceFactory::initialize();
+    std::vector<std::string> after;
+    for (char** e = environ; *e; ++e)
+        after.emplace_back(*e);
+    EXPECT_EQ(before, after);
+}
 
 TEST_F(PlayCore, MetadataAgreesWithFfprobe) {
     const std::string file = kFixtures + "/h264aac.mp4";
