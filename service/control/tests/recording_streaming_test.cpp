@@ -40,19 +40,24 @@ std::string n(const std::wstring& w) {
     return CommonFunction::wstringToStringType(w);
 }
 
-// The width and height ffprobe reads from a picture file ("w,h"), empty when it reads none.
-std::string pictureSize(const std::string& path) {
-    const std::string cmd =
-        "ffprobe -v error -show_entries stream=width,height -of csv=p=0 '" + path + "' 2>/dev/null";
+// What a command writes on its standard output.
+std::string commandOutput(const std::string& cmd) {
+    std::string out;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p)
-        return std::string();
-    char line[64] = "";
-    const bool read = fgets(line, sizeof line, p) != nullptr;
+        return out;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
+        out.append(buf, n);
     pclose(p);
-    std::string size = read ? line : "";
-    while (!size.empty() && (size.back() == '\n' || size.back() == '\r'))
-        size.pop_back();
+    return out;
+}
+
+// The width and height ffprobe reads from a picture file ("w,h"), empty when it reads none.
+std::string pictureSize(const std::string& path) {
+    std::string size = commandOutput("ffprobe -v error -show_entries stream=width,height -of csv=p=0 '" +
+                                     path + "' 2>/dev/null");
+    size = size.substr(0, size.find_first_of("\r\n"));
     return size;
 }
 
@@ -663,15 +668,12 @@ struct Clip {
 
 // The first pixel of a picture file as ffmpeg reads it ("r g b"), empty when it reads none.
 std::string firstPixel(const std::string& path) {
-    const std::string cmd =
-        "ffmpeg -v error -i '" + path + "' -frames:v 1 -f rawvideo -pix_fmt rgb24 - 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
+    const std::string rgb = commandOutput("ffmpeg -v error -i '" + path +
+                                          "' -frames:v 1 -f rawvideo -pix_fmt rgb24 - 2>/dev/null");
+    if (rgb.size() < 3)
         return std::string();
-    unsigned char rgb[3];
-    const bool read = fread(rgb, 1, 3, p) == 3;
-    pclose(p);
-    return read ? std::to_string(rgb[0]) + " " + std::to_string(rgb[1]) + " " + std::to_string(rgb[2]) : "";
+    const auto at = [&](size_t i) { return std::to_string(static_cast<unsigned char>(rgb[i])); };
+    return at(0) + " " + at(1) + " " + at(2);
 }
 
 // The raw block the discoverer writes: 240 x 135 pixels 0xAARRGGBB, little-endian.
