@@ -158,7 +158,7 @@ void RecordingController::setDiscovererClientID(int clientID) {
         mDiscoverer->initializeDiscoverer(clientID);
     }
     // A media service that started again never answers what its last run was asked: asked again.
-    if (mThumbnailAsked)
+    if (!mThumbnails.empty())
         askThumbnail();
 }
 
@@ -486,7 +486,7 @@ void RecordingController::createThumbnailNotify(RecordingServiceDefine::tagCreat
     // (and then may carry an earlier request's names), so an answer is only known to be a request's
     // while no other is asked. A clip recorded while the last one's still is being made waits its turn.
     if (mThumbnails.size() >= kWaitingThumbnails) {
-        const auto oldest = mThumbnails.begin() + (mThumbnailAsked ? 1 : 0);
+        const auto oldest = mThumbnails.begin() + 1; // the front one is asked
         LOG_EVENT(4, kModule, 300, "the thumbnail of %s is not made: %zu others wait for the media service",
                   oldest->clip.c_str(), mThumbnails.size() - 1);
         if (oldest->beside)
@@ -494,7 +494,7 @@ void RecordingController::createThumbnailNotify(RecordingServiceDefine::tagCreat
         mThumbnails.erase(oldest);
     }
     mThumbnails.push_back(pending);
-    if (!mThumbnailAsked)
+    if (mThumbnails.size() == 1)
         askThumbnail();
 }
 
@@ -502,7 +502,6 @@ void RecordingController::askThumbnail() {
     if (mThumbnails.empty() || !mDiscoverer)
         return;
     const PendingThumbnail& thumbnail = mThumbnails.front();
-    mThumbnailAsked = true;
     trace("thumbnail.wstrInputFileFullPath = " + thumbnail.clip);
     trace("mMediaDiscovererService->openDiscoverer(file);");
     MediaServiceDefine::_tagFileName file;
@@ -522,7 +521,7 @@ void RecordingController::askThumbnail() {
 }
 
 void RecordingController::getImageCallBack(MediaServiceDefine::_tagMediaImageInfo image) {
-    if (!mThumbnailAsked || mThumbnails.empty())
+    if (mThumbnails.empty())
         return;
     // A still made of another file is an answer to a request asked before a re-registration, not to
     // this one. A failure counts whatever its names: those are the earlier request's or none.
@@ -531,7 +530,6 @@ void RecordingController::getImageCallBack(MediaServiceDefine::_tagMediaImageInf
         return;
     const PendingThumbnail thumbnail = mThumbnails.front();
     mThumbnails.pop_front();
-    mThumbnailAsked = false;
     // The discoverer wrote the picture as a raw pixel block; it becomes a picture file in the clip's
     // folder as it is named now.
     const std::string folder = thumbnail.beside ? folderOfClip(thumbnail) : std::string();

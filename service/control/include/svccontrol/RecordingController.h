@@ -150,9 +150,8 @@ private:
     static constexpr size_t kWaitingThumbnails = 8;
     std::string folderOfClip(const PendingThumbnail& thumbnail) const;
     void askThumbnail();
-    // The front one is asked of the discoverer while mThumbnailAsked; the others wait in turn.
+    // The front one is asked of the discoverer; the others wait in turn.
     std::deque<PendingThumbnail> mThumbnails;
-    bool mThumbnailAsked = false;
     std::function<long(const std::wstring&)> mFreeSpaceKb;
     std::function<bool(cmn::timecode&)> mReadTimeCode;
     std::function<void()> mRetryPause;
