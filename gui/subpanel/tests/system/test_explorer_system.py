@@ -144,7 +144,7 @@ class ExplorerSteps(s.Steps):
 
     def first_row_is(self, names):
         """The first row's date tapped until its selection line names one of the clips (the list sorts
-        the newest first)."""
+        the newest first, and shows a change once the back-end's list after it has come)."""
         for _ in range(20):
             seen = [self.logged_count("Select File %s.mxf" % n) for n in names]
             s.tap(s.at(DATE_X, ROW_Y))
@@ -235,8 +235,10 @@ class ExplorerSteps(s.Steps):
         self.assertEqual(sorted(os.listdir(self.mxf("SHOT1"))), ["SHOT1.mxf", "VODinfo.xml", "thumbnail.bmp"])
         self.assertTrue(xmllint_ok(self.mxf("SHOT1", "VODinfo.xml")))
         s.wait_until(lambda: not keyboard_shown(), "the keyboard closed")
-        # The list shows the back-end's new name.
-        self.select_by_date("SHOT1")
+        # The list shows the back-end's new name once the list the panel asks for after the rename has come
+        # (its count, then its records); a tap before it selects the row under its old name, and an operator
+        # taps again once the new name shows.
+        self.first_row_is(["SHOT1"])
         s.grab("explorer_renamed")
 
         # Delete: checked, Delete, Yes on 1001 with the name; 0018 at the end; the row goes.
