@@ -173,7 +173,7 @@ bool FileImportThread::blocking(std::atomic<int>& slot, const std::function<void
     return false;
 }
 
-bool FileImportThread::openMediaService() {
+FileImportThread::MediaOpen FileImportThread::openMediaService() {
     // A job that has just sent its last notice may still be letting the media service go: a job asked for
     // right after it waits for that (bounded) instead of ending unheard.
     for (int i = 0; sMediaServiceIPC_open.load() && mRunning.load() && i < 500; ++i)
@@ -182,11 +182,11 @@ bool FileImportThread::openMediaService() {
         LOG_EVENT(3, kModule, 432,
                   "Exit %s (MediaServiceIPC is under use by another FileImportThread instance)",
                   "FileImportThread");
-        return false;
+        return MediaOpen::Held;
     }
     MovieMedia::Service* media = mEnv.media;
     if (!media)
-        return false;
+        return MediaOpen::Failed;
     auto giveUp = [this](int code, const char* text) {
         LOG_EVENT(3, kModule, code, text, "FileImportThread");
         std::lock_guard<std::mutex> lock(mQueueLock);
@@ -198,29 +198,32 @@ bool FileImportThread::openMediaService() {
     media->registerImporterCallBack(this);
     mDiscovererArrived = false;
     media->registerDiscovererCallBack(this);
-    for (int i = 0; !mImporterArrived.load() && i < 100; ++i)
+    // Each id comes with the service's answer to a registration; a service kept busy (a loaded box)
+    // answers later than a quiet one, so the wait has the bound of the other requests.
+    const long steps = std::max<long>(1, static_cast<long>(mEnv.clientIdBound.count() / 2));
+    for (long i = 0; !mImporterArrived.load() && mRunning.load() && i < steps; ++i)
         sleepMs(2);
     if (!mImporterArrived.load()) {
         giveUp(433, "Exit %s (Failed to get MediaImporterService Instance)");
-        return false;
+        return MediaOpen::Failed;
     }
-    for (int i = 0; !mDiscovererArrived.load() && i < 100; ++i)
+    for (long i = 0; !mDiscovererArrived.load() && mRunning.load() && i < steps; ++i)
         sleepMs(2);
     if (!mDiscovererArrived.load()) {
         giveUp(434, "Exit %s: (Failed to get MediaDiscovererService Instance)");
-        return false;
+        return MediaOpen::Failed;
     }
     if (!blocking(
             mInitSlot, [&] { media->initializeImporter(mImporterID.load()); }, 200, 100,
             "MPImportInitialBlockingProc")) {
         LOG_EVENT(3, kModule, 435, "Exit %s (Failed MediaService initializeImporter)", "FileImportThread");
-        return false;
+        return MediaOpen::Failed;
     }
     if (!blocking(
             mDInitSlot, [&] { media->initializeDiscoverer(mDiscovererID.load()); }, 200, 100,
             "MPDiscovererInitialBlockingProc")) {
         LOG_EVENT(3, kModule, 436, "Exit %s: (Failed MediaService initializeDiscoverer)", "FileImportThread");
-        return false;
+        return MediaOpen::Failed;
     }
     // Claimed only now: a second job refused above leaves the first one's claim alone.
     bool expected = false;
@@ -228,10 +231,10 @@ bool FileImportThread::openMediaService() {
         LOG_EVENT(3, kModule, 432,
                   "Exit %s (MediaServiceIPC is under use by another FileImportThread instance)",
                   "FileImportThread");
-        return false;
+        return MediaOpen::Held;
     }
     mHoldsMediaService = true;
-    return true;
+    return MediaOpen::Open;
 }
 
 void FileImportThread::closeMediaService() {

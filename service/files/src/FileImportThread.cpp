@@ -160,6 +160,17 @@ void FileImportThread::stopThread(bool interrupt) {
     mStarted = false;
 }
 
+void FileImportThread::notifyMoviesLeft() {
+    _tagImportNotify n;
+    n.fileType = INFO_TYPE_MOVIE;
+    n.msgType = MSG_TYPE_FILE_SKIPPED;
+    n.percent = 1.01f;
+    n.remainDiskSize = 1.0;
+    n.usedDiskPercent = 1.0f;
+    LOG_EVENT(6, kModule, 209, "%s", "notifyImportInfoMovieSkip.");
+    mLink->with([&](FileManagerController& s) { s.importInfoNotify(n, false); });
+}
+
 unsigned int FileImportThread::ThreadMain() {
     LOG_EVENT(6, kModule, 2, "Starting %s", kName);
     std::shared_ptr<IFileImportJob> self = std::move(mSelf);
@@ -184,8 +195,12 @@ unsigned int FileImportThread::ThreadMain() {
         case INFO_TYPE_MOVIE:
             if (mEnv.moviesFolder.empty() && IPathManagerEx::getInstance())
                 mEnv.moviesFolder = IPathManagerEx::getInstance()->getMPMoviesPath();
-            if (!openMediaService()) {
+            if (const MediaOpen open = openMediaService(); open != MediaOpen::Open) {
                 releaseMediaCallbacks();
+                // The panel waits for the job's end: without the service none of its files is
+                // imported, which the final notice of a job that left files undone tells.
+                if (open == MediaOpen::Failed && !mMovieCancel.load())
+                    notifyMoviesLeft();
                 break;
             }
             mMovieImportSeq = 1;
@@ -196,14 +211,7 @@ unsigned int FileImportThread::ThreadMain() {
                           "cancelOptionCallBackMovieImport <importMovies>. mMovieImportSeq = %d",
                           mMovieImportSeq.load());
             } else if (!mMovieCancel.load() && mProcessed < mContentSize.load()) {
-                _tagImportNotify n;
-                n.fileType = INFO_TYPE_MOVIE;
-                n.msgType = MSG_TYPE_FILE_SKIPPED;
-                n.percent = 1.01f;
-                n.remainDiskSize = 1.0;
-                n.usedDiskPercent = 1.0f;
-                LOG_EVENT(6, kModule, 209, "%s", "notifyImportInfoMovieSkip.");
-                mLink->with([&](FileManagerController& s) { s.importInfoNotify(n, false); });
+                notifyMoviesLeft();
             }
             closeMediaService();
             break;

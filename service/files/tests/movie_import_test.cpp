@@ -18,6 +18,7 @@ class ScriptedMedia : public MovieMedia::Service {
 public:
     // the script
     bool giveImporterID = true, giveDiscovererID = true;
+    int idDelayMs = 0; // a busy service: its answers to the registrations come late
     int statusSteps = 3;
     int finishCode = 0;   // the importer's last notice
     int statusResult = 0; // a failing status request ends the progress loop
@@ -44,7 +45,10 @@ public:
             ++mRegistration; // answers queued for an earlier job never reach this one
         }
         if (giveImporterID)
-            later([cb] { cb->setImporterClientID(7); });
+            later([cb, d = idDelayMs] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(d));
+                cb->setImporterClientID(7);
+            });
     }
     void registerImporterNotify(int, MovieMedia::Callbacks*) override {}
     void initializeImporter(int) override {
@@ -87,7 +91,10 @@ public:
     void unregisterImporterNotify(int) override {}
     void registerDiscovererCallBack(MovieMedia::Callbacks* cb) override {
         if (giveDiscovererID)
-            later([cb] { cb->setDiscovererClientID(9); });
+            later([cb, d = idDelayMs] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(d));
+                cb->setDiscovererClientID(9);
+            });
     }
     void initializeDiscoverer(int) override {
         later([this] { mCb->initializeDiscovererCallBack(0); });
@@ -186,6 +193,7 @@ public:
     std::unique_ptr<ScriptedMedia> media = std::make_unique<ScriptedMedia>();
     Panel* panel = nullptr;
     std::string usb, movies;
+    std::chrono::milliseconds idBound{20000};
 
     void SetUp() override {
         FilesRoot::SetUp();
@@ -214,6 +222,7 @@ public:
         e.totalKB = [] { return 4e9; };
         e.afterImport = std::chrono::milliseconds(0);
         e.media = media.get();
+        e.clientIdBound = idBound;
         return e;
     }
     std::wstring clip(const std::string& name) {
@@ -328,7 +337,10 @@ TEST_F(MovieImport, ACancelDeletesThePartialClip) {
     EXPECT_TRUE(waitUntil([&] { return !panel->cancelReplies().empty(); }));
 }
 
-TEST_F(MovieImport, WithheldClientIdsEndTheJob) {
+// A media service that never gives a client id ends the job, and the panel is told so with the final
+// notice of a job that left its files undone (it ends the panel's import), not left waiting.
+TEST_F(MovieImport, WithheldClientIdsEndTheJobWithTheNoticeOfFilesLeft) {
+    idBound = std::chrono::milliseconds(300);
     for (int which = 0; which < 2; ++which) {
         if (which) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -336,12 +348,31 @@ TEST_F(MovieImport, WithheldClientIdsEndTheJob) {
         }
         media->giveImporterID = which != 0;
         media->giveDiscovererID = false;
+        const size_t before = panel->importNotices().size();
         start({clip("A.mp4")});
         EXPECT_TRUE(ended()) << which;
         drain();
-        EXPECT_TRUE(panel->importNotices().empty()) << which;
+        ASSERT_TRUE(waitUntil([&] { return panel->importNotices().size() == before + 1; })) << which;
+        const auto n = panel->importNotices().back();
+        EXPECT_EQ(MSG_TYPE_FILE_SKIPPED, n.msgType) << which;
+        EXPECT_FLOAT_EQ(1.01f, n.percent) << which;
         EXPECT_FALSE(fs::exists(movies + "/A.j4m")) << which;
     }
+}
+
+// Client ids that come well after a quiet service's (here half a second) still make the import: a
+// loaded box's media service is no reason to give the job up.
+TEST_F(MovieImport, LateClientIdsStillImport) {
+    media->idDelayMs = 500;
+    start({clip("Late.mp4")});
+    ASSERT_TRUE(waitUntil([&] {
+        auto n = panel->importNotices();
+        return !n.empty() && n.back().msgType == MSG_TYPE_NORMAL;
+    }));
+    EXPECT_EQ(L"Late", panel->importNotices().back().fileInfo.wstrName);
+    EXPECT_TRUE(fs::exists(movies + "/Late.j4m"));
+    EXPECT_EQ(1u, movieRecords());
+    EXPECT_TRUE(ended());
 }
 
 TEST_F(MovieImport, ASecondImportThreadIsRefusedTheMediaService) {

@@ -12,6 +12,7 @@ that clip's frame. After each run nothing is mounted below the run's media folde
 import hashlib
 import json
 import os
+import signal
 import subprocess
 import time
 import unittest
@@ -185,12 +186,21 @@ class Page:
         # comes after that window, as an operator's does.
         time.sleep(0.3)
 
-    def import_ticked(self):
+    def import_ticked(self, held=None):
         """Taps Import and waits until ID_0006 has been posted and closed; the main panel's place's notices
-        of the run, in order."""
+        of the run, in order. held: a process kept stopped for a second from just before the tap (a busy
+        service)."""
         with self.main.cond:
             start = len(self.main.journal)
-        s.tap(on_view(*IMPORT))
+        if held:
+            os.kill(held.pid, signal.SIGSTOP)
+        try:
+            s.tap(on_view(*IMPORT))
+            if held:
+                time.sleep(1)  # the length of the hold, not a wait for an event
+        finally:
+            if held:
+                os.kill(held.pid, signal.SIGCONT)
 
         def notices():
             with self.main.cond:
@@ -284,7 +294,9 @@ def steps(case, run, stick=None):
         hidden = view_region(PREVIEW, s.grab("import_movies_listed"))
         case.assertLess(float(hidden.std()), 3, "the preview hidden after the switch")
         page.tick(0, "clip.mp4")
-        notices = page.import_ticked()
+        # The media service is busy as the import starts (held for a second): the job waits for its
+        # answers, and the clip is made.
+        notices = page.import_ticked(held=run.media_proc)
         case.assertEqual([p for p in posted(notices) if p[0] != ID_0004], [(ID_0006, "")])
         case.assertEqual(posted(notices)[-2], (ID_0004, "101"))
         page.unmounted()

@@ -36,6 +36,9 @@ public:
         std::chrono::milliseconds afterImport{200};
         // The media service of movie jobs; without one a movie job ends at once.
         MovieMedia::Service* media = nullptr;
+        // How long a movie job waits for each of the media service's client ids: the bound of the job's
+        // other requests to it, which a busy service answers within.
+        std::chrono::milliseconds clientIdBound{20000};
         // The movie library folder (clips and thumbnails); default: the path resolver's.
         std::wstring moviesFolder;
     };
@@ -142,9 +145,13 @@ private:
     double freeKB();
 
     // movies
-    bool openMediaService();
+    // Held: another job has the media service, whose end that job tells.
+    enum class MediaOpen { Open, Held, Failed };
+    MediaOpen openMediaService();
     void closeMediaService();
     void releaseMediaCallbacks();
+    // The final notice of a movie job that left files undone.
+    void notifyMoviesLeft();
     bool blocking(std::atomic<int>& slot, const std::function<void()>& call, int stepMs, int tries,
                   const char* proc);
     bool openDiscoverer(MovieMedia::Service* media, int id, const std::wstring& path);
