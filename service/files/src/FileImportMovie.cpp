@@ -201,15 +201,16 @@ FileImportThread::MediaOpen FileImportThread::openMediaService() {
     // Each id comes with the service's answer to a registration; a service kept busy (a loaded box)
     // answers later than a quiet one, so the wait has the bound of the other requests.
     const long steps = std::max<long>(1, static_cast<long>(mEnv.clientIdBound.count() / 2));
-    for (long i = 0; !mImporterArrived.load() && mRunning.load() && i < steps; ++i)
-        sleepMs(2);
-    if (!mImporterArrived.load()) {
+    auto arrives = [&](const std::atomic<bool>& arrived) {
+        for (long i = 0; !arrived.load() && mRunning.load() && i < steps; ++i)
+            sleepMs(2);
+        return arrived.load();
+    };
+    if (!arrives(mImporterArrived)) {
         giveUp(433, "Exit %s (Failed to get MediaImporterService Instance)");
         return MediaOpen::Failed;
     }
-    for (long i = 0; !mDiscovererArrived.load() && mRunning.load() && i < steps; ++i)
-        sleepMs(2);
-    if (!mDiscovererArrived.load()) {
+    if (!arrives(mDiscovererArrived)) {
         giveUp(434, "Exit %s: (Failed to get MediaDiscovererService Instance)");
         return MediaOpen::Failed;
     }

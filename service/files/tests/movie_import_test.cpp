@@ -45,10 +45,7 @@ public:
             ++mRegistration; // answers queued for an earlier job never reach this one
         }
         if (giveImporterID)
-            later([cb, d = idDelayMs] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(d));
-                cb->setImporterClientID(7);
-            });
+            later(afterIdDelay([cb] { cb->setImporterClientID(7); }));
     }
     void registerImporterNotify(int, MovieMedia::Callbacks*) override {}
     void initializeImporter(int) override {
@@ -91,10 +88,7 @@ public:
     void unregisterImporterNotify(int) override {}
     void registerDiscovererCallBack(MovieMedia::Callbacks* cb) override {
         if (giveDiscovererID)
-            later([cb, d = idDelayMs] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(d));
-                cb->setDiscovererClientID(9);
-            });
+            later(afterIdDelay([cb] { cb->setDiscovererClientID(9); }));
     }
     void initializeDiscoverer(int) override {
         later([this] { mCb->initializeDiscovererCallBack(0); });
@@ -145,6 +139,14 @@ public:
     MovieMedia::ImageRequest image;
 
 private:
+    // An answer to a registration, given after the script's delay (on the answering thread, as a busy
+    // service's comes).
+    std::function<void()> afterIdDelay(std::function<void()> give) const {
+        return [give, d = idDelayMs] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(d));
+            give();
+        };
+    }
     void later(std::function<void()> fn) {
         {
             std::lock_guard<std::mutex> l(mLock);

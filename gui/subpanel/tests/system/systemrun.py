@@ -13,6 +13,7 @@ import json
 import os
 import queue
 import re
+import signal
 import shutil
 import socket
 import subprocess
@@ -274,6 +275,16 @@ def xpath(path, expression):
 def sha256(path):
     with open(path, "rb") as f:
         return hashlib.sha256(f.read()).hexdigest()
+
+
+@contextlib.contextmanager
+def held(proc):
+    """The process stopped (SIGSTOP) while the block runs, as a busy program is; it goes on after it."""
+    os.kill(proc.pid, signal.SIGSTOP)
+    try:
+        yield
+    finally:
+        os.kill(proc.pid, signal.SIGCONT)
 
 
 def wait_until(predicate, what, guard=GUARD):

@@ -11,7 +11,6 @@ import json
 import os
 import re
 import shutil
-import signal
 import subprocess
 import time
 import unittest
@@ -301,15 +300,11 @@ class ExplorerSteps(s.Steps):
         """Two clips recorded while the media service is held (a slow one: a loaded machine, a long
         still) each get their own thumbnail once it goes on, and no raw picture is left beside them."""
         earlier = self.clips()
-        media = self.run.media_proc
-        os.kill(media.pid, signal.SIGSTOP)
-        try:
+        with s.held(self.run.media_proc):
             for _ in range(2):
                 self.start_recording()
                 time.sleep(3)  # the length of the clip, not a wait for an event
                 self.stop_recording()
-        finally:
-            os.kill(media.pid, signal.SIGCONT)
         made = [c for c in self.clips() if c not in earlier]
         self.assertEqual(len(made), 2, self.clips())
         for clip in made:

@@ -12,7 +12,6 @@ that clip's frame. After each run nothing is mounted below the run's media folde
 import hashlib
 import json
 import os
-import signal
 import subprocess
 import time
 import unittest
@@ -193,14 +192,11 @@ class Page:
         with self.main.cond:
             start = len(self.main.journal)
         if held:
-            os.kill(held.pid, signal.SIGSTOP)
-        try:
-            s.tap(on_view(*IMPORT))
-            if held:
+            with s.held(held):
+                s.tap(on_view(*IMPORT))
                 time.sleep(1)  # the length of the hold, not a wait for an event
-        finally:
-            if held:
-                os.kill(held.pid, signal.SIGCONT)
+        else:
+            s.tap(on_view(*IMPORT))
 
         def notices():
             with self.main.cond:

@@ -5,8 +5,6 @@ once, and n i with 你 put 你 there; a Shift tap capitalises one letter even wh
 letters back late; a stream key opened on the keyboard is masked in the keyboard's
 edit box as on the page (two different characters typed into it look alike)."""
 
-import os
-import signal
 import subprocess
 import time
 import unittest
@@ -108,14 +106,11 @@ class KeyboardText(kb.WholeRun):
         keyboard = s.SoftKeyboard()
         keyboard.probe(self.run.keyboard_journal)
         answered = self.journal_count("showLimitInfo")
-        os.kill(client.proc.pid, signal.SIGSTOP)
-        try:
+        with s.held(client.proc):
             # The held program hands no key back: each tap is awaited at the pad only.
             s.tap_key(s.key_centre(SHIFT_KEY), types=False)
             for ch in "world":
                 keyboard.press(ch, returned=False)
-        finally:
-            os.kill(client.proc.pid, signal.SIGCONT)
         # Every letter handed back and answered, then Enter.
         s.wait_until(lambda: self.journal_count("showLimitInfo") >= answered + 5, "the five letters answered")
         s.grab("shift_world")
