@@ -146,6 +146,12 @@ TEST_F(TwoProcesses, EachRegistrationTakesOneClientIdThroughOneAdapter) {
         ASSERT_TRUE(writeAll(s, hostile.data(), hostile.size()));
     EXPECT_TRUE(
         waitFor([&] { return !logged.matching({"a client id that no registration awaits"}).empty(); }));
+    // The drop log writes one line a second for a kind: a call of no method of the interface, last on
+    // the same connection, whose frames are handled in order, says that the three before it were handled
+    // (one still on its way would be taken by the next registration).
+    auto unknown = makeFrame(toModuleId(base + 1), adapter, 250, {0xd2, 0, 0, 0, 0}, true);
+    ASSERT_TRUE(writeAll(s, unknown.data(), unknown.size()));
+    EXPECT_TRUE(waitFor([&] { return !logged.matching({"dropped: unknown method"}).empty(); }));
     close(s);
     EXPECT_EQ(ids(), (std::vector<int>{1, 2}));
 
