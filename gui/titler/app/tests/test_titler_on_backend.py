@@ -16,8 +16,8 @@ import numpy
 
 import ptcpeer
 from titlerrun import (BUTTONS, CAT, FOLDER, GUARD, IFACES, MAINPANEL, TITLER_MODULE, MainPanelProgram, SubPanel,
-                       Titler, click, enabled, grab, install_for_the_main_panel, keep, method, payload,
-                       wait_until, wide_text, xdotool)
+                       Titler, click, enabled, focus_moves, grab, install_for_the_main_panel, keep, method,
+                       payload, wait_until, wide_text, xdotool)
 from ucsfixture import Panel, RealBackEnd
 
 # The canvas view's top left corner, and the canvas menu's (under the Canvas button: its left less 7,
@@ -67,6 +67,12 @@ def open_folder_and_take_a_template(library, folder):
     click(*FOLDER["Open"])
     dialog_up(TEMPLATE["Close"])
     grab("backend_template_dialog")
+    # Left alone, the dialog keeps the X focus: the window under it, which the dialog blocks, is not
+    # handed it again and again (the dialog's focus widget and the canvas sent it to and fro dozens of times
+    # a second, the titler painting all the while).
+    moves = focus_moves()
+    if moves > 2:
+        raise AssertionError("the X focus moved %d times in a second with the template dialog left alone" % moves)
     click(*TEMPLATE["Tile 1"])
     wait_until(lambda: enabled(grab(), TEMPLATE["Select"]), "Select enabled")
     click(*TEMPLATE["Select"])

@@ -115,6 +115,19 @@ def click(x, y):
     xdotool("mousemove", x, y, "click", "1")
 
 
+def focus_moves(seconds=1.0):
+    """How often the X focus moved onto or off the window holding it, in that many seconds of the screen
+    left alone, as xev reads the server's focus events on that window."""
+    focus = xdotool("getwindowfocus").stdout.strip()
+    # Line-buffered: xev is ended at the time's end, and what it had read is to be in the pipe by then.
+    xev = subprocess.Popen(["stdbuf", "-oL", "xev", "-id", focus, "-event", "focus"], stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL, text=True)
+    time.sleep(seconds)
+    xev.terminate()
+    out, _ = xev.communicate(timeout=GUARD)
+    return len(re.findall(r"^Focus(?:In|Out) event", out, re.M))
+
+
 def window_info(pid, name="Titler"):
     """xwininfo's fields of the process's window of that name covering the titler screen (its pop-ups
     may carry the same name), or None while there is none."""

@@ -36,6 +36,27 @@ int number(const QStringList& parts, int i) {
     return parts.value(i).toInt();
 }
 
+// Whether w is within the window hierarchy of ancestor (ancestor itself, or a widget or window under it).
+bool within(const QWidget* w, const QWidget* ancestor) {
+    for (; w; w = w->parentWidget())
+        if (w == ancestor)
+            return true;
+    return false;
+}
+
+// The window that is to hold the X focus for a widget of the window top. While a modal dialog blocks
+// top, the dialog: Qt takes no input in a blocked window, and the X focus put there comes back as that
+// window's activation, which Qt passes on to the dialog, whose own focus widget would then send the X
+// focus to the dialog again, each move answering the other's for as long as the dialog is up.
+QWidget* focusWindowFor(QWidget* top) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || within(top, modal))
+        return top;
+    // A window-modal dialog blocks its parent windows; an application-modal one every other window.
+    const bool blocked = modal->windowModality() == Qt::ApplicationModal || within(modal, top);
+    return blocked ? modal : top;
+}
+
 } // namespace
 
 const QEvent::Type VXSoftKeyboardCursorSettingEvent::myType =
@@ -143,7 +164,8 @@ void VXInputContext::setFocusWidget(QWidget* w) {
         return;
     if (w) {
         if (QWidget* top = w->window())
-            VXInputFocusManager().setInputFocusWindow(static_cast<unsigned long>(top->winId()));
+            VXInputFocusManager().setInputFocusWindow(
+                static_cast<unsigned long>(focusWindowFor(top)->winId()));
     }
     m_qtFocus = w;
 }
