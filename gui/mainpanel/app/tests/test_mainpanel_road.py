@@ -107,6 +107,12 @@ def tap_input_row(n):
     click(ROW_X, LIST_TOP + n * ROW_PITCH + ROW_HEIGHT // 2)
 
 
+def drifting_tap(x, y, drift=6):
+    """A person's tap: pressed, the finger drifting a few pixels along the row, released."""
+    subprocess.run(["xdotool", "mousemove", str(int(x)), str(int(y)), "mousedown", "1", "mousemove_relative", "--",
+                    str(drift), "0", "sleep", "0.1", "mouseup", "1"], check=True)
+
+
 def hold(x, y, seconds=1.5):
     """A press held in one place. A press within the double-click interval (Qt's 400 ms) of a tap at
     the same place is a double click, which a list row takes as nothing; so, as a person's hold after
@@ -306,8 +312,11 @@ class Road(unittest.TestCase):
         return stored(self.root, "SceneList*B.xml")
 
     def test_2_a_a_tapped_scene_recalls_and_a_removed_one_leaves_the_order(self):
-        # A hold on an input opens its menu; closed without a choice, the next tap selects as ever.
+        # A hold on an input opens its menu; closed without a choice, the next tap selects as ever. The
+        # hold comes after a tap on the row that drifted along it, which the list, whose rows all show,
+        # cannot scroll by: that tap's move ends with it (it kept every later hold from the menu).
         show_tab("Input")
+        drifting_tap(ROW_X, LIST_TOP + ROW_HEIGHT // 2)
         before = set(self.shown_windows())
         hold(ROW_X, LIST_TOP + ROW_HEIGHT // 2)
         menu = wait_until(lambda: [i for i in self.shown_windows() if i not in before], "the input menu")

@@ -1066,6 +1066,10 @@ void VXScrollViewerWidget::mouseReleaseEvent(QMouseEvent* e) {
         emitRelease(true, p);
     }
     holdIfHeldLong(e->timestamp());
+    // A press that moved on a row without scrolling the list (one that fits, or a drift along the row)
+    // ends its flick here as well, as a touch's release does: left set, the flag kept every later hold
+    // on the list from opening its menu.
+    willFlick = false;
     tapAndHoldTimer.stop();
     moveTimer->stop();
     viewport()->releaseMouse();
