@@ -45,8 +45,7 @@ PRESCRIBED = (
      "the release timer's information line, named after its method"),
 )
 WORDS = re.compile(r"error|fail", re.I)
-# "Mmm dd hh:mm:ss host identity[pid]: text"
-LINE = re.compile(r"^(\w{3} [ \d]\d \d\d:\d\d:\d\d) \S+ ([^\s\[:]+)\[(\d+)\]: (?:\[\d+\]: )?(.*)$")
+LINE = runsh.SYSLOG_LINE
 
 
 def prescribed(line):
@@ -155,29 +154,7 @@ class FreshAndSecondStart(unittest.TestCase):
             self.assertEqual(found, [])
 
         with self.subTest("no flood"):
-            times = {}
-            for l in syslog:
-                m = LINE.match(l)
-                if m:
-                    times.setdefault((m.group(2), m.group(4)), []).append(self.stamp(m.group(1), ended))
-            flood = []
-            for key, ts in times.items():
-                # More than once a second: more than 60 in some minute, or twice or more within one second
-                # in more than ten seconds (a start's bursts, such as every board's version block, are in
-                # one or two).
-                j, most = 0, 0
-                for i in range(len(ts)):
-                    while (ts[i] - ts[j]).total_seconds() >= 60:
-                        j += 1
-                    most = max(most, i - j + 1)
-                seconds = {}
-                for t in ts:
-                    seconds[t] = seconds.get(t, 0) + 1
-                repeated = sum(1 for n in seconds.values() if n > 1)
-                if most > 60 or repeated > 10:
-                    flood.append("%s: %s (%d in a minute, repeated within %d seconds)" % (key[0], key[1], most,
-                                                                                         repeated))
-            self.assertEqual(flood, [])
+            self.assertEqual(runsh.floods(syslog), [])
 
         with self.subTest("one zone"):
             window = (began - datetime.timedelta(seconds=90), ended + datetime.timedelta(seconds=90))

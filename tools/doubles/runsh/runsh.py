@@ -147,6 +147,41 @@ def enter():
     _entered = True
 
 
+# A line of the run's system log: "Mmm dd hh:mm:ss host identity[pid]: text", the text after the thread's
+# "[tid]: " where a program writes one.
+SYSLOG_LINE = re.compile(r"^(\w{3} [ \d]\d \d\d:\d\d:\d\d) \S+ ([^\s\[:]+)\[(\d+)\]: (?:\[\d+\]: )?(.*)$")
+
+
+def floods(lines):
+    """The texts of the system log's lines that came more often than once a second, each described: the
+    same text of the same identity more than 60 times in some minute, or twice or more within one second
+    in more than ten seconds (a start's bursts, such as every board's version block, are in one or two).
+    A state that repeats per frame or per paint is logged when it begins and when it ends, or a line a
+    second with the count of those left out."""
+    times = {}
+    for line in lines:
+        m = SYSLOG_LINE.match(line)
+        if m:
+            # The stamps carry no year: a leap year reads every day; only their distances count here.
+            stamp = time.mktime(time.strptime("2000 " + re.sub(" +", " ", m.group(1)), "%Y %b %d %H:%M:%S"))
+            times.setdefault((m.group(2), m.group(4)), []).append(stamp)
+    found = []
+    for (identity, text), stamps in times.items():
+        stamps.sort()
+        j, most = 0, 0
+        for i in range(len(stamps)):
+            while stamps[i] - stamps[j] >= 60:
+                j += 1
+            most = max(most, i - j + 1)
+        seconds = {}
+        for t in stamps:
+            seconds[t] = seconds.get(t, 0) + 1
+        repeated = sum(1 for n in seconds.values() if n > 1)
+        if most > 60 or repeated > 10:
+            found.append("%s: %s (%d in a minute, repeated within %d seconds)" % (identity, text, most, repeated))
+    return found
+
+
 # The test's build is made before the test runs: nothing to install or build here. Each stub notes that
 # it ran (the run's checks come before both), and the build says what ninja says of a built tree. A step
 # the test names in RUNSH_HOLD (the stub's name and the first words of its arguments: "install-deps.sh",

@@ -1,11 +1,13 @@
 // The candidate strip and the input area on the test's X server: lazy layout, button geometry in one
 // row and on the open page, drags against taps, the highlight, the tip's five seconds on the tick source,
-// and what a chosen candidate leaves in the operation log.
+// what a chosen candidate leaves in the operation log, and the input area's paint lines in the system
+// log.
 #include <softkeyboard/VXCandidateArea.h>
 #include <softkeyboard/VXInputArea.h>
 
 #include "KeyboardTestSupport.h"
 
+#include <ptc/DropLog.h>
 #include <vxtoolkit/VXTickSource.h>
 
 #include <QSignalSpy>
@@ -20,6 +22,23 @@ std::vector<std::wstring> words(int n, int length = 3) {
         out.push_back(std::wstring(static_cast<size_t>(length), static_cast<wchar_t>(0x4E00 + i)));
     return out;
 }
+
+// The drop log's clock in the paint case, moved by hand.
+PTC::DropLog::TimePoint gPaintsNow{};
+PTC::DropLog::TimePoint paintsNow() {
+    return gPaintsNow;
+}
+
+// Counts the paints a widget is sent.
+class PaintCount : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
 
 class CandidatesTest : public skbtest::KeyboardTest {
 protected:
@@ -171,5 +190,43 @@ TEST_F(CandidatesTest, SecondTipShowsAloneForFiveSeconds) {
     EXPECT_TRUE(balloon->isVisible());
     ticks.advance(1);
     EXPECT_FALSE(balloon->isVisible());
+}
+// The area repaints at every blink of the edit's cursor and at every key for as long as the keyboard is
+// up (twice a second when nothing is typed): each of its paint lines is written once a second at most,
+// and the next one counts the paints left out.
+TEST_F(CandidatesTest, PaintLinesAreWrittenOnceASecondWithTheCountOfTheRest) {
+    gPaintsNow = std::max(gPaintsNow, std::chrono::steady_clock::now()) + std::chrono::seconds(2);
+    PTC::DropLog::setClock(&paintsNow);
+    struct Restore {
+        ~Restore() { PTC::DropLog::setClock(nullptr); }
+    } restore;
+    auto* input = new VXInputArea(window.get());
+    PaintCount count;
+    input->installEventFilter(&count);
+    input->move(20, 200);
+    input->show();
+    QTest::qWait(50);
+    for (int i = 0; i < 10; ++i)
+        input->repaint();
+    const auto lines = [](const QString& which) {
+        QStringList found;
+        for (const QString& l : systemLog())
+            if (l.contains("SoftKeyboard 200: VXInputArea_paintEvent(QPaintEvent *e)_" + which))
+                found << l;
+        return found;
+    };
+    ASSERT_GE(count.paints, 11);
+    EXPECT_EQ(lines("Enter").size(), 1) << lines("Enter").join('\n').toStdString();
+    EXPECT_EQ(lines("Exit").size(), 1) << lines("Exit").join('\n').toStdString();
+    EXPECT_TRUE(lines("Enter").value(0).endsWith("_Enter")) << lines("Enter").value(0).toStdString();
+
+    const int left = count.paints - 1;
+    gPaintsNow += std::chrono::milliseconds(1000);
+    input->repaint();
+    const QString more = QString(" (%1 more like it not logged)").arg(left);
+    ASSERT_EQ(lines("Enter").size(), 2);
+    EXPECT_TRUE(lines("Enter")[1].endsWith("_Enter" + more)) << lines("Enter")[1].toStdString();
+    ASSERT_EQ(lines("Exit").size(), 2);
+    EXPECT_TRUE(lines("Exit")[1].endsWith("_Exit" + more)) << lines("Exit")[1].toStdString();
 }
 } // namespace

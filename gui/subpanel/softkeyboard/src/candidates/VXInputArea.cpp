@@ -3,12 +3,20 @@
 #include <vxtoolkit/VXTickSource.h>
 
 #include <cmnfw/ILogManager.h>
+#include <ptc/DropLog.h>
 
 #include <QPainter>
 
 namespace {
 void trace(const char* text) {
     LOG_EVENT(6, "SoftKeyboard", 200, "%s", text);
+}
+
+// The area paints at every blink of the edit's cursor and every key, for as long as the keyboard is up:
+// its paint lines are written once a second at most, each with the count of those left out.
+void paintTrace(const char* text) {
+    static PTC::DropLog* paints = new PTC::DropLog; // never destroyed: a paint may come as the process ends
+    paints->logAs("SoftKeyboard", text, -1, 6, 200, "%s", text);
 }
 } // namespace
 
@@ -41,10 +49,10 @@ void VXInputArea::resizeEvent(QResizeEvent* e) {
 }
 
 void VXInputArea::paintEvent(QPaintEvent*) {
-    trace("VXInputArea_paintEvent(QPaintEvent *e)_Enter");
+    paintTrace("VXInputArea_paintEvent(QPaintEvent *e)_Enter");
     QPainter p(this);
     p.drawPixmap(0, 0, m_background);
-    trace("VXInputArea_paintEvent(QPaintEvent *e)_Exit");
+    paintTrace("VXInputArea_paintEvent(QPaintEvent *e)_Exit");
 }
 
 void VXInputArea::showTip(QString strTip) {
