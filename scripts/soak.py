@@ -15,18 +15,18 @@ The sub panel's requests (recording, streaming, the media player) come from a cl
 server's identity, the one a panel process of the box may register from that no other program needs in
 the show: run.sh finds no input-method server in this run's mount namespace and starts none.
 
-At the end: the lines stopped, the power-off asked on the platform double and confirmed on the main
-panel; every clip and every stream nginx recorded read whole by ffmpeg; the sound and picture marks of
+At the end: the lines stopped; every clip's thumbnail beside it (a 240 x 135 picture, as OpenCV reads
+it); the power-off asked on the platform double and confirmed on the main panel; every clip and every stream nginx recorded read whole by ffmpeg; the sound and picture marks of
 the card's test data (a white picture with a tone burst each loop) in the last stream and its clip, as
 the viewer meets them; a least-squares slope of each program's anonymous RSS (its own allocations; the
 pages of its libraries and fonts come and go with the machine's memory) sampled at the same moment of
 each 90 s cycle over the last two thirds of the run, and a table. The run fails when any program ends or restarts before the
 power-off, when an action goes unanswered, when a program's descriptors or threads grow from cycle to
 cycle, when a slope exceeds SOAK_SLOPE_MB_H (150 MB an hour: 5 % of the machine's memory over an
-8-hour show), when the marks are more than a frame apart, or when the power-off does not end the run.
+8-hour show), when a clip has no thumbnail, when the marks are more than a frame apart, or when the power-off does not end the run.
 
 SOAK_MAINPANEL names another VX2MainPanel to run (a sanitizer build's); SOAK_KEEP a folder that keeps
-the clips, the streams, the programs' output and the grabs of a failure."""
+the clips, the streams, the programs' output, the system log and the grabs of a failure."""
 
 import glob
 import json
@@ -596,7 +596,7 @@ def main():
     finally:
         if keep and os.path.isdir(system.logs):
             for name in os.listdir(system.logs):
-                if name.endswith((".out", ".log", ".jsonl")):
+                if name.endswith((".out", ".log", ".jsonl")) or name == "syslog":
                     shutil.copy(os.path.join(system.logs, name), os.path.join(keep, name))
             with open(os.path.join(keep, "run.out"), "w") as f:
                 f.write("\n".join(system.lines) + "\n")
@@ -812,6 +812,30 @@ def show(system, peer, nginx, folder):
     s.keep_screen("screen-at-the-end")
     t_end = time.monotonic() - t0
     report = table(samples, phased, seconds, s.failures)
+    # Every clip has its thumbnail as the lists show it (a 240 x 135 picture beside the clip, as OpenCV
+    # reads it); the last one's may come a moment after its recording's end.
+    import cv2
+    clips = sorted(glob.glob(os.path.join(root, "orvanta", "**", "*.mxf"), recursive=True))
+
+    def thumbnail(clip):
+        path = os.path.join(os.path.dirname(clip), "thumbnail.bmp")
+        picture = cv2.imread(path) if os.path.exists(path) else None
+        return picture is not None and picture.shape[:2] == (135, 240)
+    try:
+        wait_until(lambda: all(thumbnail(c) for c in clips), "every clip's thumbnail")
+    except Unanswered:
+        for c in clips:
+            if not thumbnail(c):
+                stem = os.path.splitext(os.path.basename(c))[0]
+                said = [line for line in system.log("UnitControlService").splitlines()
+                        if ("/%s/" % stem in line or "/%s.mxf" % stem in line) and "thumbnail" in line]
+                s.failures.append("%s has no thumbnail; the back-end said: %s" % (os.path.basename(c), said[-3:]))
+    report.append("%d clips, %d with their thumbnail" % (len(clips), sum(1 for c in clips if thumbnail(c))))
+    if KEEP:
+        for c in clips:
+            if thumbnail(c):
+                shutil.copy(os.path.join(os.path.dirname(c), "thumbnail.bmp"),
+                            os.path.join(KEEP, os.path.splitext(os.path.basename(c))[0] + "-thumbnail.bmp"))
     power_off(system, s)
     # No program tells of a fault it met: a sanitizer's report, a crash's trace, glibc's own message.
     for name in PROGRAMS:

@@ -141,6 +141,8 @@ void RecordingController::unregisterNotify(int clientID) {
 
 void RecordingController::setClientID(int clientID) {
     mServiceClientID = clientID;
+    // A recording service that registers (again) records nothing yet.
+    recordingEnded();
     if (!mService)
         return;
     _tagRecordingServiceNotify n;
@@ -441,6 +443,7 @@ void RecordingController::recStartNotify(int code) {
 }
 
 void RecordingController::recStopNotify(int code) {
+    recordingEnded();
     // A recording that ended with a written clip (normal end 8, maximum length 3) takes the name the
     // panels showed: each panel is given the next free name right after the notice.
     const bool renew =
@@ -482,6 +485,11 @@ void RecordingController::createThumbnailNotify(RecordingServiceDefine::tagCreat
             pending.beside = true;
         }
     }
+    mRecordingClip = pending.clip;
+    queueThumbnail(pending);
+}
+
+void RecordingController::queueThumbnail(const PendingThumbnail& pending) {
     // The discoverer is asked for one thumbnail at a time: its answer names no request when it failed
     // (and then may carry an earlier request's names), so an answer is only known to be a request's
     // while no other is asked. A clip recorded while the last one's still is being made waits its turn.
@@ -528,8 +536,26 @@ void RecordingController::getImageCallBack(MediaServiceDefine::_tagMediaImageInf
     if (image.result == 0 && !image.imageText.empty() &&
         CommonFunction::wstringToStringType(image.imageText) != mThumbnails.front().raw)
         return;
-    const PendingThumbnail thumbnail = mThumbnails.front();
+    PendingThumbnail thumbnail = mThumbnails.front();
     mThumbnails.pop_front();
+    // The still is asked at the clip's 30th frame, while the clip is written a mebibyte at a time: a
+    // clip of a still scene holds its header alone for seconds, the discoverer opens nothing in it and
+    // writes no picture. Such a clip is asked once more when its file is whole (the recording's end);
+    // what that answer makes stands.
+    struct stat written {};
+    const bool drawn = ::stat(thumbnail.raw.c_str(), &written) == 0 && written.st_size > 0;
+    if (!drawn && !thumbnail.again) {
+        thumbnail.again = true;
+        if (!mRecordingClip.empty() && thumbnail.clip == mRecordingClip) {
+            LOG_EVENT(6, kModule, 300, "the thumbnail of %s is asked again when its recording ends",
+                      thumbnail.clip.c_str());
+            mAfterRecording.push_back(thumbnail);
+        } else {
+            mThumbnails.push_back(thumbnail);
+        }
+        askThumbnail();
+        return;
+    }
     // The discoverer wrote the picture as a raw pixel block; it becomes a picture file in the clip's
     // folder as it is named now.
     const std::string folder = thumbnail.beside ? folderOfClip(thumbnail) : std::string();
@@ -545,6 +571,14 @@ void RecordingController::getImageCallBack(MediaServiceDefine::_tagMediaImageInf
     if (thumbnail.beside)
         ::unlink(thumbnail.raw.c_str());
     askThumbnail();
+}
+
+void RecordingController::recordingEnded() {
+    mRecordingClip.clear();
+    while (!mAfterRecording.empty()) {
+        queueThumbnail(mAfterRecording.front());
+        mAfterRecording.pop_front();
+    }
 }
 
 std::string RecordingController::folderOfClip(const PendingThumbnail& thumbnail) const {

@@ -715,9 +715,13 @@ TEST_F(WorkerControl, ThumbnailsAreAskedOneAtATimeAndEachAnswerMakesItsOwnClipsP
         recCtl->createThumbnailNotify(t);
         return c;
     };
-    // The raw picture's path in the journal's three lines of one request, checked for the clip.
+    // The raw picture's path in the journal's three lines of one request, checked for the clip (the
+    // panels' notices of a recording's end aside).
     auto asked = [&](const std::string& clip, int id = 6) {
-        const auto lines = journal.take();
+        std::vector<std::string> lines;
+        for (const std::string& l : journal.take())
+            if (l.rfind("panel", 0) != 0)
+                lines.push_back(l);
         const std::string prefix = "disc.getImage " + std::to_string(id) + " 240 135 33000000 ";
         if (lines.size() != 3 || lines[0] != "disc.openDiscoverer " + std::to_string(id) + " " + clip ||
             lines[1].rfind(prefix, 0) != 0 || lines[2] != "disc.closeDiscoverer " + std::to_string(id)) {
@@ -768,6 +772,43 @@ TEST_F(WorkerControl, ThumbnailsAreAskedOneAtATimeAndEachAnswerMakesItsOwnClipsP
         EXPECT_EQ("0 0 0", thumbs::firstPixel(c.folder + "/thumbnail.bmp"));
         // Nothing is asked after the answer, and an answer then is no one's.
         recCtl->getImageCallBack(thumbs::answer(1, "", ""));
+        EXPECT_EQ(std::vector<std::string>{}, journal.take());
+    }
+    {
+        SCOPED_TRACE("a clip that holds no picture yet at its 30th frame");
+        // The file holds its header alone (a still scene fills its first mebibyte in seconds): the
+        // discoverer opens nothing and writes no picture. Its recording goes on; at its end it is asked
+        // again and gets its picture.
+        thumbs::Clip d = record("CLIP_003");
+        d.raw = asked(d.folder + "/CLIP_003.mxf", 9);
+        recCtl->getImageCallBack(thumbs::answer(1, "", ""));
+        EXPECT_FALSE(fs::exists(d.folder + "/thumbnail.bmp"));
+        EXPECT_EQ(std::vector<std::string>{}, journal.take());
+        recCtl->recStopNotify(RecordingDefine::RECORDING_STOPPED);
+        EXPECT_EQ(d.raw, asked(d.folder + "/CLIP_003.mxf", 9));
+        thumbs::writeRaw(d.raw, 0, 0, 200);
+        recCtl->getImageCallBack(thumbs::answer(0, d.folder + "/CLIP_003.mxf", d.raw));
+        EXPECT_EQ("0 0 200", thumbs::firstPixel(d.folder + "/thumbnail.bmp"));
+        // A failure that comes after its recording ended (a recording stopped within the first
+        // answer's time) is asked again at once.
+        thumbs::Clip e = record("CLIP_004");
+        e.raw = asked(e.folder + "/CLIP_004.mxf", 9);
+        recCtl->recStopNotify(RecordingDefine::RECORDING_STOPPED);
+        for (const std::string& l : journal.take())
+            EXPECT_EQ(0u, l.rfind("panel", 0)) << "asked before its answer came: " << l;
+        recCtl->getImageCallBack(thumbs::answer(1, "", ""));
+        EXPECT_EQ(e.raw, asked(e.folder + "/CLIP_004.mxf", 9));
+        thumbs::writeRaw(e.raw, 0, 200, 200);
+        recCtl->getImageCallBack(thumbs::answer(0, e.folder + "/CLIP_004.mxf", e.raw));
+        EXPECT_EQ("0 200 200", thumbs::firstPixel(e.folder + "/thumbnail.bmp"));
+        // A failure after that stands: no picture, nothing asked again.
+        thumbs::Clip f = record("CLIP_005");
+        f.raw = asked(f.folder + "/CLIP_005.mxf", 9);
+        recCtl->getImageCallBack(thumbs::answer(1, "", ""));
+        recCtl->recStopNotify(RecordingDefine::RECORDING_STOPPED);
+        EXPECT_EQ(f.raw, asked(f.folder + "/CLIP_005.mxf", 9));
+        recCtl->getImageCallBack(thumbs::answer(1, "", ""));
+        EXPECT_FALSE(fs::exists(f.folder + "/thumbnail.bmp"));
         EXPECT_EQ(std::vector<std::string>{}, journal.take());
     }
     for (const auto& e : fs::directory_iterator(n(mxf)))

@@ -144,14 +144,23 @@ private:
         int width = 0, height = 0;
         int64_t position = 0;
         bool beside = false; // the raw picture is a temporary of its own (false: written in place)
+        bool again = false;  // asked once more after its recording ended
     };
     // At most this many clips' thumbnails are kept, the one asked among them; beyond, the oldest waiting
     // goes.
     static constexpr size_t kWaitingThumbnails = 8;
     std::string folderOfClip(const PendingThumbnail& thumbnail) const;
+    void queueThumbnail(const PendingThumbnail& pending);
     void askThumbnail();
+    // The recording in progress is over (its stop notice, or its service started again): the thumbnails
+    // that waited for its end are asked.
+    void recordingEnded();
     // The front one is asked of the discoverer; the others wait in turn.
     std::deque<PendingThumbnail> mThumbnails;
+    // The clip being recorded, as its thumbnail request named it (empty when none is), and the
+    // thumbnails of it that failed while it was written, asked again when its recording ends.
+    std::string mRecordingClip;
+    std::deque<PendingThumbnail> mAfterRecording;
     std::function<long(const std::wstring&)> mFreeSpaceKb;
     std::function<bool(cmn::timecode&)> mReadTimeCode;
     std::function<void()> mRetryPause;
