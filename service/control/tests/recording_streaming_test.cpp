@@ -777,30 +777,35 @@ TEST_F(WorkerControl, ThumbnailsAreAskedOneAtATimeAndEachAnswerMakesItsOwnClipsP
     {
         SCOPED_TRACE("a clip that holds no picture yet at its 30th frame");
         // The file holds its header alone (a still scene fills its first mebibyte in seconds): the
-        // discoverer opens nothing and writes no picture. Its recording goes on; at its end it is asked
-        // again and gets its picture.
-        thumbs::Clip d = record("CLIP_003");
-        d.raw = asked(d.folder + "/CLIP_003.mxf", 9);
-        recCtl->getImageCallBack(thumbs::answer(1, "", ""));
-        EXPECT_FALSE(fs::exists(d.folder + "/thumbnail.bmp"));
-        EXPECT_EQ(std::vector<std::string>{}, journal.take());
-        recCtl->recStopNotify(RecordingDefine::RECORDING_STOPPED);
-        EXPECT_EQ(d.raw, asked(d.folder + "/CLIP_003.mxf", 9));
-        thumbs::writeRaw(d.raw, 0, 0, 200);
-        recCtl->getImageCallBack(thumbs::answer(0, d.folder + "/CLIP_003.mxf", d.raw));
-        EXPECT_EQ("0 0 200", thumbs::firstPixel(d.folder + "/thumbnail.bmp"));
-        // A failure that comes after its recording ended (a recording stopped within the first
-        // answer's time) is asked again at once.
-        thumbs::Clip e = record("CLIP_004");
-        e.raw = asked(e.folder + "/CLIP_004.mxf", 9);
-        recCtl->recStopNotify(RecordingDefine::RECORDING_STOPPED);
-        for (const std::string& l : journal.take())
-            EXPECT_EQ(0u, l.rfind("panel", 0)) << "asked before its answer came: " << l;
-        recCtl->getImageCallBack(thumbs::answer(1, "", ""));
-        EXPECT_EQ(e.raw, asked(e.folder + "/CLIP_004.mxf", 9));
-        thumbs::writeRaw(e.raw, 0, 200, 200);
-        recCtl->getImageCallBack(thumbs::answer(0, e.folder + "/CLIP_004.mxf", e.raw));
-        EXPECT_EQ("0 200 200", thumbs::firstPixel(e.folder + "/thumbnail.bmp"));
+        // discoverer opens nothing and writes no picture. It is asked again when its recording ends (at
+        // once when the recording ended before the answer came), and gets its picture.
+        const struct {
+            const char* name;
+            bool stoppedFirst;
+            unsigned char green;
+        } orders[] = {{"CLIP_003", false, 0}, {"CLIP_004", true, 200}};
+        for (const auto& o : orders) {
+            SCOPED_TRACE(o.name);
+            const std::string file = std::string("/") + o.name + ".mxf";
+            thumbs::Clip c = record(o.name);
+            c.raw = asked(c.folder + file, 9);
+            if (o.stoppedFirst) {
+                recCtl->recStopNotify(RecordingDefine::RECORDING_STOPPED);
+                for (const std::string& l : journal.take())
+                    EXPECT_EQ(0u, l.rfind("panel", 0)) << "asked before its answer came: " << l;
+            }
+            recCtl->getImageCallBack(thumbs::answer(1, "", ""));
+            if (!o.stoppedFirst) {
+                EXPECT_FALSE(fs::exists(c.folder + "/thumbnail.bmp"));
+                EXPECT_EQ(std::vector<std::string>{}, journal.take()) << "asked again while recorded";
+                recCtl->recStopNotify(RecordingDefine::RECORDING_STOPPED);
+            }
+            EXPECT_EQ(c.raw, asked(c.folder + file, 9));
+            thumbs::writeRaw(c.raw, 0, o.green, 200);
+            recCtl->getImageCallBack(thumbs::answer(0, c.folder + file, c.raw));
+            EXPECT_EQ("0 " + std::to_string(o.green) + " 200",
+                      thumbs::firstPixel(c.folder + "/thumbnail.bmp"));
+        }
         // A failure after that stands: no picture, nothing asked again.
         thumbs::Clip f = record("CLIP_005");
         f.raw = asked(f.folder + "/CLIP_005.mxf", 9);
