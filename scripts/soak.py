@@ -815,24 +815,24 @@ def show(system, peer, nginx, folder):
     # Every clip has its thumbnail as the lists show it (a 240 x 135 picture beside the clip, as OpenCV
     # reads it); the last one's may come a moment after its recording's end.
     import cv2
-    clips = sorted(glob.glob(os.path.join(root, "orvanta", "**", "*.mxf"), recursive=True))
+    mxfs = sorted(glob.glob(os.path.join(root, "orvanta", "**", "*.mxf"), recursive=True))
 
     def thumbnail(clip):
         path = os.path.join(os.path.dirname(clip), "thumbnail.bmp")
         picture = cv2.imread(path) if os.path.exists(path) else None
         return picture is not None and picture.shape[:2] == (135, 240)
     try:
-        wait_until(lambda: all(thumbnail(c) for c in clips), "every clip's thumbnail")
+        wait_until(lambda: all(thumbnail(c) for c in mxfs), "every clip's thumbnail")
     except Unanswered:
-        for c in clips:
+        for c in mxfs:
             if not thumbnail(c):
                 stem = os.path.splitext(os.path.basename(c))[0]
                 said = [line for line in system.log("UnitControlService").splitlines()
                         if ("/%s/" % stem in line or "/%s.mxf" % stem in line) and "thumbnail" in line]
                 s.failures.append("%s has no thumbnail; the back-end said: %s" % (os.path.basename(c), said[-3:]))
-    report.append("%d clips, %d with their thumbnail" % (len(clips), sum(1 for c in clips if thumbnail(c))))
+    report.append("%d clips, %d with their thumbnail" % (len(mxfs), sum(1 for c in mxfs if thumbnail(c))))
     if KEEP:
-        for c in clips:
+        for c in mxfs:
             if thumbnail(c):
                 shutil.copy(os.path.join(os.path.dirname(c), "thumbnail.bmp"),
                             os.path.join(KEEP, os.path.splitext(os.path.basename(c))[0] + "-thumbnail.bmp"))
@@ -858,7 +858,6 @@ def show(system, peer, nginx, folder):
         s.failures.append("%d streams stopped, %d of them recorded by nginx (records: %s)"
                           % (len(streams), len(stream_files),
                              ", ".join("%s %d bytes" % (os.path.basename(p), os.path.getsize(p)) for p in records)))
-    mxfs = sorted(glob.glob(os.path.join(root, "orvanta", "**", "*.mxf"), recursive=True))
     f4vs = sorted(glob.glob(os.path.join(root, "orvanta", "**", "clip*.f4v"), recursive=True), key=os.path.getmtime)
     if KEEP:
         for p in stream_files + mxfs + f4vs:

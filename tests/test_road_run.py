@@ -36,13 +36,8 @@ PRESCRIBED = (
     # banks; the emulated card has two logo stores and says so of each upload to the others.
     (r"Common\[\d+\]: \[\d+\]: Em 333: SetLOGOData BufferNo Error:[23], mustbe 01$",
      "logo layer 2's stores, numbered beyond the card's two"),
-    # The back-end's release timer names its own method.
-    (r"Common\[\d+\]: \[\d+\]: HardwareControlThread 701: timeoutErrorPop nothing by GuiInitDone$",
-     "the release timer's information line, named after its method"),
-    (r"Common\[\d+\]: \[\d+\]: Initialize 101: HardwareControlThread::timeoutErrorPop (No Data|exist)$",
-     "the release timer's information line, named after its method"),
-)
-WORDS = re.compile(r"error|fail", re.I)
+) + runsh.START_PRESCRIBED
+WORDS = runsh.ERROR_WORDS
 
 
 def prescribed(line):
@@ -71,12 +66,8 @@ class TheRoad(unittest.TestCase):
         if kept:
             run.keep_logs("road-")
 
-        with open(os.path.join(run.logs, "syslog"), errors="replace") as f:
-            syslog = f.read().splitlines()
-        errors = []
-        if os.path.exists(os.path.join(run.logs, "errors.log")):
-            with open(os.path.join(run.logs, "errors.log"), errors="replace") as f:
-                errors = f.read().splitlines()
+        syslog = run.log_lines("syslog")
+        errors = run.log_lines("errors.log")
 
         with self.subTest("the road's own checks"):
             self.assertEqual(road.returncode, 0, "the road ended with %d; its last lines:\n%s" %

@@ -36,15 +36,8 @@ BUILD = os.environ["ORVANTA_BUILD"]
 ZONE = "America/St_Johns"
 FANS = "sys/class/hwmon/hwmon1/device"
 # Lines the system is to write at a normal start, each with the reason its words are no fault.
-PRESCRIBED = (
-    # The back-end's release timer names its own method: information, when the timer finds the held-back
-    # hardware signals already released by the vsync path (or none to release).
-    (r"Common\[\d+\]: \[\d+\]: HardwareControlThread 701: timeoutErrorPop nothing by GuiInitDone$",
-     "the release timer's information line, named after its method"),
-    (r"Common\[\d+\]: \[\d+\]: Initialize 101: HardwareControlThread::timeoutErrorPop (No Data|exist)$",
-     "the release timer's information line, named after its method"),
-)
-WORDS = re.compile(r"error|fail", re.I)
+PRESCRIBED = runsh.START_PRESCRIBED
+WORDS = runsh.ERROR_WORDS
 LINE = runsh.SYSLOG_LINE
 
 
@@ -136,13 +129,8 @@ class FreshAndSecondStart(unittest.TestCase):
         began = datetime.datetime.now(self.zone)
         run.start()
         starts.append(self.start_over(run, began))
-        with open(os.path.join(run.logs, "syslog"), errors="replace") as f:
-            syslog = f.read().splitlines()
-        errors_file = os.path.join(run.logs, "errors.log")
-        errors = []
-        if os.path.exists(errors_file):
-            with open(errors_file, errors="replace") as f:
-                errors = f.read().splitlines()
+        syslog = run.log_lines("syslog")
+        errors = run.log_lines("errors.log")
         began, ended = starts[0][2], starts[1][3]
 
         with self.subTest("no error line"):

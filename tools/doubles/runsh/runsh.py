@@ -152,6 +152,19 @@ def enter():
 SYSLOG_LINE = re.compile(r"^(\w{3} [ \d]\d \d\d:\d\d:\d\d) \S+ ([^\s\[:]+)\[(\d+)\]: (?:\[\d+\]: )?(.*)$")
 
 
+# Lines every start writes whose words read as faults, each with the reason they are none (a pattern and
+# the reason): the back-end's release timer names its own method, information when the timer finds the
+# held-back hardware signals already released by the vsync path (or none to release).
+START_PRESCRIBED = (
+    (r"Common\[\d+\]: \[\d+\]: HardwareControlThread 701: timeoutErrorPop nothing by GuiInitDone$",
+     "the release timer's information line, named after its method"),
+    (r"Common\[\d+\]: \[\d+\]: Initialize 101: HardwareControlThread::timeoutErrorPop (No Data|exist)$",
+     "the release timer's information line, named after its method"),
+)
+# The words of a line that tells of a fault.
+ERROR_WORDS = re.compile(r"error|fail", re.I)
+
+
 def floods(lines):
     """The texts of the system log's lines that came more often than once a second, each described: the
     same text of the same identity more than 60 times in some minute, or twice or more within one second
@@ -438,6 +451,14 @@ class RunSh:
         # "time host identity[pid]: text", the time as "Mmm dd hh:mm:ss".
         mine = re.compile(r"^\S+ +\d+ \S+ \S+ [^ \[]*\[%d\]: " % self.pid(name))
         return "\n".join(line for line in text.splitlines() if mine.match(line))
+
+    def log_lines(self, name):
+        """The lines of one of the run's log files (var/var/log/<name>), none when it was never written."""
+        try:
+            with open(os.path.join(self.logs, name), errors="replace") as f:
+                return f.read().splitlines()
+        except FileNotFoundError:
+            return []
 
     def operations(self):
         path = os.path.join(self.logs, "j4_ope.log")
