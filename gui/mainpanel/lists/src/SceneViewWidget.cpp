@@ -494,7 +494,7 @@ void SceneViewWidget::disableOperation(bool disable) {
     }
 }
 
-// The rows not built yet take the language's font and the name when they are built, as these do
+// The pending rows take the language's font and the name when they are made, as these do
 // here: a change builds none of them (the back-end's language answer at every start built all 99
 // rows before the window's first frame).
 void SceneViewWidget::changeSystemLanguage() {

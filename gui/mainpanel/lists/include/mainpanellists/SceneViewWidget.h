@@ -32,7 +32,7 @@ public:
     void ResetALLItemTime();
     void selectFnScene(int index);
 
-    // Inspection for the pane and the tests (every row, those not built yet built first).
+    // Inspection for the pane and the tests (every row, the pending ones made first).
     QList<SceneItemWidget*> rows() {
         buildAllRows();
         return mRows;
@@ -82,14 +82,14 @@ protected:
     void onTranslateVidodEndEventToMouse(QObject* obj, QVidodEvent* e, QPoint& p) override;
 
 private slots:
-    // A part of the rows not built with the first ones; the rest comes after the next events.
+    // A part of the rows still pending after the first ones; the rest comes after the next events.
     void buildSomePendingRows();
 
 private:
     void connectSignalSlot();
     void disConnectSignalSlot();
     void initItemList();
-    // Rows of the controller's list not built yet: built, appended to the list.
+    // Rows of the controller's list still pending: made and appended to the list.
     void buildRows(int count);
     void buildAllRows();
     // Until the row of the scene is built (none when it is not in the list).
