@@ -95,12 +95,13 @@ void InputViewWidget::setController(IUIInputController* c) {
         pair(&C::signalSetInputName, &L::slotSetInputName);
         pair(&C::signalUpdateInputItemData, &L::slotUpdateInputItemData);
         pair(&C::signalSelectInputWhenDataChange, &L::slotSelectInputWhenDataChange);
+        pair(&C::signalCameraIDChanged, &L::signalCameraIDChanged);
+        pair(&C::signalVideoFormatTypeNotify, &L::slotVideoFormatTypeNotify);
+        pair(&C::signalUpdateGUITallyForLoadProject, &L::slotUpdateGUITallyForLoadProject);
         // The list's first build starts the camera status: the controller registers the camera notify,
         // without which the back-end never starts the cameras' initialisation.
         disconnect(this, &L::signalInitInputFinished, c, &C::slotStartUpdateCamStatus);
         connect(this, &L::signalInitInputFinished, c, &C::slotStartUpdateCamStatus);
-        // The controller relays no camera-id change, format report or tally reload of its own; those
-        // connections wait for it.
     }
     initInputItemList();
 }
@@ -980,7 +981,8 @@ void InputViewWidget::slotCloseMessage(MessageDefine::tagCloseParam p) {
         break;
     case kOverLimit:
         stop();
-        // Resuming the stopped addition is not offered by the input controller yet.
+        if (p.closeType == MessageDefine::CLOSE_YES && mController)
+            mController->updateAddNumber();
         break;
     default:
         break;

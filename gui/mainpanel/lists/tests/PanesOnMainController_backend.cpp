@@ -404,6 +404,38 @@ TEST_F(PanesOnBackEnd, GuiTallyMarksThePgmAndNextInputs) {
     }
 }
 
+// The real controllers' notices reach the input list: a format report of the system setup service for
+// the port of a live row shows on that row, and the camera of the input a scene selection puts in
+// NEXT leaves the pane for the camera pane.
+TEST_F(PanesOnBackEnd, FormatReportsAndTheScenesCameraReachTheInputList) {
+    start(false);
+    pane_->slotShowInputWidget();
+    InputViewWidget* inputs = pane_->inputList();
+    InputItemWidget* liveRow = nullptr;
+    for (InputItemWidget* r : inputs->displayedRows())
+        if (!liveRow && !r->getIsStill() && r->getPortNum() >= 0 && r->getPortNum() < 6)
+            liveRow = r;
+    ASSERT_NE(liveRow, nullptr);
+    // A connector of the row's port (SDI, or HDMI for IN2 and IN4); 251 is no signal in every table.
+    static const int kConnectorOfPort[6] = {0, 8, 1, 9, 2, 3};
+    SystemSetupDef::tagVideoFormatAutoType notice;
+    notice.iType = kConnectorOfPort[liveRow->getPortNum()];
+    notice.iValue = 251;
+    main_->systemSetupController()->videoFormatTypeNotify(notice);
+    EXPECT_TRUE(waitFor([&] { return liveRow->videoFormatTexts() == QVector<QString>{"No Signal"}; }))
+        << liveRow->videoFormatTexts().value(0).toStdString();
+    QApplication::processEvents();
+    vxtest::keepPicture(vxtest::screenOf(window_.get()), "pane_backend_no_signal");
+
+    QList<int> cameras;
+    QObject scope; // the connection ends with this test
+    QObject::connect(pane_, &SceneInputWidget::signalCameraIDChanged, &scope,
+                     [&cameras](int32_t id, bool) { cameras << id; });
+    main_->getIInputController()->selectScene(liveRow->getInputID(), liveRow->getInputID(), "BG");
+    const SceneCommonDefine::tagInputItem* d = liveRow->getInputData();
+    EXPECT_EQ(cameras, QList<int>{d->iCameraKind == 4 ? d->iRemoteCamera : -1});
+}
+
 // Add Still Picture on the back-end: the library's reply reaches the list, which opens the dialog on
 // it, and Close leaves the list as it was.
 TEST_F(PanesOnBackEnd, AddStillPictureOpensTheDialogOnTheBackEndsLibrary) {

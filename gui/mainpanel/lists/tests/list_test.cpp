@@ -255,6 +255,20 @@ TEST_F(ListTest, ASecondHandOverOfTheControllerLeavesOneConnection) {
     EXPECT_EQ(fakes.messages.posts[0].text, "98");
 }
 
+// Message 144 asks whether the titler's new title may still go in: Yes resumes the stopped addition,
+// No drops it, and the box's closing ends the list's listening either way.
+TEST_F(ListTest, OnlyAYesTo144ResumesTheStoppedAddition) {
+    make({still(1)});
+    for (int closeType : {int(MessageDefine::CLOSE_NO), int(MessageDefine::CLOSE_YES)}) {
+        controller.calls.clear();
+        emit controller.signalInputMaxNumberError();
+        fakes.messages.close(144, closeType);
+        fakes.messages.close(144, MessageDefine::CLOSE_YES);
+        EXPECT_EQ(controller.calls.count("updateAddNumber"), closeType == MessageDefine::CLOSE_YES ? 1 : 0)
+            << closeType;
+    }
+}
+
 // The finished list starts the controller's camera status (its camera notify registration), once per
 // finished list even after a second hand-over.
 TEST_F(ListTest, AFinishedListStartsTheCameraStatusOnce) {
@@ -400,6 +414,29 @@ TEST_F(ListTest, FormatReportsReachTheRowOfTheirPort) {
     EXPECT_EQ(list->getInputItemWidget(1)->videoFormatTexts(), QVector<QString>{"HDCP"});
     list->slotVideoFormatTypeNotify({251, 7}); // IN4 RGB
     EXPECT_EQ(list->getInputItemWidget(2)->videoFormatTexts(), QVector<QString>{"No Signal"});
+}
+
+// The controller's own notices reach the list as the running panel sends them (after a second hand-over,
+// once each): a port's format report, the camera of the input a selected scene puts in NEXT, and the
+// tally reload after a project was loaded.
+TEST_F(ListTest, TheControllersFormatCameraAndTallyNoticesReachTheList) {
+    make({live(1, 1), still(2)});
+    list->setController(&controller);
+    emit controller.signalVideoFormatTypeNotify({129, 8}); // IN2 HDMI
+    EXPECT_EQ(list->getInputItemWidget(1)->videoFormatTexts(), QVector<QString>{"HDCP"});
+
+    QList<QPair<int, bool>> camera;
+    QObject::connect(list, &InputViewWidget::signalCameraIDChanged, [&camera](int32_t id, bool connected) {
+        camera.append({id, connected});
+    });
+    emit controller.signalCameraIDChanged(3, true);
+    EXPECT_EQ(camera, (QList<QPair<int, bool>>{{3, true}}));
+
+    controller.tally = true;
+    controller.pgmBG = 2;
+    emit controller.signalUpdateGUITallyForLoadProject();
+    EXPECT_TRUE(list->getInputItemWidget(2)->styleSheet().contains("border-right: 16px solid rgb(217,0,66)"))
+        << list->getInputItemWidget(2)->styleSheet().toStdString();
 }
 
 TEST_F(ListTest, AddSourceOpensTheDialogOnTheSourceListAndOkOnBlackAddsAfterTheFocusRow) {

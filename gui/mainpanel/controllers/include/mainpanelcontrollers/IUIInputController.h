@@ -99,6 +99,9 @@ signals:
     void signalInitSnapShotFinish();
     void signalSetCurrentStatus();
     void signalUpdateCamConnectedStatus(int camID, bool isConnect);
+    // The camera of the input a selected scene puts in NEXT (-1 and false for none); the input list
+    // passes it on to the camera pane.
+    void signalCameraIDChanged(int camID, bool isConnected);
     void signalsUpdateInput();
     void signalsAddInput();
     void signalEditFiles();

@@ -95,7 +95,6 @@ public:
     // Only the signals the interface lacks: a second declaration of one of its signals would hide it,
     // and a pane connected to the interface's would never hear this controller.
 signals:
-    void signalCameraIDChanged(int camID, bool isConnected);
     void signalAutoTrackingRun(bool isRun);
 
 public slots:

@@ -178,7 +178,7 @@ public:
     void setTitlerCallBack(TitlerCallBack*) override {}
     void createNewInputItem(int after) override { calls << QString("createNewInputItem %1").arg(after); }
     void editInputItem(int id) override { calls << QString("editInputItem %1").arg(id); }
-    void updateAddNumber() override {}
+    void updateAddNumber() override { calls << "updateAddNumber"; }
     void reloadInputDataFromCommom() override {}
     void slotStartUpdateCamStatus() override { calls << "slotStartUpdateCamStatus"; }
     void setFirstInputID(int id) override { calls << QString("setFirstInputID %1").arg(id); }
