@@ -1,6 +1,9 @@
 // Listing, create, mkdir, remove and rmdir, checked with exfat_read.py and fsck.exfat.
 #include "vfs_support.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <functional>
 
 using namespace exfattest;
@@ -276,7 +279,8 @@ TEST(Rename, ALongerNameMovesTheSetAndTheOpenNodeFollows) {
     EXPECT_EQ(setField(ls, "short.txt", "offset"), -1);
     EXPECT_EQ(setField(ls, longer, "attributes"), 0x01);
     EXPECT_EQ(setField(ls, longer, "checksum_ok"), 1);
-    EXPECT_EQ(static_cast<uint8_t>(readAt(v.img, 4096ull * 512 + 3 * 4096 + 96, 1)[0]), 0x05); // old slot free
+    EXPECT_EQ(static_cast<uint8_t>(readAt(v.img, 4096ull * 512 + 3 * 4096 + 96, 1)[0]),
+              0x05); // old slot free
     v.fsckClean();
 }
 
@@ -324,6 +328,156 @@ TEST(Rename, AcrossVolumesIsRefused) {
     ASSERT_EQ(makeNode(m, m.root, "f", false, &f), 0);
     vrele(f);
     EXPECT_EQ(renameNode(m, m.root, "f", n.root, "f"), EXDEV);
+}
+
+// A folder whose clusters hold no free run long enough for one more set grows only when the set is
+// written: a name refused after the lookup leaves its length, its chain and the free count as they were.
+enum class Op { File, Directory, RenameInto };
+
+struct RefusedInFullFolder {
+    const char* label;
+    bool inRoot;
+    Op op;
+    const char* name;
+};
+
+class FullFolder : public testing::TestWithParam<RefusedInFullFolder> {};
+
+TEST_P(FullFolder, ARefusedNameDoesNotGrowIt) {
+    const auto& c = GetParam();
+    Vol v;
+    {
+        VfsMount m(v.img, vfsArgs(MSDOSFSMNT_COUNTFREE));
+        ASSERT_EQ(m.err, 0);
+        vnode* dir = m.root;
+        vnode* sub = nullptr;
+        if (!c.inRoot) {
+            ASSERT_EQ(makeNode(m, m.root, "sub", true, &sub), 0);
+            dir = sub;
+        }
+        // A renamed file comes from a folder of its own, made before the target fills up.
+        vnode* other = nullptr;
+        if (c.op == Op::RenameInto) {
+            ASSERT_EQ(makeNode(m, m.root, "other", true, &other), 0);
+            vnode* moving = nullptr;
+            ASSERT_EQ(makeNode(m, other, "moving", false, &moving), 0);
+            vrele(moving);
+        }
+        // Three slots a set: the root's 128 slots hold its 3 system entries and 41 sets, a
+        // subfolder's 42; either way 2 slots stay free.
+        const int sets = c.inRoot ? 41 : 42;
+        const int files = sets - (c.inRoot && other ? 1 : 0) - (c.inRoot && sub ? 1 : 0);
+        for (int i = 0; i < files; ++i) {
+            vnode* f = nullptr;
+            ASSERT_EQ(makeNode(m, dir, "f" + std::to_string(i), false, &f), 0) << i;
+            vrele(f);
+        }
+        const uint64_t length = VTODE(dir)->de_DataLength;
+        const uint64_t freeBefore = m.pmp()->pm_freeclustercount;
+        ASSERT_EQ(length, 4096u);
+        if (c.op == Op::RenameInto) {
+            EXPECT_EQ(renameNode(m, other, "moving", dir, c.name), EINVAL);
+            vnode* still = m.lookup("/other/moving");
+            EXPECT_NE(still, nullptr);
+            if (still)
+                vrele(still);
+            vrele(other);
+        } else {
+            vnode* refused = nullptr;
+            EXPECT_EQ(makeNode(m, dir, c.name, c.op == Op::Directory, &refused), EINVAL);
+        }
+        EXPECT_EQ(VTODE(dir)->de_DataLength, length);
+        EXPECT_EQ(m.pmp()->pm_freeclustercount, freeBefore);
+        if (sub)
+            vrele(sub);
+        EXPECT_EQ(m.unmount(), 0);
+    }
+    std::string info = reader({"info", v.img});
+    EXPECT_EQ(jsonNum(info, "root_clusters"), 1) << info;
+    if (!c.inRoot) {
+        EXPECT_EQ(setField(reader({"ls", v.img}), "sub", "data_length"), 4096);
+    }
+    if (c.op == Op::RenameInto) {
+        EXPECT_EQ(setField(reader({"ls", v.img, "/other"}), "moving", "checksum_ok"), 1);
+    }
+    const long long freeRefused = jsonNum(info, "free_clusters");
+    v.fsckClean();
+
+    // The same folder still grows for a name it can store.
+    {
+        VfsMount m(v.img, vfsArgs(MSDOSFSMNT_COUNTFREE));
+        ASSERT_EQ(m.err, 0);
+        vnode* dir = c.inRoot ? m.root : m.lookup("/sub");
+        ASSERT_NE(dir, nullptr);
+        vnode* f = nullptr;
+        ASSERT_EQ(makeNode(m, dir, "stored", c.op == Op::Directory, &f), 0);
+        vrele(f);
+        if (!c.inRoot)
+            vrele(dir);
+        EXPECT_EQ(m.unmount(), 0);
+    }
+    info = reader({"info", v.img});
+    EXPECT_EQ(jsonNum(info, "root_clusters"), c.inRoot ? 2 : 1) << info;
+    if (!c.inRoot) {
+        EXPECT_EQ(setField(reader({"ls", v.img}), "sub", "data_length"), 8192);
+    }
+    EXPECT_EQ(jsonNum(info, "free_clusters"), freeRefused - 1 - (c.op == Op::Directory ? 1 : 0));
+    v.fsckClean();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, FullFolder,
+    testing::Values(RefusedInFullFolder{"RootFileColon", true, Op::File, "x:y"},
+                    RefusedInFullFolder{"RootDirectoryStar", true, Op::Directory, "a*b"},
+                    RefusedInFullFolder{"RootRenameBar", true, Op::RenameInto, "in|out"},
+                    RefusedInFullFolder{"SubfolderFileQuestion", false, Op::File, "what?"},
+                    RefusedInFullFolder{"SubfolderDirectoryControl", false, Op::Directory, "tab\there"},
+                    RefusedInFullFolder{"SubfolderRenameLess", false, Op::RenameInto, "a<b"}),
+    [](const testing::TestParamInfo<RefusedInFullFolder>& i) { return std::string(i.param.label); });
+
+// The set cannot be written into the cluster the folder gained (a file-size limit on the process
+// ends writes at that cluster's first byte): the folder gives the cluster back.
+TEST(FullFolder, ASetThatCannotBeWrittenGivesTheNewClusterBack) {
+    Vol v;
+    std::string info = reader({"info", v.img});
+    const long long heap = jsonNum(info, "heap_offset") * jsonNum(info, "sector_size");
+    long long firstFree = 2;
+    while (firstFree < 100 && jsonNum(reader({"bit", v.img, std::to_string(firstFree)}), "value") != 0)
+        ++firstFree;
+    ASSERT_LT(firstFree, 100);
+    long long freeBefore;
+    {
+        VfsMount m(v.img, vfsArgs(MSDOSFSMNT_COUNTFREE));
+        ASSERT_EQ(m.err, 0);
+        for (int i = 0; i < 41; ++i) {
+            vnode* f = nullptr;
+            ASSERT_EQ(makeNode(m, m.root, "f" + std::to_string(i), false, &f), 0) << i;
+            vrele(f);
+        }
+        ASSERT_EQ(exfatfs_sync(m.mp, MNT_WAIT, nullptr), 0);
+        freeBefore = static_cast<long long>(m.pmp()->pm_freeclustercount);
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit limited = old;
+        limited.rlim_cur = static_cast<rlim_t>(heap + (firstFree - 2) * 4096);
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        vnode* f = nullptr;
+        int err = makeNode(m, m.root, "stored", false, &f);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_NE(err, 0);
+        if (!err)
+            vrele(f);
+        EXPECT_EQ(VTODE(m.root)->de_DataLength, 4096u);
+        EXPECT_EQ(static_cast<long long>(m.pmp()->pm_freeclustercount), freeBefore);
+        EXPECT_EQ(m.unmount(), 0);
+    }
+    info = reader({"info", v.img});
+    EXPECT_EQ(jsonNum(info, "root_clusters"), 1) << info;
+    EXPECT_EQ(jsonNum(info, "free_clusters"), freeBefore);
+    EXPECT_EQ(setField(reader({"ls", v.img}), "stored", "offset"), -1);
+    v.fsckClean();
 }
 
 } // namespace

@@ -62,9 +62,27 @@ bool forbidden(uint16_t u) {
            u == '\\' || u == '|';
 }
 
+// Takes a directory back to the length it had before createde grew it: the clusters it gained are
+// freed and its own entry set says the old length again.
+int shrinkdir(denode* ddep, uint64_t olddl) {
+    exfatfsmount* pmp = ddep->de_pmp;
+    const bool updirty = pmp->pm_flags & EXFATFSMNT_UPDATEDIRTY;
+    if (updirty)
+        update_volumedirty(pmp, VOLDIRTY_ENTRY, 1);
+    // The read-only attribute guards a file's data, not a directory's own growth.
+    const uint16_t attrs = ddep->de_Attributes;
+    ddep->de_Attributes &= static_cast<uint16_t>(~ATTR_READONLY);
+    int err = detrunc(ddep, olddl, 0, nullptr);
+    ddep->de_Attributes = attrs;
+    if (updirty)
+        update_volumedirty(pmp, VOLDIRTY_ENTRY, 0);
+    return err;
+}
+
 } // namespace
 
-int createde(denode* tmpl, denode* ddep, denode** depp, componentname* cnp, const uint8_t* extra, int nextra) {
+int createde(denode* tmpl, denode* ddep, denode** depp, componentname* cnp, const uint8_t* extra,
+             int nextra) {
     exfatfsmount* pmp = ddep->de_pmp;
     const uint64_t fnd = ddep->de_fndoffset;
     const uint32_t cnt = ddep->de_fndcnt;
@@ -74,60 +92,9 @@ int createde(denode* tmpl, denode* ddep, denode** depp, componentname* cnp, cons
     if (cnt < 2 || fnd < 32ull * cnt)
         return EINVAL;
 
-    // 1. Grow the directory when the free run ends past its end.
-    if (fnd >= ddep->de_DataLength) {
-        if (updirty)
-            update_volumedirty(pmp, VOLDIRTY_ENTRY, 1);
-        uint64_t olddl = ddep->de_DataLength;
-        uint32_t count = static_cast<uint32_t>((fnd + pmp->pm_bpcluster - olddl + 31) >> pmp->pm_cnshift);
-        int err = extendfile(ddep, count, nullptr, nullptr, DE_CLEAR);
-        if (err) {
-            detrunc(ddep, olddl, 0, nullptr);
-            if (updirty)
-                update_volumedirty(pmp, VOLDIRTY_ENTRY, 0);
-            return err;
-        }
-        ddep->de_DataLength = ddep->de_ValidDataLength = olddl + (static_cast<uint64_t>(count) << pmp->pm_cnshift);
-        DETOV(ddep)->v_size = ddep->de_DataLength;
-        if (!(DETOV(ddep)->v_vflag & VV_ROOT)) {
-            ddep->de_flag |= DE_MODIFIED;
-            err = deupdat(ddep, 1);
-            if (err) {
-                std::printf("createde(): Fail deupdat()=(%d)\n", err);
-                if (updirty)
-                    update_volumedirty(pmp, VOLDIRTY_ENTRY, 0);
-                return err;
-            }
-        }
-        if (updirty)
-            update_volumedirty(pmp, VOLDIRTY_ENTRY, 0);
-        if (ddep->de_DataLength < fnd) {
-            std::printf("createde(): Unexpected value found. de_fndoffset=%lld, DataLength=%lld\n",
-                        static_cast<long long>(fnd), static_cast<long long>(ddep->de_DataLength));
-            return EINVAL;
-        }
-    }
-
-    const uint64_t base = fnd - 32ull * cnt;
+    // The set is made in memory first, so that a name that cannot be stored costs the directory
+    // nothing.
     std::vector<uint8_t> set(32u * (cnt + 1), 0);
-
-    // 2. Every slot must be free.
-    {
-        SlotWalker w{ddep, true};
-        for (uint32_t k = 0; k <= cnt; ++k) {
-            uint8_t* ep = w.at(base + 32ull * k);
-            if (!ep) {
-                w.release();
-                return w.err;
-            }
-            if (ep[0] & EXFAT_ENTRY_INUSE) {
-                std::printf("createde(): INUSE entry type found[0x%x]\n", ep[0]);
-                w.release();
-                return EINVAL;
-            }
-        }
-        w.release();
-    }
     uint8_t* fe = set.data();
     fe[0] = EXFAT_ENTRY_FILE;
     fe[1] = static_cast<uint8_t>(cnt);
@@ -141,10 +108,11 @@ int createde(denode* tmpl, denode* ddep, denode** depp, componentname* cnp, cons
     fe[23] = tmpl->de_LastModifiedUtcOffset;
     fe[24] = tmpl->de_LastAccessedUtcOffset;
 
-    // 3. The name.
+    // The name.
     std::vector<uint16_t> name(256, 0);
     size_t srclen = cnp->cn_namelen, dstlen = 256;
-    if (pmp->pm_to_utf16(reinterpret_cast<const uint8_t*>(cnp->cn_nameptr), &srclen, name.data(), &dstlen) != 0 ||
+    if (pmp->pm_to_utf16(reinterpret_cast<const uint8_t*>(cnp->cn_nameptr), &srclen, name.data(), &dstlen) !=
+            0 ||
         srclen != 0) {
         std::printf("createde(): Filename convert failed, iocharset to UTF-16\n");
         return EINVAL;
@@ -163,7 +131,7 @@ int createde(denode* tmpl, denode* ddep, denode** depp, componentname* cnp, cons
         put16(up.data() + 2 * i, exfatfsToUpcase(name[static_cast<size_t>(i)], &pmp->pm_upcase));
     }
 
-    // 4. The stream extension.
+    // The stream extension.
     uint8_t* se = fe + 32;
     se[0] = EXFAT_ENTRY_STREAM;
     se[1] = tmpl->de_GeneralSecondaryFlags;
@@ -173,7 +141,7 @@ int createde(denode* tmpl, denode* ddep, denode** depp, componentname* cnp, cons
     put32(se + 20, static_cast<uint32_t>(tmpl->de_StartCluster));
     put64(se + 24, tmpl->de_DataLength);
 
-    // 5, 6. The name entries must fit between the stream and the reserved further secondaries.
+    // The name entries must fit between the stream and the reserved further secondaries.
     int names = (len + 14) / 15;
     if (static_cast<int>(cnt) - 1 < names || static_cast<int>(cnt) - 1 - names != nextra) {
         std::printf("createde(): nameentrycount over range\n");
@@ -181,18 +149,82 @@ int createde(denode* tmpl, denode* ddep, denode** depp, componentname* cnp, cons
     }
     for (int k = 0; k < names; ++k)
         unicode2exfatfsfn(name.data(), len, fe + 64 + 32 * k, 15 * k, 0);
-    // 7. Further secondaries, as they are.
+    // Further secondaries, as they are.
     if (nextra)
         std::memcpy(fe + 64 + 32 * names, extra, 32u * static_cast<unsigned>(nextra));
-    // 8.
     uint16_t sum = exfatfsCalcChecksumFI(0, fe);
     for (uint32_t k = 1; k <= cnt; ++k)
         sum = exfatfsCalcChecksum(sum, fe + 32 * k);
     put16(fe + 2, sum);
 
-    // 9. Secondaries first, the File entry last.
-    const bool delayed = (pmp->pm_mntflag & MNT_ASYNC) ||
-                         ((pmp->pm_mntflag & MNT_BATCHSYNC) && tmpl->de_StartCluster == 0);
+    // Grow the directory when the free run ends past its end.
+    const uint64_t olddl = ddep->de_DataLength;
+    bool grown = false;
+    if (fnd >= olddl) {
+        if (updirty)
+            update_volumedirty(pmp, VOLDIRTY_ENTRY, 1);
+        uint32_t count = static_cast<uint32_t>((fnd + pmp->pm_bpcluster - olddl + 31) >> pmp->pm_cnshift);
+        int err = extendfile(ddep, count, nullptr, nullptr, DE_CLEAR);
+        if (err) {
+            detrunc(ddep, olddl, 0, nullptr);
+            if (updirty)
+                update_volumedirty(pmp, VOLDIRTY_ENTRY, 0);
+            return err;
+        }
+        grown = true;
+        ddep->de_DataLength = ddep->de_ValidDataLength =
+            olddl + (static_cast<uint64_t>(count) << pmp->pm_cnshift);
+        DETOV(ddep)->v_size = ddep->de_DataLength;
+        if (!(DETOV(ddep)->v_vflag & VV_ROOT)) {
+            ddep->de_flag |= DE_MODIFIED;
+            err = deupdat(ddep, 1);
+            if (err) {
+                std::printf("createde(): Fail deupdat()=(%d)\n", err);
+                if (updirty)
+                    update_volumedirty(pmp, VOLDIRTY_ENTRY, 0);
+                shrinkdir(ddep, olddl);
+                return err;
+            }
+        }
+        if (updirty)
+            update_volumedirty(pmp, VOLDIRTY_ENTRY, 0);
+        if (ddep->de_DataLength < fnd) {
+            std::printf("createde(): Unexpected value found. de_fndoffset=%lld, DataLength=%lld\n",
+                        static_cast<long long>(fnd), static_cast<long long>(ddep->de_DataLength));
+            shrinkdir(ddep, olddl);
+            return EINVAL;
+        }
+    }
+    // A directory keeps the clusters it gained only for a set that was written.
+    auto fail = [&](int e) {
+        if (grown)
+            shrinkdir(ddep, olddl);
+        return e;
+    };
+
+    const uint64_t base = fnd - 32ull * cnt;
+
+    // Every slot must be free.
+    {
+        SlotWalker w{ddep, true};
+        for (uint32_t k = 0; k <= cnt; ++k) {
+            uint8_t* ep = w.at(base + 32ull * k);
+            if (!ep) {
+                w.release();
+                return fail(w.err);
+            }
+            if (ep[0] & EXFAT_ENTRY_INUSE) {
+                std::printf("createde(): INUSE entry type found[0x%x]\n", ep[0]);
+                w.release();
+                return fail(EINVAL);
+            }
+        }
+        w.release();
+    }
+
+    // Secondaries first, the File entry last.
+    const bool delayed =
+        (pmp->pm_mntflag & MNT_ASYNC) || ((pmp->pm_mntflag & MNT_BATCHSYNC) && tmpl->de_StartCluster == 0);
     SlotWalker w{ddep, delayed};
     bool written = false;
     int err = 0;
@@ -218,7 +250,7 @@ int createde(denode* tmpl, denode* ddep, denode** depp, componentname* cnp, cons
         w.release();
     uint32_t fcn = 0, scn = 0;
     if (!err && depp) {
-        // 10. The new node.
+        // The new node.
         int64_t bn;
         err = pcbmap(ddep, static_cast<uint32_t>(base >> pmp->pm_cnshift), &bn, &fcn, nullptr);
         if (!err)
@@ -236,12 +268,12 @@ int createde(denode* tmpl, denode* ddep, denode** depp, componentname* cnp, cons
         }
     }
     if (err && written) {
-        // 11. No in-use slot of the new set stays behind (only slots this call wrote are touched).
+        // No in-use slot of the new set stays behind (only slots this call wrote are touched).
         int rerr = rollback_entry(ddep, 0);
         if (rerr)
             err = rerr;
     }
-    return err;
+    return err ? fail(err) : 0;
 }
 
 int toggle_inusebit(denode* ddep, uint64_t offset, buf** bpp, uint8_t type, uint8_t mask, int set) {
@@ -271,7 +303,8 @@ int removede(denode* pdep, denode* dep) {
     if (!ep)
         return w.err;
     if (ep[0] != EXFAT_ENTRY_FILE) {
-        std::printf("toggle_inusebit(): Unexpected entry type found[0x%x] != [0x%x]\n", ep[0], EXFAT_ENTRY_FILE);
+        std::printf("toggle_inusebit(): Unexpected entry type found[0x%x] != [0x%x]\n", ep[0],
+                    EXFAT_ENTRY_FILE);
         w.release();
         return EINVAL;
     }
@@ -358,7 +391,8 @@ int read_secondaryde(denode* ddep, uint8_t* entries, int count) {
     for (int k = 0; k < count; ++k) {
         buf* bp;
         uint8_t* ep;
-        int err = readde_clust(ddep, ddep->de_fndoffset + 32ull * static_cast<unsigned>(k), &bp, &ep, nullptr);
+        int err =
+            readde_clust(ddep, ddep->de_fndoffset + 32ull * static_cast<unsigned>(k), &bp, &ep, nullptr);
         if (err) {
             std::printf("read_secondaryde: readde_clust() error(%d)\n", err);
             return err;

@@ -6,7 +6,8 @@ the allocation bitmap, the up-case table with its TableChecksum, directory entry
 and SetChecksum. It shares no code with the module under test.
 
 Commands (results as JSON on standard output):
-  info IMAGE                      boot fields, checksums, bitmap, up-case table, label, free count
+  info IMAGE                      boot fields, checksums, bitmap, up-case table, label, free count,
+                                  the root's cluster count
   ls IMAGE [PATH]                 the entry sets of a directory (default the root)
   fat IMAGE CLUSTER               the FAT entry of a cluster
   cat IMAGE PATH                  a file's bytes as hex (zeros past ValidDataLength)
@@ -234,6 +235,7 @@ def info(v):
         'backup_percent_in_use': v.boot[12 * v.sector + 112],
         'backup_volume_flags': struct.unpack_from('<H', v.boot, 12 * v.sector + 106)[0],
         'sector_size': v.sector, 'cluster_size': v.cluster,
+        'root_clusters': len(v.chain(v.root_cluster)),
         'boot_checksum_ok': main_ok, 'backup_checksum_ok': backup_ok,
     }
     if bm:
