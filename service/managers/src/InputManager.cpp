@@ -20,6 +20,9 @@ constexpr int kLastSceneInputID = 1000;
 constexpr int kRemovedReference = -2;
 // A port whose remote control names a camera shows it with this control kind.
 constexpr int kRemoteCameraKind = 4;
+// The cameras a port's remote control can name; a stored value outside them names none.
+constexpr int kFirstRemoteCamera = 1;
+constexpr int kLastRemoteCamera = 7;
 
 class RegistryInputSource : public InputManager::Source {
 public:
@@ -151,7 +154,8 @@ bool InputManager::fill(int id, tagInputItem& slot) {
         slot.iVideoFormat = settings.videoFormat;
         slot.iEmbeddedAudio = settings.embeddedAudio;
         slot.iRemoteControl = settings.remoteControl;
-        bool camera = settings.remoteControl >= 1;
+        const bool camera =
+            settings.remoteControl >= kFirstRemoteCamera && settings.remoteControl <= kLastRemoteCamera;
         slot.iCameraKind = camera ? kRemoteCameraKind : 0;
         slot.iRemoteCamera = camera ? settings.remoteControl : -1;
         break;

@@ -186,6 +186,9 @@ bool TitlerManager::whole(int layer, int clientID, SceneCommonDefine::tagTitleIt
     reply = svcmanagers::answerWhole<SceneCommonDefine::tagTitleItemParam>(
         clientID, n, mSlots[layer], kPack,
         [&](int position, tagTitleItem& slot) { return fill(layer, order[position], slot); });
+    // Unlike the other lists, the title service's whole list names no client; it still goes to the
+    // caller alone.
+    reply.clientID = 0;
     return true;
 }
 

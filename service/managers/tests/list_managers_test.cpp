@@ -942,6 +942,8 @@ struct ManagerCase {
     std::function<std::unique_ptr<Harness>()> make;
     // The whole list is answered, empty, while no list is loaded (scenes).
     bool emptyWholeWithoutList = false;
+    // The whole list's record names no client (titles); the others name the caller.
+    bool wholeNamesNoClient = false;
 };
 
 const ManagerCase kManagers[] = {
@@ -952,8 +954,8 @@ const ManagerCase kManagers[] = {
     {"Logo1", "logo", 1, [] { return std::unique_ptr<Harness>(new LogoHarness(0)); }},
     {"Logo2", "logo", 1, [] { return std::unique_ptr<Harness>(new LogoHarness(1)); }},
     {"Scene", "scene", 1, [] { return std::unique_ptr<Harness>(new SceneHarness); }, true},
-    {"Title1", "title", 1, [] { return std::unique_ptr<Harness>(new TitleHarness(0)); }},
-    {"Title2", "title", 1, [] { return std::unique_ptr<Harness>(new TitleHarness(1)); }},
+    {"Title1", "title", 1, [] { return std::unique_ptr<Harness>(new TitleHarness(0)); }, false, true},
+    {"Title2", "title", 1, [] { return std::unique_ptr<Harness>(new TitleHarness(1)); }, false, true},
 };
 
 // Reads a reply with the Python decoder; its JSON answer.
@@ -1048,7 +1050,9 @@ TEST_P(EveryManager, PythonReadsEveryFieldOfEveryItem) {
         << batch;
     std::string whole = decode(GetParam().kind, h->replies[1]);
     EXPECT_EQ(whole.find("error"), std::string::npos) << whole;
-    EXPECT_NE(whole.find("\"clientID\": " + std::to_string(id) + ", \"count\": 5"), std::string::npos)
+    const int wholeClient = GetParam().wholeNamesNoClient ? 0 : id;
+    EXPECT_NE(whole.find("\"clientID\": " + std::to_string(wholeClient) + ", \"count\": 5"),
+              std::string::npos)
         << whole;
     if (std::string(GetParam().kind) != "effect")
         EXPECT_NE(whole.find("\"items\": [1, 2, 3, 4, 5]"), std::string::npos) << whole;
@@ -1503,10 +1507,16 @@ TEST(InputManager, ItemsAreCompletedByKind) {
         {"video input without one", inputSource(9, 3, L"", 1), L"", L"", L"", L"", L"", true, 1, 0, -1, 1},
         {"colour bar: stored thumbnail", inputSource(10, 4, L"", 6), L"", L"stored.png", L"", L"", L"", true,
          6, 0, -1, -1},
+        {"video input with the last camera", inputSource(11, 3, L"", 3), L"", L"", L"", L"", L"", true, 3, 4,
+         7, 5},
+        {"video input whose stored control names no camera", inputSource(12, 3, L"", 4), L"", L"", L"", L"",
+         L"", true, 4, 0, -1, 6},
     };
     InputHarness h;
     h.state.ports[2] = {9, 8, 7, 3};
     h.state.ports[1] = {1, 2, 3, 0};
+    h.state.ports[3] = {5, 2, 3, 7};
+    h.state.ports[4] = {6, 2, 3, 8};
     for (const Case& c : cases) {
         h.items.ids.insert(c.source.id);
         h.state.custom[c.source.id] = c.source;
@@ -2167,7 +2177,7 @@ TEST(TitlerManager, ItemsByTypeFromResetSlots) {
         EXPECT_EQ(items[3].iPortNum, -1); // colour bar: id, name and type only
         EXPECT_EQ(items[3].iType, SceneCommonDefine::TitleType_colorbar);
     }
-    EXPECT_EQ(h.replies[0].clientID, id);
+    EXPECT_EQ(h.replies[0].clientID, 0); // the title service's whole list names no client
     std::string decoded = decode("title", h.replies[1]);
     EXPECT_EQ(decoded.find("error"), std::string::npos) << decoded;
     EXPECT_NE(decoded.find("\"items\": [1, 2, 3, 4]"), std::string::npos) << decoded;
