@@ -58,7 +58,10 @@ int rtnl_open(void) {
     rtnl_seq = (int)time(NULL);
     return 0;
 fail:
+    /* no descriptor is left behind under the old number: a later rtnl_close must not close whatever
+     * the process opened under it since */
     close(rtnl_fd);
+    rtnl_fd = -1;
     return r;
 }
 

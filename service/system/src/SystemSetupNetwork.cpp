@@ -7,6 +7,7 @@
 #include <j4sys.h>
 #include <j4sys_settings.h>
 #include <j4sys_snmp.h>
+#include <ptclogrelay/PrintLog.h>
 #include <svccommon/SystemUtility.h>
 #include <svcdata/ISystemSetup.h>
 
@@ -20,6 +21,8 @@ using namespace SystemSetupDef;
 namespace {
 
 constexpr int kLinkDown = 3;
+// Code of the setters' entry lines on the print log.
+constexpr int kPrintLogEnter = 101;
 constexpr int kConfiguredLinkUp = 4;
 
 std::string narrow(const std::wstring& w) {
@@ -190,6 +193,9 @@ void SystemSetupManager::setNetworkIPV4(tagSystemNetworkIPV4 param) {
           << L", wstrDomainName = " << param.wstrDomainName << L", wstrPrimaryDNS = " << param.wstrPrimaryDNS
           << L", wstrSecondaryNDS = " << param.wstrSecondaryDNS;
     LOG_EVENT(L"SystemSetup", 0, debug.str(), 7);
+    // The settings asked for, as they came, go to the client that shows the print log.
+    if (IPrintLog* log = IPrintLog::getInstance())
+        log->writeLog(L"setNetworkIPV4", kPrintLogEnter, debug.str());
     if (!registered(param.iClientID)) {
         LOG_EVENT("SystemSetup", 401,
                   "SystemSetupManager::setNetworkIPV4 Leave, isEnableID(iClientID) == false.", 3);
@@ -274,6 +280,8 @@ void SystemSetupManager::setNetworkIPV6(tagSystemNetworkIPV6 param) {
           << L", wstrPrimaryDNS = " << param.wstrPrimaryDNS << L", wstrSecondaryNDS = "
           << param.wstrSecondaryDNS;
     LOG_EVENT(L"SystemSetup", 0, debug.str(), 7);
+    if (IPrintLog* log = IPrintLog::getInstance())
+        log->writeLog(L"setNetworkIPV6", kPrintLogEnter, debug.str());
     if (!registered(param.iClientID) || !mSystemSetup)
         return;
     int result = mSystemUtility ? mSystemUtility->setSystemIPV6Info(param) : SYSTEMSETUP_ERROR;

@@ -5,9 +5,12 @@
 #include <fixtures/PrivateEth0.h>
 #include <fixtures/system/SystemSetupFixture.h>
 
+#include "ILogSender.h"
+
 #include <cmnfw/ILogManager.h>
 #include <j4sys_capture/LogCapture.h>
 #include <j4sys_time.h>
+#include <ptclogrelay/PrintLog.h>
 #include <sysdaemons/SysDaemons.h>
 
 #include <sys/stat.h>
@@ -40,6 +43,16 @@ std::string run(const std::string& command) {
         out.pop_back();
     return out;
 }
+
+// The client that shows the print log, as the sub panel's version page is.
+class PrintLogListener : public ILogSenderNotify {
+public:
+    PrintLogListener() { PrintLog::getInstance()->setNotify(this); }
+    ~PrintLogListener() override { PrintLog::getInstance()->setNotify(nullptr); }
+    void getClientID(int) override {}
+    void sendLogMessage(MessageDefine::_tagLogMessage m) override { messages.push_back(m); }
+    std::vector<MessageDefine::_tagLogMessage> messages;
+};
 
 } // namespace
 
@@ -165,6 +178,32 @@ TEST_F(SystemSetupNetwork, EmptyHostNameFallsBackToTheDefault) {
     EXPECT_EQ(1, result[0]);
     EXPECT_EQ(L"vtx310-00042", setup->getHostName());
     EXPECT_EQ(L"192.168.10.2", setup->getPrimaryDNS());
+}
+
+TEST_F(SystemSetupNetwork, NetworkSettersWriteTheSettingsAskedForToThePrintLog) {
+    make();
+    PrintLogListener listener;
+    // Written on entry, before the client id is looked at: an unknown client's request shows too.
+    manager->setNetworkIPV4(ipv4(999, L"192.168.10.20"));
+    tagSystemNetworkIPV6 r;
+    r.iClientID = 999;
+    r.emMode = IPV6MANUAL;
+    r.wstrIPAddress = L"2001:db8::20";
+    r.iPrefixLength = 64;
+    r.wstrRouter = L"2001:db8::1";
+    manager->setNetworkIPV6(r);
+    ASSERT_EQ(2u, listener.messages.size());
+    EXPECT_EQ(L"setNetworkIPV4", listener.messages[0].wstrModule);
+    EXPECT_EQ(101, listener.messages[0].iCode);
+    EXPECT_EQ(0u, listener.messages[0].wstrText.find(L"SystemSetupManager::setNetworkIPV4 Enter, wstrHostname = "
+                                                      L"studio, wstrMACAddress = , emMode = "));
+    EXPECT_NE(std::wstring::npos, listener.messages[0].wstrText.find(L", wstrIPAddress = 192.168.10.20, "));
+    EXPECT_EQ(L"setNetworkIPV6", listener.messages[1].wstrModule);
+    EXPECT_EQ(101, listener.messages[1].iCode);
+    EXPECT_EQ(0u, listener.messages[1].wstrText.find(L"SystemSetupManager::setNetworkIPV6 Enter, emMode = "));
+    EXPECT_NE(std::wstring::npos,
+              listener.messages[1].wstrText.find(L", wstrMACAddress = 2001:db8::20, wstrRouter = 2001:db8::1. "
+                                                 L"wstrPrefixLength = 64, "));
 }
 
 struct LinkCase {
