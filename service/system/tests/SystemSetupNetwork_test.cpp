@@ -195,15 +195,16 @@ TEST_F(SystemSetupNetwork, NetworkSettersWriteTheSettingsAskedForToThePrintLog) 
     ASSERT_EQ(2u, listener.messages.size());
     EXPECT_EQ(L"setNetworkIPV4", listener.messages[0].wstrModule);
     EXPECT_EQ(101, listener.messages[0].iCode);
-    EXPECT_EQ(0u, listener.messages[0].wstrText.find(L"SystemSetupManager::setNetworkIPV4 Enter, wstrHostname = "
-                                                      L"studio, wstrMACAddress = , emMode = "));
+    EXPECT_EQ(0u,
+              listener.messages[0].wstrText.find(L"SystemSetupManager::setNetworkIPV4 Enter, wstrHostname = "
+                                                 L"studio, wstrMACAddress = , emMode = "));
     EXPECT_NE(std::wstring::npos, listener.messages[0].wstrText.find(L", wstrIPAddress = 192.168.10.20, "));
     EXPECT_EQ(L"setNetworkIPV6", listener.messages[1].wstrModule);
     EXPECT_EQ(101, listener.messages[1].iCode);
     EXPECT_EQ(0u, listener.messages[1].wstrText.find(L"SystemSetupManager::setNetworkIPV6 Enter, emMode = "));
-    EXPECT_NE(std::wstring::npos,
-              listener.messages[1].wstrText.find(L", wstrMACAddress = 2001:db8::20, wstrRouter = 2001:db8::1. "
-                                                 L"wstrPrefixLength = 64, "));
+    EXPECT_NE(std::wstring::npos, listener.messages[1].wstrText.find(
+                                      L", wstrMACAddress = 2001:db8::20, wstrRouter = 2001:db8::1. "
+                                      L"wstrPrefixLength = 64, "));
 }
 
 struct LinkCase {
