@@ -6,6 +6,9 @@
 #include <mainpanelshell/MainPanelViews.h>
 #include <mainpanelshell/MainWindow.h>
 
+#include <mainpanelcontrollers/UIEventBridges.h>
+#include <mainpanelvideo/GPUVideoUIController.h>
+
 #include <mainpanellists/SceneInputWidget.h>
 #include <mainpanellists/VXMediaDialog.h>
 #include <mainpanellists/VXSourceDialog.h>
@@ -124,6 +127,12 @@ int main(int argc, char* argv[]) {
     MainPanelViews::setOptionPaneMaker(MainPanelViews::Aux, [](QGLWidget* share, QFont* font, QWidget* parent) {
         return new AuxOptionView(share, font, parent);
     });
+
+    // The tracking library's two bridges live with the controllers, which build on the renderer binding;
+    // the binding starts them after each start of the renderer (the window may start it early, in the
+    // system format of the last run, before the controllers exist).
+    GPUVideoUIController::setBridgeStarters([] { UIEventToATE::GetInstance().initialize(); },
+                                            [] { UIEventToCamera::GetInstance().initialize(); });
 
     int result = 1;
     {
