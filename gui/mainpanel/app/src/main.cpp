@@ -6,6 +6,7 @@
 #include <mainpanelshell/MainPanelViews.h>
 #include <mainpanelshell/MainWindow.h>
 
+#include <mainpanelcontrollers/IMainAPPEventFilterController.h>
 #include <mainpanelcontrollers/UIEventBridges.h>
 #include <mainpanelvideo/GPUVideoUIController.h>
 
@@ -92,6 +93,10 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     app.setObjectName(QStringLiteral("MainPanel"));
+    // The filter's cross-process lock object follows the other panels' locks and reports the panel's
+    // own through the application-event-filter controller (registered with the back-end's relay later,
+    // when the main controller starts the services).
+    APPEventFilter::configure(QStringLiteral("MainPanelEventFilter"), IMainAPPEventFilterController::getInstance());
     APPEventFilter::instance();
     QSocketNotifier signalPipe(systemSignalFd(), QSocketNotifier::Read);
     QObject::connect(&signalPipe, &QSocketNotifier::activated, [] { runPendingSignalCallback(); });
