@@ -133,6 +133,9 @@ int main(int argc, char* argv[]) {
         return new AuxOptionView(share, font, parent);
     });
 
+    // The hardware TAKE key takes nothing while the pane's add-source or media-file dialog is open.
+    MainPanelViews::setAddDialogOpen([] { return VXSourceDialog::DialogIsShow() || VXMediaDialog::DialogIsShow(); });
+
     // The tracking library's two bridges live with the controllers, which build on the renderer binding;
     // the binding starts them after each start of the renderer (the window may start it early, in the
     // system format of the last run, before the controllers exist).
