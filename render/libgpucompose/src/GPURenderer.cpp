@@ -65,6 +65,7 @@ void GPURenderer::nap(double milliseconds) const {
 
 void GPURenderer::init() {
     initPictures();
+    initPTZTracker();
     initCard();
 }
 
@@ -145,8 +146,8 @@ void GPURenderer::initPictures() {
 
 void GPURenderer::initCard() {
     initIO();
-    initPTZTracker();
     mProcTime.assign(7, PerfMeasure::ProcTimeData());
+    mPTZTrackerFed = true;
 }
 
 void GPURenderer::initIO() {
@@ -329,10 +330,12 @@ void GPURenderer::calcPerf() {
 // ---------------------------------------------------------------------------------------------------
 // PTZ tracker link.
 
+// Before the card starts (initPictures made the inputs' buffers): the main panel starts the tracker's
+// thread as soon as the renderer's init has returned, and the thread takes the buffers it is started with.
 void GPURenderer::initPTZTracker() {
     std::printf("called 000\n");
     std::fflush(stdout);
-    const Texture::Ptr& geometry = mIoTexture[AVIO_KRB510_SDI2];
+    const Texture::Ptr& geometry = mInputVideo[AVIO_KRB510_SDI2]->getTexture();
     std::printf("called 001\n");
     std::fflush(stdout);
     mPTZTracker = PtzTracker::IPtzTracker::createInstance();
@@ -355,7 +358,7 @@ void GPURenderer::initPTZTracker() {
     mPTZTrackerInitParam.inBufArry.resize(static_cast<size_t>(mNumInputVideo));
     for (int v = 0; v < mNumInputVideo; ++v) {
         std::vector<void*> ring;
-        const Texture::Ptr& t = mIoTexture[static_cast<size_t>(v)];
+        const Texture::Ptr& t = mInputVideo[static_cast<size_t>(v)]->getTexture();
         for (uint32_t i = 0; i < t->getNumBuffers(); ++i)
             ring.push_back(t->getAddress(i));
         mPTZTrackerInitParam.inBufArry[static_cast<size_t>(v)] = ring;
@@ -363,8 +366,9 @@ void GPURenderer::initPTZTracker() {
     mPTZTracker->setInitParam(mPTZTrackerInitParam);
 }
 
+// The frames of the set-up pause, before the card starts, are the host's views' alone.
 void GPURenderer::executePTZTracker(int srcId) {
-    if (!mPTZTracker)
+    if (!mPTZTracker || !mPTZTrackerFed)
         return;
     if (mIsUsePBO && mPTZTrackerTookFrame)
         readBackTrackedInput(srcId);

@@ -277,6 +277,7 @@ GPURendererCtrl::TakeTrace GPURendererCtrl::getTakeTrace() const {
 
 void GPURendererCtrl::init() {
     mApp->initPictures();
+    mApp->initPTZTracker();
     mNextScene.init();
     mNextThumbnailScene.init();
     mPgmScene.init();

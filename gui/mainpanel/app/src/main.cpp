@@ -6,6 +6,10 @@
 #include <mainpanelshell/MainPanelViews.h>
 #include <mainpanelshell/MainWindow.h>
 
+#include <mainpanelcontrollers/IMainAPPEventFilterController.h>
+#include <mainpanelcontrollers/UIEventBridges.h>
+#include <mainpanelvideo/GPUVideoUIController.h>
+
 #include <mainpanellists/SceneInputWidget.h>
 #include <mainpanellists/VXMediaDialog.h>
 #include <mainpanellists/VXSourceDialog.h>
@@ -89,6 +93,10 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     app.setObjectName(QStringLiteral("MainPanel"));
+    // The filter's cross-process lock object follows the other panels' locks and reports the panel's
+    // own through the application-event-filter controller (registered with the back-end's relay later,
+    // when the main controller starts the services).
+    APPEventFilter::configure(QStringLiteral("MainPanelEventFilter"), IMainAPPEventFilterController::getInstance());
     APPEventFilter::instance();
     QSocketNotifier signalPipe(systemSignalFd(), QSocketNotifier::Read);
     QObject::connect(&signalPipe, &QSocketNotifier::activated, [] { runPendingSignalCallback(); });
@@ -124,6 +132,15 @@ int main(int argc, char* argv[]) {
     MainPanelViews::setOptionPaneMaker(MainPanelViews::Aux, [](QGLWidget* share, QFont* font, QWidget* parent) {
         return new AuxOptionView(share, font, parent);
     });
+
+    // The hardware TAKE key takes nothing while the pane's add-source or media-file dialog is open.
+    MainPanelViews::setAddDialogOpen([] { return VXSourceDialog::DialogIsShow() || VXMediaDialog::DialogIsShow(); });
+
+    // The tracking library's two bridges live with the controllers, which build on the renderer binding;
+    // the binding starts them after each start of the renderer (the window may start it early, in the
+    // system format of the last run, before the controllers exist).
+    GPUVideoUIController::setBridgeStarters([] { UIEventToATE::GetInstance().initialize(); },
+                                            [] { UIEventToCamera::GetInstance().initialize(); });
 
     int result = 1;
     {

@@ -4,11 +4,15 @@ own), driven as the operator drives it, in one run and in this order:
 - a start asks nothing: once the back-end has answered the sub panel's start-up network reads (which
   find no interface on this box), the first box the main panel shows is the one the operator then asks
   for on the sub panel's video setup page (0049, HDCP On refused); no 3021, 0037, 0043 or 0003 before it;
+- the main panel's PTZ tracker runs from the start: its thread is set off once the renderer's init has
+  returned, before the renderer's card starts, and takes the renderer's first frames, so that no frame
+  finds it missing ("thread is not exist" never comes);
 - a format change never kills the panel: the system format is set to 1080/50i and back to 1080/60i, and
   each time the back-end's format reaches the main panel (a peer asks the back-end for it in the name of
   every client of the setup service, as each panel's start-up does in its own); the main
-  panel keeps running, its renderer starts again in the format, and its input list shows the inputs'
-  pictures again (x11grab compared with the renderer's test pictures);
+  panel keeps running, its renderer starts again in the format with a tracker thread set off again (the
+  old renderer stopped the first), and its input list shows the inputs' pictures again (x11grab compared
+  with the renderer's test pictures);
 - a power-off ends every program: the power button (the platform double's SIGUSR1), Yes on the main
   panel's question, and run.sh reports the worker services, the back-end, VX2MainPanel, VX2SubPanel and
   VX2Titler ended after their power-off and ends with 0; no program's output tells of a crash.
@@ -104,6 +108,14 @@ def renderer_inits(log):
     return len(re.findall(r"GPUR (?:300|449): \S+::(?:initIO|initialise)\(\)", log))
 
 
+# The tracker's lines in the main panel's log: its thread set off (one per start of the renderer), its
+# first cycle on a frame, a frame or a request that found no thread, a start that had no parameters.
+SET_OFF = re.compile(r"PtzTrackerMain::initSetOffThread\(\)\[\d+\]: set off thread")
+FIRST_CYCLE = re.compile(r"PtzTracker::resultStep\(\)\[\d+\]: AUTO_TRACKING_STATUS_READY")
+NO_THREAD = "thread is not exist"
+NOT_SET = re.compile(r"PtzTrackerMain::initSetOffThread\(\)\[\d+\]: \S+ does not set")
+
+
 def changed_from(before, what):
     wait_until(lambda: np.abs(region(grab_all(), SUB_BOX) - before).sum() > 100000, what)
     return settled(SUB_BOX, what)
@@ -191,6 +203,20 @@ class TheRun(unittest.TestCase):
                 return
             self.close_box()
 
+    # ---- the tracker runs from the start -----------------------------------------------------------
+
+    def test_a_b_the_trackers_thread_runs_from_the_start(self):
+        log = lambda: self.system.log("VX2MainPanel")  # noqa: E731
+        wait_until(lambda: FIRST_CYCLE.search(log()), "the tracker's first cycle on a frame", guard=120)
+        text = log()
+        self.assertEqual(len(SET_OFF.findall(text)), 1, text)
+        card = re.search(r"GPUR (?:300|449): ", text)
+        self.assertTrue(card, "the renderer's card start")
+        self.assertLess(SET_OFF.search(text).start(), card.start(),
+                        "the thread is set off before the card starts")
+        self.assertIsNone(NOT_SET.search(text))
+        self.assertNotIn(NO_THREAD, self.system.log())
+
     # ---- a format change never kills the panel -----------------------------------------------------
 
     def inputs_shown(self):
@@ -212,6 +238,7 @@ class TheRun(unittest.TestCase):
                                       "ProjectResource/SystemSetupB.xml")
             for step, fmt in enumerate((0, 1)):
                 inits = renderer_inits(self.system.log("VX2MainPanel"))
+                set_offs = len(SET_OFF.findall(self.system.log("VX2MainPanel")))
                 # The format is stored as the video setup page stores it, then asked for in the name of
                 # every client of the setup service: each panel gets the answer it gets at its start.
                 for client in CLIENTS:
@@ -226,10 +253,13 @@ class TheRun(unittest.TestCase):
                            not self.running("VX2MainPanel"), "the main panel's renderer started again")
                 self.assertTrue(self.running("VX2MainPanel"), "\n".join(self.system.lines[-5:]))
                 self.assertNotIn("terminate called", self.system.output("VX2MainPanel"))
+                self.assertGreater(len(SET_OFF.findall(self.system.log("VX2MainPanel"))), set_offs,
+                                   "the tracker's thread set off again for the restarted renderer")
                 screen, = wait_until(self.inputs_shown, "the inputs in the input list in format %d" % fmt)
                 save_screen(screen, "run_format_%d.png" % step)
             for name in ("VX2SubPanel", "VX2Titler", "UnitControlService"):
                 self.assertTrue(self.running(name), name)
+            self.assertNotIn(NO_THREAD, self.system.log())
         finally:
             peer.close()
 

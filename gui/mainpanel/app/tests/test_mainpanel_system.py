@@ -237,6 +237,9 @@ class OnTheRealBackEnd(unittest.TestCase):
                 mc = "IMessageCenter"
                 mcid = panel.register(mc, adapter=10)
                 panel.register_notify(mc, mcid, adapter=11)
+                af = "IAPPEventFilter"
+                afid = panel.register(af, adapter=12)
+                panel.register_notify(af, afid, adapter=13)
 
                 before_start = frames.count()
                 output = []
@@ -318,6 +321,28 @@ class OnTheRealBackEnd(unittest.TestCase):
                 save_screen(screen, "mainpanel_input_selected.png")
                 self.assertGreater(likeness(region(screen, NEXT_BOX), other)[0], 50.0)
                 self.assertLessEqual(region(screen, PGM_BOX).max(), 16.0)
+
+                # The touch lock the panels share: a list the sub panel opens, relayed by the back-end, is
+                # followed by the main panel's application event filter, and a touch on the main panel
+                # asks the other panels, through the relay, to close it (the main panel named as sender).
+                def lock_event(locked):
+                    values = {"appEvent.iClientID": afid, "appEvent.emLockType": 2, "appEvent.bIsLock": locked,
+                              "appEvent.emRevicer": 2}
+                    panel.call(CAT[af]["id"], method(af, "postAPPEventFilter"),
+                               b"".join(ptcpeer.pack(word, values[item])
+                                        for item, word in CAT[af]["methods"]["postAPPEventFilter"]["items"]))
+
+                notify = CAT[af + "Notify"]["methods"]
+                after = frames.count()
+                lock_event(1)
+                frames.wait(13, notify["postAPPEventFilterNotify"]["id"], after=after)
+                time.sleep(0.5)
+                after = frames.count()
+                subprocess.run(["xdotool", "mousemove", str(ROW_X), str(row_y), "click", "1"], check=True)
+                restore = frames.wait(13, notify["postRestoreOriginalNotify"]["id"], after=after)
+                got = [v for _, _, v in restore.items()]
+                self.assertEqual((got[1], got[2], got[3]), (0, 0, 1))
+                lock_event(0)
 
                 # SIGTERM ends it at once with status 0.
                 started = time.monotonic()

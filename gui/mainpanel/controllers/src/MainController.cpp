@@ -195,9 +195,7 @@ public:
     SubCommonDefine::EMBEDDED_TAKE_TYPE getEmbeddedType(int from, int to) override {
         return static_cast<SubCommonDefine::EMBEDDED_TAKE_TYPE>(c->getEmbeddedType(from, to));
     }
-    void reqTrackingStart(int x, int y, bool valid) override {
-        c->reqTrackingStart(static_cast<float>(x), static_cast<float>(y), valid);
-    }
+    void reqTrackingStart(float x, float y, bool valid) override { c->reqTrackingStart(x, y, valid); }
 
 private:
     ::IUIInputController* c;

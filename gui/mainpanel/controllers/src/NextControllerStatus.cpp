@@ -4,6 +4,7 @@
 #include <mainpanelcontrollers/NextController.h>
 
 #include <mainpanelcontrollers/IMainCurrentStatusManagerCallBack.h>
+#include <mainpanelcontrollers/UIEventBridges.h>
 #include <mainpanelvideo/GPUVideoUIController.h>
 
 #include <cmnfw/ILogManager.h>
@@ -281,8 +282,10 @@ void NextController::sendAutoTrackingMousePressEvent(int x, int y) {
     const int port = getPortNumByInputID(selectedNextInput());
     if (port < 0 || port > 5 || !mSubPanelController)
         return;
-    // The auto-tracking bridge that converts the touch point is not built yet; without it no
-    // tracking starts.
-    (void)x;
-    (void)y;
+    // The back-end hands the start point back to the tracker, which starts there (setVidodPoint).
+    float trackerX = 0.0f, trackerY = 0.0f;
+    bool valid = false;
+    UIEventToATE::GetInstance().convertVidodPoint(trackerX, trackerY, x, y, valid);
+    if (mInputController)
+        mInputController->reqTrackingStart(trackerX, trackerY, valid);
 }

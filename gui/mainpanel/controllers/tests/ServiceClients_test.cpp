@@ -15,6 +15,7 @@
 #include <mainpanelcontrollers/PowerController.h>
 #include <mainpanelcontrollers/SystemSetupController.h>
 #include <mainpanelshell/MainMessageController.h>
+#include <vxlock/VXEventProcessLockObject.h>
 
 #include <cmnfw/Clock.h>
 #include <ptc_catalogue.h>
@@ -172,6 +173,39 @@ TEST_F(ServiceClientsTest, TouchLockEventsOfTheOtherPanelsOnly) {
     EXPECT_EQ(e.emLockType, APPEventDefine::LOCKTYPE_TRY);
     EXPECT_TRUE(e.bIsLock);
     EXPECT_EQ(e.emRevicer, APPEventDefine::REVICER_MAIN_PANEL);
+}
+
+// The process's cross-process lock object with the main panel's controller as its peer, as the program
+// configures its application event filter: the panel's own touch lock and list lock reach the relay as
+// panel 1's events, and another panel's list lock, relayed back, is followed by the lock object.
+TEST_F(ServiceClientsTest, TheProcessLockObjectReportsAndFollowsLocksThroughTheController) {
+    auto* app = MainAPPEventFilterController::getInstance();
+    app->initialize(factory.get());
+    app->setClientID(3);
+    std::unique_ptr<VXEventProcessLockObject> lock(VXEventProcessLockObject::createFactory(nullptr, app));
+    ASSERT_EQ(lock.get(), VXEventProcessLockObject::instance());
+    backEnd.clear();
+    QObject list;
+    lock->notify(nullptr, nullptr, LOCK_MESSAGE_LOCKED, nullptr);
+    lock->tryLock(&list, LOCKMETHOD_OTHER, nullptr);
+    lock->notify(nullptr, nullptr, LOCK_MESSAGE_UNLOCKED, nullptr);
+    const auto sent = backEnd.to(1, IAPPEventFilter_postAPPEventFilter);
+    ASSERT_EQ(sent.size(), 3u);
+    const std::pair<APPEventDefine::LOCKTYPE, bool> expected[] = {
+        {APPEventDefine::LOCKTYPE_TOUCH, true}, {APPEventDefine::LOCKTYPE_TRY, true},
+        {APPEventDefine::LOCKTYPE_TOUCH, false}};
+    for (size_t i = 0; i < sent.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto e = ctltest::decode<APPEventDefine::_tagAPPEvent>(sent[i], ptc_unpack_APPEventDefine__tagAPPEvent_wire);
+        EXPECT_EQ(e.iClientID, 3);
+        EXPECT_EQ(e.emLockType, expected[i].first);
+        EXPECT_EQ(e.bIsLock, expected[i].second);
+        EXPECT_EQ(e.emRevicer, APPEventDefine::REVICER_MAIN_PANEL);
+    }
+    app->postAPPEventFilterNotify({9, APPEventDefine::LOCKTYPE_TRY, true, APPEventDefine::REVICER_SUB_PANEL});
+    EXPECT_TRUE(lock->remoteListOpen());
+    app->postAPPEventFilterNotify({9, APPEventDefine::LOCKTYPE_TRY, false, APPEventDefine::REVICER_SUB_PANEL});
+    EXPECT_FALSE(lock->remoteListOpen());
 }
 
 TEST_F(ServiceClientsTest, FileManagerPausesAndResumesTheKindThatReportedLast) {

@@ -3,6 +3,8 @@
 // library's output reaching the relay.
 #include "TrackingTestSupport.h"
 
+#include <mainpaneltest/NextTestSupport.h>
+
 #include <mainpanelcontrollers/MainCameraControllerNotify.h>
 #include <mainpanelcontrollers/UIEventBridges.h>
 
@@ -221,6 +223,70 @@ TEST_F(TrackingBridges, BridgeOperationsForwardToTheLibrary) {
     EXPECT_EQ(lib.calls(),
               (std::vector<LibCall>{
                   {"initSetOffThread", ""}, {"shutdown", ""}, {"init", ""}, {"cc.shutdown", ""}}));
+}
+
+// A touch on the NEXT view with a video input of port 0 to 5 on NEXT: the bridge converts the point
+// (and asks the tracker whether it can start there) and the input controller asks the back-end for the
+// start; another port, or no sub panel, asks nothing.
+class NextTouch : public nexttest::NextTest {
+protected:
+    void SetUp() override {
+        NextTest::SetUp();
+        UIEventToATE::GetInstance();
+        for (int port : {-1, 0, 2, 5, 6, 8})
+            inputs.add(1010 + port, port);
+    }
+    void putOnNext(int input) {
+        SceneCommonDefine::tagSceneItem scene;
+        scene.iSceneID = 3;
+        scene.iInput = input;
+        next->setCurrentSceneItem(&scene);
+    }
+};
+
+TEST_F(NextTouch, ATouchOnAVideoPortAsksTheBackEndToStartTrackingAtTheTrackersPoint) {
+    struct Case {
+        const char* name;
+        int port, px, py;
+        bool possible;
+        bool asked;
+        float x, y;
+    };
+    const Case cases[] = {
+        {"top left of port 0", 0, 0, 0, true, true, -16.0f, 9.0f},
+        {"off centre on port 2", 2, 100, 50, true, true, -273.0f / 23.3125f, 160.0f / (420 / 18.0f)},
+        {"bottom right of port 5, where it cannot start", 5, 746, 420, false, true, 16.0f, -9.0f},
+        {"port 6", 6, 10, 10, true, false, 0, 0},
+        {"the media player", 8, 10, 10, true, false, 0, 0},
+        {"an input without port", -1, 10, 10, true, false, 0, 0},
+    };
+    auto& lib = ctltest::FakeTrackingLibrary::get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        putOnNext(1010 + c.port);
+        inputs.trackingStarts.clear();
+        lib.clear();
+        lib.startPossible = c.possible;
+        next->sendAutoTrackingMousePressEvent(c.px, c.py);
+        if (!c.asked) {
+            EXPECT_TRUE(inputs.trackingStarts.empty());
+            EXPECT_TRUE(lib.calls().empty());
+            continue;
+        }
+        ASSERT_EQ(inputs.trackingStarts.size(), 1u);
+        EXPECT_FLOAT_EQ(inputs.trackingStarts[0].x, c.x);
+        EXPECT_FLOAT_EQ(inputs.trackingStarts[0].y, c.y);
+        EXPECT_EQ(inputs.trackingStarts[0].valid, c.possible);
+        // Only the back-end's returned point starts the tracker.
+        ASSERT_EQ(lib.calls().size(), 1u);
+        EXPECT_EQ(lib.calls()[0].name, "checkStartPosition");
+    }
+    lib.startPossible = true;
+    putOnNext(1012);
+    next->setISubPanelController(nullptr);
+    inputs.trackingStarts.clear();
+    next->sendAutoTrackingMousePressEvent(10, 10);
+    EXPECT_TRUE(inputs.trackingStarts.empty());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 namespace MainPanelViews {
 namespace {
 Maker gMakers[2];
+Check gAddDialogOpen;
 std::map<std::string, Maker>& optionPaneMakers() {
     static std::map<std::string, Maker> makers;
     return makers;
@@ -29,10 +30,19 @@ Maker optionPaneMaker(const char* name) {
     return it == optionPaneMakers().end() ? Maker() : it->second;
 }
 
+void setAddDialogOpen(Check check) {
+    gAddDialogOpen = std::move(check);
+}
+
+bool addDialogOpen() {
+    return gAddDialogOpen && gAddDialogOpen();
+}
+
 void clearMakers() {
     for (Maker& m : gMakers)
         m = nullptr;
     optionPaneMakers().clear();
+    gAddDialogOpen = nullptr;
 }
 
 } // namespace MainPanelViews

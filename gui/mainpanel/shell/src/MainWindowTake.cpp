@@ -9,6 +9,7 @@
 
 #include <mainpanelshell/IMainMessageController.h>
 #include <mainpanelshell/INextController.h>
+#include <mainpanelshell/MainPanelViews.h>
 
 #include <mainpanelvideo/GLNextVideoView.h>
 #include <mainpanelvideo/GLVideoView.h>
@@ -152,6 +153,8 @@ bool MainWindow::canTakeByHardware() {
     if (mDialogMaskShown || mMessageMaskShown)
         return false;
     // The add-source and media-file dialogs come with the scene and input pane.
+    if (MainPanelViews::addDialogOpen())
+        return false;
     if (QApplication::activePopupWidget())
         return false;
     return true;

@@ -415,6 +415,7 @@ TEST_F(MainWindowTest, HardwareTakeIsGated) {
          },
          0},
         {"message mask up", [this] { window->slotShowDialog(true); }, 0},
+        {"add-source or media-file dialog open", [] { MainPanelViews::setAddDialogOpen([] { return true; }); }, 0},
         {"pop-up open",
          [this] {
              auto* popup = new QWidget(window.get(), Qt::Popup);
@@ -434,6 +435,7 @@ TEST_F(MainWindowTest, HardwareTakeIsGated) {
         EXPECT_EQ(count("next:tapTake"), c.takes);
         if (QWidget* p = QApplication::activePopupWidget())
             p->close();
+        MainPanelViews::setAddDialogOpen(nullptr);
         remakeWindow();
     }
 }

@@ -221,8 +221,13 @@ void GPUVideoUIController::initialize(SystemSetupDef::emSystemFormat format) {
     // The renderer's init waits out its own pause before it sets up; the GUI thread meanwhile goes on
     // with the panel's start (the current status, the window's first paint), and the start completes
     // on the GUI thread when the init has returned.
-    mStartThread = std::thread([this, renderer, code, generation] {
+    BridgeStarter autoTracking = gAutoTrackingBridge, camera = gCameraBridge;
+    mStartThread = std::thread([this, renderer, code, generation, autoTracking, camera] {
         renderer->init(code);
+        if (autoTracking)
+            autoTracking();
+        if (camera)
+            camera();
         if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(
                 app,
@@ -263,10 +268,6 @@ void GPUVideoUIController::finishStart() {
                   static_cast<int>(mFormat));
         restoreRenderer();
     } else {
-        if (gAutoTrackingBridge)
-            gAutoTrackingBridge();
-        if (gCameraBridge)
-            gCameraBridge();
         mController =
             gControllerMaker ? gControllerMaker() : GPURenderer::IVideoControllerGPU::createInstance();
     }

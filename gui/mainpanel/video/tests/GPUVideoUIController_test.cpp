@@ -373,7 +373,8 @@ TEST_F(BindingTest, DirectModeDimsNextAndChromaResult) {
 
 namespace {
 
-TEST_F(BindingTest, BridgesStartAfterTheRendererAutoTrackingFirst) {
+// After each renderer init, a restart's too (the old core stopped the tracker's thread with it).
+TEST_F(BindingTest, BridgesStartAfterEveryRendererInitAutoTrackingFirst) {
     std::vector<std::string> order;
     GPUVideoUIController::setBridgeStarters(
         [&] { order.push_back("tracking after init " + std::to_string(rec->inits.size())); },
@@ -381,8 +382,11 @@ TEST_F(BindingTest, BridgesStartAfterTheRendererAutoTrackingFirst) {
     c->resetForTest();
     c->initialize(SystemSetupDef::SYSTEM_FORMAT_50);
     c->waitForStart();
+    c->initialize(SystemSetupDef::SYSTEM_FORMAT_60);
+    c->waitForStart();
     GPUVideoUIController::setBridgeStarters({}, {});
-    EXPECT_EQ(order, std::vector<std::string>({"tracking after init 2", "camera"}));
+    EXPECT_EQ(order, std::vector<std::string>(
+                         {"tracking after init 2", "camera", "tracking after init 3", "camera"}));
 }
 
 } // namespace

@@ -65,11 +65,12 @@ public:
     GPURenderer(const GPURenderer&) = delete;
     GPURenderer& operator=(const GPURenderer&) = delete;
 
-    // The whole set-up: initPictures(), then initCard().
+    // The whole set-up: initPictures(), initPTZTracker(), then initCard().
     void init();
     // The GL side: the input pictures and test patterns, the outputs and the thumbnails.
     void initPictures();
-    // The card's I/O (the inputs' textures to the card) and the PTZ tracker, after initPictures().
+    // The card's I/O (the inputs' textures to the card), after initPictures(); the tracker is told of
+    // the frames from here on.
     void initCard();
     void render();
 
@@ -145,7 +146,8 @@ public:
     static void setForcePBO(bool force);
 
     // The PTZ tracker link: the tracker gets the frame geometry and the video inputs' buffers at init
-    // and a message per pass; its results become the two tracking boxes of the NEXT output.
+    // and, once the card has started, a message per pass; its results become the two tracking boxes of
+    // the NEXT output.
     void initPTZTracker();
     void executePTZTracker(int srcId);
     void shutdownPTZTracker();
@@ -227,6 +229,8 @@ private:
     std::shared_ptr<PtzTracker::IAutoTracking> mPTZAutoTracking;
     // The tracker took the last frame message (its thread runs).
     bool mPTZTrackerTookFrame = false;
+    // The card has started (initCard): from then on each pass tells the tracker of its frame.
+    bool mPTZTrackerFed = false;
 
     const SrcType mDefaultSrcType = SRC_FILE;
     std::atomic<bool> mIsUseHW{false};

@@ -4,10 +4,12 @@
 #include <mainpanelcontrollers/IMainAPPEventFilterController.h>
 
 #include <IAPPEventFilter.h>
+#include <vxlock/IAPPEventLockPeer.h>
 
 class MainAPPEventFilterController : public IMainAPPEventFilterController,
                                      public IAPPEventFilterCallBack,
-                                     public IAPPEventFilterNotify {
+                                     public IAPPEventFilterNotify,
+                                     public IAPPEventLockPeer {
     Q_OBJECT
 public:
     static MainAPPEventFilterController* getInstance();
@@ -19,6 +21,8 @@ public:
     void initialize(MainPanelFactory* factory) override;
     void sendAPPEvent(APPEventDefine::LOCKTYPE type, bool lock) override;
     void informRestoreOriginal(APPEventDefine::EventRevicer receiver) override;
+    // The focus stays where the main panel's touch left it: it asks the other panels for nothing.
+    void informRestoreFocus() override {}
 
     void setClientID(int clientID) override;
     void postAPPEventFilterNotify(APPEventDefine::_tagAPPEvent appEvent) override;

@@ -112,7 +112,8 @@ public:
     virtual bool isInputItemExitByInputID(int inputID) = 0;
     virtual void showSubInputTab(int inputID) = 0;
     virtual SubCommonDefine::EMBEDDED_TAKE_TYPE getEmbeddedType(int fromInput, int toInput) = 0;
-    virtual void reqTrackingStart(int x, int y, bool valid) = 0;
+    // x and y in the tracker's units (1/32 of the picture's width, 1/18 of its height).
+    virtual void reqTrackingStart(float x, float y, bool valid) = 0;
 };
 
 } // namespace nextlinks

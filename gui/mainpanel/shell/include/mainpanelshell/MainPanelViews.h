@@ -38,7 +38,13 @@ constexpr const char* Camera = "Camera";
 void setOptionPaneMaker(const char* name, Maker maker);
 Maker optionPaneMaker(const char* name);
 
-// Test seam: forgets every maker.
+// Whether the add-source or the media-file dialog (the scene and input pane's) is open: the hardware TAKE
+// key takes nothing meanwhile. Without a check registered, no dialog counts as open.
+using Check = std::function<bool()>;
+void setAddDialogOpen(Check check);
+bool addDialogOpen();
+
+// Test seam: forgets every maker and the dialog check.
 void clearMakers();
 
 } // namespace MainPanelViews

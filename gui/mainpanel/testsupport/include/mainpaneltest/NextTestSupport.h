@@ -435,8 +435,13 @@ public:
     SubCommonDefine::EMBEDDED_TAKE_TYPE getEmbeddedType(int, int) override {
         return SubCommonDefine::EMBEDDED_TAKE_NONE;
     }
-    void reqTrackingStart(int, int, bool) override {}
+    struct TrackingStart {
+        float x, y;
+        bool valid;
+    };
+    void reqTrackingStart(float x, float y, bool valid) override { trackingStarts.push_back({x, y, valid}); }
     int shownTab = -99;
+    std::vector<TrackingStart> trackingStarts;
 };
 
 class FakeCamera : public nextlinks::IMainCameraController {

@@ -105,9 +105,12 @@ public:
     // The back-end's clean-output mask in the renderer's bits (title and logo layers swapped).
     static unsigned int rendererCleanMask(unsigned int wireMask);
 
-    // The auto-tracking and camera bridges are not built yet: what initialize() calls in their place,
-    // after the renderer's init (each bridge's initialize(), in that order, once they exist). Empty:
-    // nothing is called.
+    // The auto-tracking and camera bridges' initialize(), called in that order after every renderer
+    // init has returned (a renderer started again for a new system format has stopped the tracker's
+    // thread with its old core), before the video controller is taken. The bridges live with the
+    // controllers, which build on this library: the program hands them over before its window starts
+    // the renderer. They run on the thread of the renderer's init, before its card starts and the
+    // tracker is told of frames. Empty: nothing is called.
     using BridgeStarter = std::function<void()>;
     static void setBridgeStarters(BridgeStarter autoTracking, BridgeStarter camera);
 
