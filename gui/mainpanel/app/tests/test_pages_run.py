@@ -82,8 +82,8 @@ TILES = {"date-time": (1, 0), "network": (2, 0), "video": (0, 1), "audio": (1, 1
 RETURN = (SUB_PAGE[0] + 150, SUB_PAGE[1] + 29)
 # The About window's pages: the Information rows' values (window coordinates, one row each), the licence
 # view's text and a point low in it.
-INFO_ROWS = {"Serial Number": 192, "Model": 256, "Unique Device ID": 320}
-INFO_VALUE_X = 640
+INFO_ROWS = {"Serial Number": 154, "Model": 202, "Unique Device ID": 250}
+INFO_VALUE_X = 578
 LICENCE_TEXT = (SUB_PAGE[0] + 310 + 15, SUB_PAGE[1] + 6 + 15, 918, 660)
 # The characters of the unit's codes (serial number, edition, device id).
 CODE = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"
@@ -365,12 +365,12 @@ class FreshRun(unittest.TestCase):
     def test_b_about_information_shows_the_units_values(self):
         page = self.setup_page("about")
         self.shot(grab(), "about")
-        values = {name: read(page, (INFO_VALUE_X, y - 24, 600, 48), chars=CODE) for name, y in INFO_ROWS.items()}
+        values = {name: read(page, (INFO_VALUE_X, y - 24, 290, 48), chars=CODE) for name, y in INFO_ROWS.items()}
         self.assertRegex(values["Serial Number"], r"^\d{5}$", values)
         self.assertEqual(values["Unique Device ID"], values["Serial Number"] + "VTX310", values)
         # The edition: tesseract reads the page font's J, which reaches below the line, as a bracket, so
         # the text drawn there is also taken from the sub panel's own report of its labels.
-        model = read(page, (INFO_VALUE_X, INFO_ROWS["Model"] - 24, 600, 48))
+        model = read(page, (INFO_VALUE_X, INFO_ROWS["Model"] - 24, 290, 48))
         self.assertRegex(model, r"^Z[J)\]}|]$", values)
         x, y = on_sub(INFO_VALUE_X, INFO_ROWS["Model"])
         shown = [label["text"] for label in labelcheck.request(self.labels, "VX2SubPanel")

@@ -196,7 +196,8 @@ void AudioSetupChannelMain::faderPressed(int fader) {
     b->changeButtonState(b->isSelected() ? BUTTON_STATE_SELECTED_PRESSED : BUTTON_STATE_PRESSED);
 }
 
-// A fader selection shows the fader's stored values; it sends nothing and logs nothing.
+// A fader selection shows the fader's stored values: it sends nothing, and the operator's selection is
+// its one record.
 void AudioSetupChannelMain::faderReleased(int fader, bool isReleaseOutside) {
     if (isReleaseOutside) {
         VXPushbutton* b = mFaders[fader];
@@ -204,6 +205,7 @@ void AudioSetupChannelMain::faderReleased(int fader, bool isReleaseOutside) {
         return;
     }
     selectFader(fader);
+    logAudio(QStringLiteral("Select Fader%1").arg(fader + 1));
 }
 
 void AudioSetupChannelMain::selectFader(int fader) {

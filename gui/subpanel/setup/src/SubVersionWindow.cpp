@@ -9,6 +9,7 @@
 
 #include <cmnfw/ILogManager.h>
 #include <j4sys.h>
+#include <playcore/LibPlayCore.h>
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXScrollBar.h>
 #include <vxtoolkit/VXWidgets.h>
@@ -316,15 +317,16 @@ const Row kRowTable[SysVersionSubView::kRows] = {
     {"Boot", 1, 23, true},
     {"Application", 1, 24, true},
 };
-const char* const kTopCaptions[4] = {"Version", "Serial Number", "Model", "Unique Device ID"};
+const char* const kTopCaptions[4] = {"Version :", "Serial Number :", "Model :", "Unique Device ID :"};
 } // namespace
 
-SysVersionSubView::SysVersionSubView(QFont* font, QWidget* parent) : VXCommonWidget(parent), mFont(font) {
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+// A toolkit dialog: shown centred on the dialog centre point of the panel's screen, and the current
+// dialog while it is up (a message over it dims it).
+SysVersionSubView::SysVersionSubView(QFont* font, QWidget* parent)
+    : VXDialog(parent, true, false), mFont(font) {
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);
-    setFixedSize(730, 690);
-    setStyleSheet(QStringLiteral("SysVersionSubView{background: rgb(38,38,38);}"));
-    setAttribute(Qt::WA_StyledBackground);
+    setFixedSize(727, 698);
     if (mFont)
         mFont->setPixelSize(24);
     mTitle = new QLabel(this);
@@ -428,7 +430,7 @@ void SysVersionSubView::slotloadVersionController() {
         } else if (row.entry == -2) {
             text = mController->SetGUIData();
         } else if (row.entry == -3) {
-            continue; // the player library's version is not linked into the sub panel yet
+            text = QString::fromStdWString(LibPlayCore::InterfaceFactory::getLibraryVersion());
         } else if (row.entry == -4) {
             text = tr(j4app_version);
         } else {
@@ -521,7 +523,7 @@ void SysVersionSubView::timerEvent(QTimerEvent* event) {
 }
 
 void SysVersionSubView::paintEvent(QPaintEvent* event) {
-    VXCommonWidget::paintEvent(event);
+    VXDialog::paintEvent(event);
     QPainter p(this);
     p.drawPixmap(QRect(13, 60, 702, 4), QPixmap(QStringLiteral(":/Pane_Tab/Separator_H")));
     paintPane(p, QRect(QPoint(25, 72), QPoint(705, 612)));
@@ -535,16 +537,17 @@ SysVersionTopView::SysVersionTopView(QFont* font, QWidget* parent) : VXCommonWid
         mFont->setPixelSize(24);
     for (int i = 0; i < 4; ++i) {
         mCaptions[i] = new QLabel(this);
-        mCaptions[i]->setGeometry(40, 40 + 64 * i, 300, 48);
+        mCaptions[i]->setGeometry(28, 18 + 48 * i, 226, 48);
         mValues[i] = new QLabel(this);
-        mValues[i]->setGeometry(340, 40 + 64 * i, 580, 48);
+        mValues[i]->setGeometry(260, 18 + 48 * i, 290, 48);
         for (QLabel* l : {mCaptions[i], mValues[i]})
             l->setStyleSheet(QStringLiteral("QLabel{color : rgb(220,220,220);}"));
     }
     mDetail = new SysVersionSubView(font, this);
     mButton = new VXPushbutton(setuppage::buttonSkin("48"), this);
-    mButton->setGeometry(40, 320, 284, 48);
+    mButton->setGeometry(550, 23, 284, 48);
     mButton->setFocusPolicy(Qt::NoFocus);
+    mButton->setStyleSheet(QStringLiteral("color:black"));
     connect(mButton, &VidodEventButton::signalReleased, this, &SysVersionTopView::slotShowDetailVersion);
     connect(mButton, &QPushButton::pressed, this, &SysVersionTopView::slotDetailVersionPress);
     changeSystemLanguage();

@@ -555,6 +555,10 @@ TEST_F(AboutWindow, TheInformationPageShowsTheRecordAndTheDetailListFormatsItsEn
     EXPECT_EQ(top->shown(1), QStringLiteral("S123"));
     EXPECT_EQ(top->shown(2), QStringLiteral("CN"));
     EXPECT_EQ(top->shown(3), QStringLiteral("DEV9"));
+    QStringList captions;
+    for (const QLabel* l : top->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        captions << l->text();
+    EXPECT_TRUE(captions.contains(QStringLiteral("Serial Number :"))) << captions.join('|').toStdString();
     snapshot("about-information");
     info->iArea = 7;
     emit ISysVersionController::getInstance()->signalUpdateInformationData();
@@ -572,10 +576,13 @@ TEST_F(AboutWindow, TheInformationPageShowsTheRecordAndTheDetailListFormatsItsEn
     EXPECT_EQ(detail->value(1), QStringLiteral("1.05"));
     EXPECT_EQ(detail->value(26), QStringLiteral("2.34"));
     EXPECT_TRUE(detail->value(8).isEmpty());
+    // The player library's own version (the library's 2.04), without the entries' formatting.
+    EXPECT_EQ(detail->value(4), QStringLiteral("2.04"));
 
     // Each opening starts at the top of the list.
     emit static_cast<VidodEventButton*>(top->findChild<VXPushbutton*>())->signalReleased(false);
     ASSERT_TRUE(setuptest::settle([&] { return detail->isVisible(); }));
+    EXPECT_EQ(VXDialog::getCurrentDialog(nullptr), detail) << "a message over the list dims the dialog";
     QTest::qWait(50);
     if (!qgetenv("SETUP_PAGES_SNAPSHOTS").isEmpty())
         detail->grab().save(QString::fromLocal8Bit(qgetenv("SETUP_PAGES_SNAPSHOTS")) + "/about-detail.png");

@@ -164,7 +164,8 @@ TEST_F(AudioSetupPages, WithoutAControllerTabsShowDefaultsAndSendNothing) {
 }
 
 // Loading is silent: the hand-over, every tab and every input selection's load send no frame and write
-// no operation record, and values out of range show the fallbacks without being written back.
+// no operation record but the operator's own fader selections, and values out of range show the
+// fallbacks without being written back.
 TEST_F(AudioSetupPages, HandOverAndTabsSendAndLogNothing) {
     storeCopy();
     const size_t from = mark();
@@ -177,7 +178,11 @@ TEST_F(AudioSetupPages, HandOverAndTabsSendAndLogNothing) {
             touch(mFrame->channelPage()->faderButton(fader), false);
     }
     EXPECT_TRUE(framesUpToSentinel(from).empty());
-    EXPECT_EQ(newOperations(), QStringList());
+    QStringList selections;
+    for (int round = 0; round < 2; ++round)
+        for (int fader : {2, 3, 4, 5, 1})
+            selections << QStringLiteral("Audio Setup|Select Fader%1").arg(fader);
+    EXPECT_EQ(newOperations(), selections);
     EXPECT_EQ(mSetup->getPGMOutDelay(), 31.0f) << "the stored value is not replaced behind the operator";
 
     AudioSetupOutputMain* out = mFrame->outputPage();
@@ -353,6 +358,8 @@ TEST_F(AudioSetupPages, FaderSelectionShowsTheStoredAssignment) {
     EXPECT_FALSE(page->leftList()->isEnabled());
     EXPECT_EQ(page->leftList()->currentIndex(), -1);
     EXPECT_EQ(page->nameField()->text(), QString());
+    EXPECT_EQ(newOperations(), (QStringList{QStringLiteral("Audio Setup|Select Fader3"),
+                                            QStringLiteral("Audio Setup|Select Fader5")}));
     const size_t from = mark();
     page->mixBox()->setChecked(!page->mixBox()->isChecked());
     EXPECT_EQ(valuesOf(framesUpToSentinel(from)), (std::vector<std::vector<double>>{{16, 6, 4, 1, 6}}));

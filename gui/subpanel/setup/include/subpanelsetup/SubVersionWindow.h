@@ -4,6 +4,7 @@
 // back-end's log lines in a browser (Start, Clean, Save). GUI thread only.
 #pragma once
 
+#include <vxtoolkit/VXDialogs.h>
 #include <vxtoolkit/VXWidgets.h>
 
 #include <ILogSender.h>
@@ -79,7 +80,7 @@ private:
     QTextBrowser* mBrowser = nullptr;
 };
 
-class SysVersionSubView : public VXCommonWidget {
+class SysVersionSubView : public VXDialog {
     Q_OBJECT
 public:
     static constexpr int kRows = 27;
