@@ -749,8 +749,8 @@ def run_case(ground, rel, kind, seed, keep=None):
         run.remove()
 
 
-# The named cases, each of a fault once found, with the seed of its damage: the folder map unreadable
-# and shortened, a B file and the card emulation's setting that are endless, a clock file whose zone is
+# The named cases, each a damage whose file's reader has a way of its own through it, with the seed of
+# its damage: the folder map unreadable and shortened, a B file and the card emulation's setting that are endless, a clock file whose zone is
 # "As\xb9a/Tokyo", the panel status cut, the remote-control defaults emptied; the files a start writes
 # again from others (the user templates' order, the streaming last state), a preset template and the
 # titler's record of the last choices, each replaced or refused without a line; the persistent network

@@ -2,7 +2,7 @@
 filled as the system fills it with one stored file damaged (damage.py: the ground, the table of the stored
 files the start reads and the twelve damages, the checks of each start).
 
-CI runs the named cases, one for each fault once found (the folder map unreadable and shortened, a B file
+CI runs the named cases, each a damage whose file's reader has a way of its own through it (the folder map unreadable and shortened, a B file
 and the card emulation's setting linked to /dev/zero, a clock file whose zone names no zone, the panel status
 cut, the remote-control defaults emptied, the user templates' order a pipe, the streaming last state bytes, a
 preset template linked to /dev/zero, the titler's record of the last choices a folder, the persistent

@@ -13,7 +13,7 @@ from markdown_it import MarkdownIt
 
 SOURCE = os.environ["ORVANTA_SOURCE"]
 # Words that tell how a thing came to be, or that it will change, rather than what it is.
-HISTORY = re.compile(r"\b(so far|did once|no longer|any ?more|formerly|until now|for now|used to be|was once)\b",
+HISTORY = re.compile(r"\b(so far|did once|no longer|any ?more|formerly|until now|for now|used to be|was once|once found)\b",
                      re.I)
 
 

@@ -108,17 +108,7 @@ J4_RESULT EmEncoder::start(CALLBACKFUNC func, PCALLBACKPARAM param, cmn::timecod
             cb_ = func;
             cbParam_ = param;
         }
-        s.width = setup_.codedWidth;
-        s.height = setup_.codedHeight;
-        s.chroma422 = setup_.chromaCode == 2;
-        s.rateNum = format_.rateNum;
-        s.rateDen = format_.rateDen;
-        s.bitRate = setup_.bitRate;
-        s.vbr = setup_.vbrMode != 0;
-        s.vbvBits = static_cast<int>(setup_.vbvSize);
-        s.gop = setup_.nPara;
-        s.anchor = setup_.mPara;
-        s.closedGop = setup_.gopClosed != 0;
+        s = settingsOf(setup_, format_);
     }
     std::unique_ptr<Mpeg2Encoder> encoder(new Mpeg2Encoder);
     std::string error;

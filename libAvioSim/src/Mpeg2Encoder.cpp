@@ -17,6 +17,8 @@ const std::uint8_t Mpeg2Encoder::SEQUENCE_END[4] = {0x00, 0x00, 0x01, 0xB7};
 // reorders, and a picture it holds is never written; a free one of the ring is taken for each frame
 // instead of a new picture buffer of the coded size per frame.
 constexpr int kSourcePictures = 8;
+// The average a variable rate aims at, as a share of its peak.
+constexpr AVRational kVbrAverage{3, 4};
 
 struct Mpeg2Encoder::Impl {
     AVCodecContext* ctx = nullptr;
@@ -41,6 +43,22 @@ struct Mpeg2Encoder::Impl {
         avcodec_free_context(&ctx);
     }
 };
+
+Mpeg2Settings settingsOf(const EncoderSetup& setup, const EncFormat& format) {
+    Mpeg2Settings s;
+    s.width = setup.codedWidth;
+    s.height = setup.codedHeight;
+    s.chroma422 = setup.chromaCode == 2;
+    s.rateNum = format.rateNum;
+    s.rateDen = format.rateDen;
+    s.bitRate = setup.bitRate;
+    s.vbr = setup.vbrMode != 0;
+    s.vbvBits = static_cast<int>(setup.vbvSize);
+    s.gop = setup.nPara;
+    s.anchor = setup.mPara;
+    s.closedGop = setup.gopClosed != 0;
+    return s;
+}
 
 Mpeg2Encoder::Mpeg2Encoder() = default;
 Mpeg2Encoder::~Mpeg2Encoder() = default;
@@ -69,10 +87,16 @@ bool Mpeg2Encoder::open(const Mpeg2Settings& s, std::string* error) {
     av_reduce(&c->sample_aspect_ratio.num, &c->sample_aspect_ratio.den, 16LL * s.height, 9LL * s.width, 255);
     c->gop_size = s.gop;
     c->max_b_frames = s.anchor > 1 ? s.anchor - 1 : 0;
-    c->bit_rate = s.bitRate;
+    // The preset's rate is the stream's peak, which its sequence header carries (rc_max_rate). A constant
+    // rate holds the average at the peak (the minimum too); a variable one aims below it, as FFmpeg's rate
+    // control can reach an average only where the peak leaves it room.
     c->rc_max_rate = s.bitRate;
-    if (!s.vbr)
+    if (s.vbr) {
+        c->bit_rate = s.bitRate * kVbrAverage.num / kVbrAverage.den;
+    } else {
+        c->bit_rate = s.bitRate;
         c->rc_min_rate = s.bitRate;
+    }
     c->rc_buffer_size = s.vbvBits;
     c->flags |= AV_CODEC_FLAG_INTERLACED_DCT | AV_CODEC_FLAG_INTERLACED_ME;
     if (s.closedGop)

@@ -2,6 +2,8 @@
 // pictures (top field first) at the coded size from 960 x 540 UYVY source frames.
 #pragma once
 
+#include "EncoderSetup.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +25,9 @@ struct Mpeg2Settings {
     bool closedGop = false;
     int threads = 4;
 };
+
+// The coding settings of an encoder set up so, in the running format.
+Mpeg2Settings settingsOf(const EncoderSetup& setup, const EncFormat& format);
 
 struct EsPicture {
     std::vector<std::uint8_t> data;

@@ -122,7 +122,8 @@ int is_sysctl_on(char* file) {
             nap_seconds(1);
     }
     if (!f) {
-        j4sys_syslog(LOG_ERR, "%s: fopen(%s): %m", "is_sysctl_on", file);
+        /* An interface that is not there has no flag files: a state of the box, not a fault. */
+        j4sys_syslog(errno == ENOENT ? LOG_INFO : LOG_ERR, "%s: fopen(%s): %m", "is_sysctl_on", file);
         return -1;
     }
     c = fgetc(f);

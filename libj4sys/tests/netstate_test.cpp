@@ -20,6 +20,7 @@
 #include <vector>
 
 #include <sched.h>
+#include <syslog.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -308,6 +309,8 @@ TEST_F(NetState, ModesFromInterfaceFileAndKernelFlags) {
     EXPECT_EQ(0, naps);
 }
 
+// An interface that is not there has no flag files: said as a state (information), while a flag file
+// that cannot be read is an error.
 TEST_F(NetState, MissingKernelFlagFilesAreRetriedThenIpv6IsOff) {
     redirectLive();
     ifcfg("eth0", "ONBOOT=yes\n");
@@ -315,8 +318,19 @@ TEST_F(NetState, MissingKernelFlagFilesAreRetriedThenIpv6IsOff) {
     ASSERT_EQ(0, get_mode("eth0", &v4, &v6));
     EXPECT_EQ(J4SYS_NET_OFF, v6);
     EXPECT_EQ(10, naps) << "eleven tries, a pause between each";
-    EXPECT_TRUE(log.contains("is_sysctl_on: fopen("));
+    std::vector<int> priorities;
+    for (const LoggedLine& l : log.lines())
+        if (l.text.find("is_sysctl_on: fopen(") != std::string::npos)
+            priorities.push_back(l.priority);
+    EXPECT_EQ(priorities, std::vector<int>{LOG_INFO});
     EXPECT_EQ(-1, is_sysctl_on(nullptr));
+
+    log.clear();
+    const fs::path notAFolder = tempRoot.root() / "eth0";
+    TempRootGuard::writeFile(notAFolder, "");
+    EXPECT_EQ(-1, is_sysctl_on(const_cast<char*>((notAFolder / "disable_ipv6").c_str())));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].priority, LOG_ERR) << log.lines()[0].text;
 }
 
 // What lies at the interface file's name may be no configuration: bytes, a folder, a link to /dev/zero,

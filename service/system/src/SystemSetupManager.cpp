@@ -161,8 +161,11 @@ int SystemSetupManager::boardOf(const std::string& name) {
 // ---- the version record ----
 
 void SystemSetupManager::saveShortList(const std::vector<std::string>& lines) {
-    for (const auto& line : lines)
-        LOG_EVENT(Module_Version1, 2, widen(line), 6);
+    if (lines != mLoggedShortList) {
+        for (const auto& line : lines)
+            LOG_EVENT(Module_Version1, 2, widen(line), 6);
+        mLoggedShortList = lines;
+    }
     auto& v = mVersionParam.wstrVersion;
     if (!lines.empty())
         v[1] = widen(shortListCut(lines[0]));
@@ -177,8 +180,11 @@ void SystemSetupManager::saveShortList(const std::vector<std::string>& lines) {
 }
 
 void SystemSetupManager::saveDetailedList(const std::vector<std::string>& lines) {
-    for (const auto& line : lines)
-        LOG_EVENT(Module_Version, 2, widen(line), 6);
+    if (lines != mLoggedDetailList) {
+        for (const auto& line : lines)
+            LOG_EVENT(Module_Version, 2, widen(line), 6);
+        mLoggedDetailList = lines;
+    }
     auto& v = mVersionParam.wstrVersion;
     struct Use {
         int offset; // lines after "BoardName"
@@ -293,10 +299,15 @@ bool SystemSetupManager::saveInformation() {
 void SystemSetupManager::initLog() {
     SystemSetupDef::tagSystemInformation info = information();
     const char* model = info.iArea == 0 ? "ZJ" : info.iArea == 1 ? "CN" : "unknown";
-    LOG_EVENT(Module_Version, 101,
-              L"Version: " + info.wstrVersion + L", S/N: " + info.wstrSerialNo + L", Model: " + widen(model) +
-                  L", MainApplication: " + widen(j4app_version),
-              6);
+    const std::wstring line = L"Version: " + info.wstrVersion + L", S/N: " + info.wstrSerialNo + L", Model: " +
+                              widen(model) + L", MainApplication: " + widen(j4app_version);
+    {
+        std::lock_guard<std::mutex> lock(mRecordsMutex);
+        if (line == mLoggedVersionLine)
+            return;
+        mLoggedVersionLine = line;
+    }
+    LOG_EVENT(Module_Version, 101, line, 6);
 }
 
 std::wstring SystemSetupManager::versionEntry(int number) const {

@@ -34,14 +34,23 @@ int SystemSetupManager::formatFlag() {
 bool SystemSetupManager::configVideoSetupInput(int input, int connector, int format, int embeddedAudio) {
     if (!mSwitchDeviceController || !mSystemSetup)
         return false;
-    const bool ok1 = mSwitchDeviceController->setInputVideoFormat(input, connector, format, formatFlag());
+    const int flag = formatFlag();
+    const bool ok1 = mSwitchDeviceController->setInputVideoFormat(input, connector, format, flag);
     const bool ok2 = mSwitchDeviceController->setEmbeddedAudioChannel(input, embeddedAudio, kEffectAddress);
+    if (ok1 && ok2)
+        mAppliedInputs[input] = AppliedInput{connector, format, embeddedAudio, flag};
+    else
+        mAppliedInputs.erase(input);
     return ok1 && ok2;
 }
 
 void SystemSetupManager::configSDInputAspect(int input, int aspect) {
-    if (mSwitchDeviceController)
-        mSwitchDeviceController->setSDInputAspect(input, aspect);
+    if (!mSwitchDeviceController)
+        return;
+    if (mSwitchDeviceController->setSDInputAspect(input, aspect))
+        mAppliedAspects[input] = aspect;
+    else
+        mAppliedAspects.erase(input);
 }
 
 int SystemSetupManager::cameraTypeOf(int camera) {
@@ -66,8 +75,14 @@ void SystemSetupManager::getVideoSetupInput(int iClientID) {
         in.emSDInputAspect = s.getSDInputAspect(i);
         in.emAutoTracking = s.getAutoTracking(i);
         in.iCamUuid = s.getCAMUUID(i);
-        configVideoSetupInput(in.iPortNumber, in.emConnnector, in.emVideoFormat, in.emBeddedAudio);
-        configSDInputAspect(in.iPortNumber, in.emSDInputAspect);
+        // The boards keep what they were given: only an input whose stored setup differs is configured.
+        const auto applied = mAppliedInputs.find(in.iPortNumber);
+        if (applied == mAppliedInputs.end() ||
+            !(applied->second == AppliedInput{in.emConnnector, in.emVideoFormat, in.emBeddedAudio, formatFlag()}))
+            configVideoSetupInput(in.iPortNumber, in.emConnnector, in.emVideoFormat, in.emBeddedAudio);
+        const auto aspect = mAppliedAspects.find(in.iPortNumber);
+        if (aspect == mAppliedAspects.end() || aspect->second != in.emSDInputAspect)
+            configSDInputAspect(in.iPortNumber, in.emSDInputAspect);
         in.emCameraType = static_cast<emSystemSetupCameraType>(cameraTypeOf(in.emRemoteControl));
         list.items.push_back(in);
     }

@@ -256,6 +256,43 @@ TEST_F(SystemSetupFrame, InformationAreaAndVersionLogLine) {
     EXPECT_EQ(L"7", manager->information().wstrSerialNo);
 }
 
+// Each panel's registration refreshes the records: the card's version lists and the version line are
+// logged when they differ from what was logged last, not at every refresh.
+TEST_F(SystemSetupFrame, VersionBlockIsLoggedOncePerChange) {
+    writeVersionFile("2.10.0_20150301");
+    INIT_LOGGING(L"svcsystem_tests");
+    j4sys_set_log_hook(&logHook, nullptr);
+    {
+        std::lock_guard<std::mutex> lock(gLogMutex);
+        gLogLines.clear();
+    }
+    utility.detailList = {"MainSerialNumber: 00042", "Area: CN", "TempBoard: 34 c"};
+    make();
+    addPanel();
+    for (int id : {5, 6, 7}) {
+        manager->setClientID(id);
+        manager->getVersionCallBack(L"R1");
+    }
+    utility.detailList.back() = "TempBoard: 35 c";
+    manager->setClientID(8);
+    manager->getVersionCallBack(L"R1");
+    j4sys_set_log_hook(nullptr, nullptr);
+    UNINIT_LOGGING();
+    auto count = [](const std::string& text) {
+        std::lock_guard<std::mutex> lock(gLogMutex);
+        int n = 0;
+        for (const auto& line : gLogLines)
+            n += line.find(text) != std::string::npos;
+        return n;
+    };
+    // Two blocks: the first, and the one of the changed temperature.
+    EXPECT_EQ(2, count("Version 002: MainSerialNumber: 00042"));
+    EXPECT_EQ(1, count("Version 002: TempBoard: 34 c"));
+    EXPECT_EQ(1, count("Version 002: TempBoard: 35 c"));
+    EXPECT_EQ(1, count("Version 101: Version: 2.10.0, S/N: 00042, Model: CN"));
+    EXPECT_EQ(L"00042", manager->information().wstrSerialNo);
+}
+
 // ---- the "others" page ----
 
 TEST_F(SystemSetupFrame, AuxCleanLogo2SendsKeyer6AndBroadcastsOnce) {

@@ -319,3 +319,32 @@ TEST_F(SystemSetupVideo, DetectedFormatsGoToEveryPanel) {
     EXPECT_EQ(1u, a.notify->args<tagVideoFormatAutoType>("videoFormatTypeNotify").size());
     EXPECT_EQ(1u, b.notify->args<tagVideoFormatAutoType>("videoFormatTypeNotify").size());
 }
+
+// Every panel asks for the input list at its start: the boards are given each input's stored setup once,
+// and again only where the stored setup changed since.
+TEST_F(SystemSetupVideo, InputListAppliesEachInputOncePerChange) {
+    for (int n = 0; n < 6; ++n)
+        setup->setPortNumber(n, n);
+    make();
+    Panel& a = addPanel();
+    Panel& b = addPanel();
+    manager->getVideoSetupInput(a.id);
+    // Six inputs: the format and the embedded audio of each, and its SD aspect.
+    EXPECT_EQ(18u, switcher.calls().size());
+    switcher.clear();
+    manager->getVideoSetupInput(b.id);
+    manager->getVideoSetupInput(a.id);
+    EXPECT_EQ(std::vector<std::string>{}, switcher.calls());
+    EXPECT_EQ(1u, b.callback->args<tagSystemInputSettingList>("getVideoSetupInputCallBack").size());
+
+    setup->setConnector(2, setup->getConnector(2) == SYSTEM_CONNECTOR_SDI ? SYSTEM_CONNECTOR_HDMI
+                                                                        : SYSTEM_CONNECTOR_SDI);
+    setup->setSDInputAspect(4, setup->getSDInputAspect(4) == 0 ? static_cast<emSystemSDInputAspect>(1)
+                                                               : static_cast<emSystemSDInputAspect>(0));
+    manager->getVideoSetupInput(b.id);
+    const auto calls = switcher.calls();
+    ASSERT_EQ(3u, calls.size());
+    EXPECT_EQ(0u, calls[0].find("setInputVideoFormat(2, "));
+    EXPECT_EQ(0u, calls[1].find("setEmbeddedAudioChannel(2, "));
+    EXPECT_EQ(0u, calls[2].find("setSDInputAspect(4, "));
+}

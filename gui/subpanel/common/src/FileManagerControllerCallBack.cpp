@@ -9,6 +9,7 @@
 
 #include <vxtoolkit/VXTickSource.h>
 
+#include <chrono>
 #include <mutex>
 
 using namespace FileManagerDefine;
@@ -365,11 +366,12 @@ void FileManagerControllerCallBack::getClientID(int clientID) {
     mClientID = clientID;
     // A question of the free space that came before the id goes out now.
     if (mRemainAsked.exchange(false) && mStub && clientID != -1)
-        mStub->getRemainDisk(clientID);
+        askRemainDisk(clientID);
     emit signalsClientID(clientID);
 }
 
 void FileManagerControllerCallBack::getRemainDiskCallBack(_tagLocalDiskParam param) {
+    mRemainOutAt = 0;
     *mLocalDisk = param;
     emit signalsGetLocalDiskRemainInfoOK();
 }
@@ -396,15 +398,30 @@ void FileManagerControllerCallBack::exportErrorCallBack(_tagFileManagerErrorMsgP
 
 // ---- requests ----
 
+bool FileManagerControllerCallBack::askRemainDisk(int clientID) {
+    constexpr long long kAnswerBoundMs = 2000;
+    const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch())
+                              .count() +
+                          1;
+    long long out = mRemainOutAt.load();
+    do {
+        if (out != 0 && now - out < kAnswerBoundMs)
+            return false; // the reply to the question out answers this one too
+    } while (!mRemainOutAt.compare_exchange_weak(out, now));
+    mStub->getRemainDisk(clientID);
+    return true;
+}
+
 void FileManagerControllerCallBack::getLocalDiskRemainInfo() {
     if (mClientID != -1 && mStub) {
-        mStub->getRemainDisk(mClientID);
+        askRemainDisk(mClientID);
         return;
     }
     // Kept for the id's arrival; asked at once if it came meanwhile.
     mRemainAsked = true;
     if (mClientID != -1 && mStub && mRemainAsked.exchange(false))
-        mStub->getRemainDisk(mClientID);
+        askRemainDisk(mClientID);
 }
 
 void FileManagerControllerCallBack::doCancel() {

@@ -602,3 +602,16 @@ TEST_F(FmWireTest, TheFreeSpaceAskedBeforeTheClientIdIsAskedOnceItComes) {
     ASSERT_TRUE(waitFor([&] { return fresh.clientID() == 11; }));
     EXPECT_EQ(peer.call("IFileManagerController", "getRemainDisk").value("clientID").toInt(), 11);
 }
+
+// The file manager's pages ask for the free space as each list arrives: the questions asked while one is
+// out are answered by its reply, and a question after the reply goes out again.
+TEST_F(FmWireTest, FreeSpaceAskedWhileAQuestionIsOutGoesOutOnce) {
+    for (int n = 0; n < 8; ++n)
+        disk->getLocalDiskRemainInfo();
+    EXPECT_EQ(peer.call("IFileManagerController", "getRemainDisk").value("clientID").toInt(), 11);
+    EXPECT_TRUE(peer.noCall("IFileManagerController", "getRemainDisk"));
+    peer.reply("fm", "getRemainDiskCallBack", {{"clientID", 11}, {"remainDiskSize", 5000}, {"usedDiskPercent", 0.5}});
+    ASSERT_TRUE(waitFor([&] { return disk->getLocalDiskRemainData()->remainDiskSize == 5000; }));
+    disk->getLocalDiskRemainInfo();
+    EXPECT_EQ(peer.call("IFileManagerController", "getRemainDisk").value("clientID").toInt(), 11);
+}

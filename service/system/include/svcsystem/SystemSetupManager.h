@@ -205,6 +205,22 @@ private:
     mutable std::mutex mRecordsMutex;
     SystemSetupDef::tagSystemVersionParam mVersionParam;
     SystemSetupDef::tagSystemInformation mSystemInformation;
+    // What the event log last got of the card's version lists and of the version line: each registration
+    // of a panel refreshes the records, and a refresh that finds them as they were logs nothing again.
+    std::vector<std::string> mLoggedShortList;
+    std::vector<std::string> mLoggedDetailList;
+    std::wstring mLoggedVersionLine;
+    // What the boards were last given of each input (by its port): a get of the input list applies the
+    // stored setup only where it differs, as every panel asks for the list at its start.
+    struct AppliedInput {
+        int connector, format, embeddedAudio, formatFlag;
+        bool operator==(const AppliedInput& o) const {
+            return connector == o.connector && format == o.format && embeddedAudio == o.embeddedAudio &&
+                   formatFlag == o.formatFlag;
+        }
+    };
+    std::map<int, AppliedInput> mAppliedInputs;
+    std::map<int, int> mAppliedAspects;
     // Last: its threads end before anything they use goes.
     std::unique_ptr<NetworkQueries> mNetworkQueries;
 };

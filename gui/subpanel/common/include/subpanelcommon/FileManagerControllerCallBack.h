@@ -181,6 +181,11 @@ private:
     bool mRegistrationPending = true;
     int mClientID = -1;
     std::atomic<bool> mRemainAsked{false}; // the free space asked for before the client id came
+    // When the free space was last asked for and not yet answered (steady clock, ms; 0: none out). The
+    // pages of the file manager ask as each list arrives: a question asked while one is out is answered
+    // by that one's reply, for a bound after which a lost reply is asked for again.
+    std::atomic<long long> mRemainOutAt{0};
+    bool askRemainDisk(int clientID);
     std::unique_ptr<IFileManagerController> mStub;
     std::unique_ptr<FileManagerDefine::_tagFileParam> mCaches[8]; // title, movie, logo, recording,
                                                                   // streaming, project, font, template
