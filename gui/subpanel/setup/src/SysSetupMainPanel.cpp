@@ -14,87 +14,39 @@
 
 #include <vxtoolkit/VXButtons.h>
 
-#include <QLabel>
-#include <QPainter>
-
-namespace {
-// Calls a page's operation when the page has it (the pending stand-ins have none).
-bool callIf(QWidget* page, const char* name) {
-    const QByteArray signature = QByteArray(name) + "()";
-    if (page->metaObject()->indexOfMethod(signature.constData()) < 0)
-        return false;
-    return QMetaObject::invokeMethod(page, name);
-}
-} // namespace
-
-// ---- pending page -------------------------------------------------------------------------------
-
-SysSetupPendingPage::SysSetupPendingPage(QFont* font, QString title, QWidget* parent)
-    : VXCommonWidget(parent) {
-    setFixedSize(1264, 702);
-    mReturnArea = new VXVidodWidget(this);
-    mReturnArea->setGeometry(8, 8, 296, 42);
-    auto* icon = new QLabel(mReturnArea);
-    icon->setGeometry(6, 4, 36, 36);
-    icon->setStyleSheet(QStringLiteral("QLabel{border-image:url(:/SubButtons/Return_38);}"));
-    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    mTitle = new QLabel(title, mReturnArea);
-    mTitle->setGeometry(53, 8, 230, 35);
-    mTitle->setStyleSheet(QStringLiteral("color:rgb(220,220,220)"));
-    mTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (font) {
-        font->setPixelSize(28);
-        mTitle->setFont(*font);
-    }
-    connect(mReturnArea, &VXVidodWidget::signalReleased, this, [this](bool outside) {
-        if (!outside)
-            emit signalReturn();
-    });
-}
-
-void SysSetupPendingPage::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), QColor(38, 38, 38));
-    p.setPen(QColor(90, 90, 90));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
 // ---- frame --------------------------------------------------------------------------------------
 
 SysSetupMainPanel::SysSetupMainPanel(QFont* font, QWidget* parent) : VXCommonWidget(parent), mFont(font) {
-    const char* const pending[PageCount] = {nullptr,         "Language",    "Date/Time", "Network",
-                                            nullptr,         "Audio Setup", nullptr,     nullptr,
-                                            "About Orvanta", "Service"};
     for (int i = 0; i < PageCount; ++i) {
         QWidget* page = nullptr;
-        if (i == Top)
-            page = new SysSetupTopViewPanel(font, this);
-        else if (i == Project)
-            page = new SysSetupProjectView(font, this);
-        else if (i == Others)
-            page = new SysOthersMainPanel(font, this);
-        else if (i == Video)
-            page = new SysVideoView(font, this);
-        else if (i == Network)
-            page = new SysNetWorkMainPanel(font, this);
-        else if (i == Language)
-            page = new SysLanguageView(font, this);
-        else if (i == DateTime)
-            page = new SysDateTimeView(font, this);
-        else if (i == Audio)
-            page = new AudioSetupMain(font, this);
-        else if (i == Version)
-            page = new SubVersionWindow(font, this);
-        else if (i == Service)
-            page = new SysServiceView(font, this);
-        else
-            page = new SysSetupPendingPage(font, tr(pending[i]), this);
+        switch (i) {
+        case Top: page = new SysSetupTopViewPanel(font, this); break;
+        case Language: page = new SysLanguageView(font, this); break;
+        case DateTime: page = new SysDateTimeView(font, this); break;
+        case Network: page = new SysNetWorkMainPanel(font, this); break;
+        case Video: page = new SysVideoView(font, this); break;
+        case Audio: page = new AudioSetupMain(font, this); break;
+        case Project: page = new SysSetupProjectView(font, this); break;
+        case Others: page = new SysOthersMainPanel(font, this); break;
+        case Version: page = new SubVersionWindow(font, this); break;
+        default: page = new SysServiceView(font, this); break;
+        }
         page->move(0, 0);
         page->setVisible(i == Top);
         mPages[i] = page;
     }
 
     SysSetupTopViewPanel* top = topView();
+    SysLanguageView* language = languageView();
+    SysDateTimeView* dateTime = dateTimeView();
+    SysNetWorkMainPanel* network = networkView();
+    SysVideoView* video = videoView();
+    AudioSetupMain* audio = audioView();
+    SysSetupProjectView* project = projectView();
+    SysOthersMainPanel* others = othersView();
+    SubVersionWindow* version = versionView();
+    SysServiceView* service = serviceView();
+
     connect(top, &SysSetupTopViewPanel::signalLoadLanguageWindow, this,
             &SysSetupMainPanel::slotLoadSysLanguagePanel);
     connect(top, &SysSetupTopViewPanel::signalLoadDateTimeWindow, this,
@@ -114,79 +66,68 @@ SysSetupMainPanel::SysSetupMainPanel(QFont* font, QWidget* parent) : VXCommonWid
     connect(top, &SysSetupTopViewPanel::signalLoadServiceWindow, this,
             &SysSetupMainPanel::slotLoadSysServicePanel);
 
-    for (int i = Language; i < PageCount; ++i)
-        if (auto* p = qobject_cast<SysSetupPendingPage*>(mPages[i]))
-            connect(p, &SysSetupPendingPage::signalReturn, this,
-                    &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
-    connect(projectView(), &SysSetupProjectView::signalProjectReturn, this,
+    connect(language, &SysLanguageView::signalLanguageReturn, this,
             &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
-    connect(othersView(), &SysOthersMainPanel::signalReturnTopMenuWidget, this,
+    connect(dateTime, &SysDateTimeView::signalReturnButtonClicked, this,
             &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
-
-    connect(versionView(), &SubVersionWindow::signalSubVersionReturn, this,
+    connect(network, &SysNetWorkMainPanel::signalNetWorkReturn, this,
             &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
-    connect(serviceView(), &SysServiceView::signalServiceReturn, this,
+    connect(video, &SysVideoView::signalVideoSetupReturn, this,
             &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
-    SysVideoView* video = videoView();
-    auto* audio = static_cast<AudioSetupMain*>(mPages[Audio]);
     connect(audio, &AudioSetupMain::signalAudioSetupReturn, this,
             &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
+    connect(project, &SysSetupProjectView::signalProjectReturn, this,
+            &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
+    connect(others, &SysOthersMainPanel::signalReturnTopMenuWidget, this,
+            &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
+    connect(version, &SubVersionWindow::signalSubVersionReturn, this,
+            &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
+    connect(service, &SysServiceView::signalServiceReturn, this,
+            &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
+
+    // Where one signal reaches several pages, the date/time page hears first and the network page last.
+    connect(this, &SysSetupMainPanel::signalUpdateVideoOutput, video, &SysVideoView::signalUpdateVideoOutput);
+    connect(dateTime, &SysDateTimeView::signalDateTimeChanged, video, &SysVideoView::signalDataTimeChanged);
     connect(video, &SysVideoView::signalVideoOnComposite, audio, &AudioSetupMain::signalVideoOnComposite);
     connect(video, &SysVideoView::signalVideoOnRGB, audio, &AudioSetupMain::signalVideoOnRGB);
+    connect(video, &SysVideoView::signalInputNameChangedForEmbedded, this,
+            &SysSetupMainPanel::signalInputNameChangedForEmbedded);
+    connect(video, &SysVideoView::signalVideoOnComposite, this, &SysSetupMainPanel::signalVideoOnComposite);
+    connect(video, &SysVideoView::signalVideoOnRGB, this, &SysSetupMainPanel::signalVideoOnRGB);
     connect(video, &SysVideoView::signalVideoOnCompositeForInputChannelOnInitial, audio,
             &AudioSetupMain::signalVideoOnCompositeForInputChannelOnInitial);
     connect(video, &SysVideoView::signalVideoOnRGBForInputChannelOnInitial, audio,
             &AudioSetupMain::signalVideoOnRGBForInputChannelOnInitial);
     connect(audio, &AudioSetupMain::signalAudioIncludeCorrectType, video,
             &SysVideoView::signalAudioIncludeCorrectType);
-    connect(video, &SysVideoView::signalVideoSetupReturn, this,
-            &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
-    connect(video, &SysVideoView::signalVideoOnRGB, this, &SysSetupMainPanel::signalVideoOnRGB);
-    connect(video, &SysVideoView::signalVideoOnComposite, this, &SysSetupMainPanel::signalVideoOnComposite);
-    connect(video, &SysVideoView::signalInputNameChangedForEmbedded, this,
-            &SysSetupMainPanel::signalInputNameChangedForEmbedded);
-    connect(video, &SysVideoView::signalSysLocalTime, this, &SysSetupMainPanel::signalSysLocalTime);
-    connect(video, &SysVideoView::signalSysFreeRunTime, this, &SysSetupMainPanel::signalSysFreeRunTime);
-    connect(this, &SysSetupMainPanel::signalUpdateVideoOutput, video, &SysVideoView::signalUpdateVideoOutput);
-    connect(this, &SysSetupMainPanel::signalStreamingLiveIsStart, video,
-            &SysVideoView::signalStreamingLiveIsStart);
-    connect(this, &SysSetupMainPanel::signalStreamingRecIsStart, video,
-            &SysVideoView::signalStreamingRecIsStart);
-    connect(this, &SysSetupMainPanel::signalRecordingRecIsStart, video,
-            &SysVideoView::signalRecordingRecIsStart);
-
-    connect(languageView(), &SysLanguageView::signalLanguageReturn, this,
-            &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
-    SysDateTimeView* dateTime = dateTimeView();
-    connect(dateTime, &SysDateTimeView::signalReturnButtonClicked, this,
-            &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
-    connect(dateTime, &SysDateTimeView::signalDateTimeChanged, video, &SysVideoView::signalDataTimeChanged);
     connect(dateTime, &SysDateTimeView::signalRebootSystem, this, &SysSetupMainPanel::signalRebootSystem);
     connect(this, &SysSetupMainPanel::signalSetTimeBeforeReboot, dateTime,
             &SysDateTimeView::slotSetTimeBeforeReboot);
     connect(this, &SysSetupMainPanel::signalStreamingLiveIsStart, dateTime,
             &SysDateTimeView::slotLiveIsStart);
-    connect(this, &SysSetupMainPanel::signalStreamingRecIsStart, dateTime, &SysDateTimeView::slotRecIsStart);
-    connect(this, &SysSetupMainPanel::signalRecordingRecIsStart, dateTime,
-            &SysDateTimeView::slotIsReccording);
-
-    SysNetWorkMainPanel* network = networkView();
-    connect(network, &SysNetWorkMainPanel::signalNetWorkReturn, this,
-            &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
-    connect(network, &SysNetWorkMainPanel::signalChangePanel, this,
-            &SysSetupMainPanel::slotChangePanelFormNetWork);
-    connect(this, &SysSetupMainPanel::signalStreamingLiveIsStart, network,
-            &SysNetWorkMainPanel::slotLiveIsStart);
-    connect(projectView(), &SysSetupProjectView::signalLoadProjectFinishForNetWork, network,
-            &SysNetWorkMainPanel::slotLoadProjectFinishForNetWork);
-
-    SysSetupProjectView* project = projectView();
+    connect(this, &SysSetupMainPanel::signalStreamingLiveIsStart, video,
+            &SysVideoView::signalStreamingLiveIsStart);
     connect(this, &SysSetupMainPanel::signalStreamingLiveIsStart, project,
             &SysSetupProjectView::slotLiveIsStart);
+    connect(this, &SysSetupMainPanel::signalStreamingLiveIsStart, network,
+            &SysNetWorkMainPanel::slotLiveIsStart);
+    connect(this, &SysSetupMainPanel::signalStreamingRecIsStart, dateTime, &SysDateTimeView::slotRecIsStart);
+    connect(this, &SysSetupMainPanel::signalStreamingRecIsStart, video,
+            &SysVideoView::signalStreamingRecIsStart);
     connect(this, &SysSetupMainPanel::signalStreamingRecIsStart, project,
             &SysSetupProjectView::slotRecIsStart);
+    connect(this, &SysSetupMainPanel::signalRecordingRecIsStart, dateTime,
+            &SysDateTimeView::slotIsReccording);
+    connect(this, &SysSetupMainPanel::signalRecordingRecIsStart, video,
+            &SysVideoView::signalRecordingRecIsStart);
     connect(this, &SysSetupMainPanel::signalRecordingRecIsStart, project,
             &SysSetupProjectView::slotRecordingRecIsStart);
+    connect(video, &SysVideoView::signalSysLocalTime, this, &SysSetupMainPanel::signalSysLocalTime);
+    connect(video, &SysVideoView::signalSysFreeRunTime, this, &SysSetupMainPanel::signalSysFreeRunTime);
+    connect(project, &SysSetupProjectView::signalLoadProjectFinishForNetWork, network,
+            &SysNetWorkMainPanel::slotLoadProjectFinishForNetWork);
+    connect(network, &SysNetWorkMainPanel::signalChangePanel, this,
+            &SysSetupMainPanel::slotChangePanelFormNetWork);
 }
 
 SysSetupMainPanel::~SysSetupMainPanel() {
@@ -201,6 +142,9 @@ SysSetupTopViewPanel* SysSetupMainPanel::topView() const {
 }
 SysSetupProjectView* SysSetupMainPanel::projectView() const {
     return static_cast<SysSetupProjectView*>(mPages[Project]);
+}
+AudioSetupMain* SysSetupMainPanel::audioView() const {
+    return static_cast<AudioSetupMain*>(mPages[Audio]);
 }
 SysVideoView* SysSetupMainPanel::videoView() const {
     return static_cast<SysVideoView*>(mPages[Video]);
@@ -244,28 +188,35 @@ void SysSetupMainPanel::slotLoadSysProjectPanel() {
 void SysSetupMainPanel::slotLoadSysVersionMainPanel() {
     for (int i = Top; i <= Others; ++i)
         mPages[i]->setVisible(false);
-    // The version window refreshes its content each time it is opened; it comes with its own page.
-    callIf(mPages[Version], "iniData");
+    // The version window refreshes its content each time it is opened.
+    versionView()->iniData();
     mPages[Version]->setVisible(true);
     mPages[Service]->setVisible(false);
 }
 
 void SysSetupMainPanel::changeSystemLanguage() {
     topView()->changeSystemLanguage();
-    for (int i = Language; i < PageCount; ++i)
-        callIf(mPages[i], "changeSystemLanguage");
+    languageView()->changeSystemLanguage();
+    dateTimeView()->changeSystemLanguage();
+    networkView()->changeSystemLanguage();
+    videoView()->changeSystemLanguage();
+    audioView()->changeSystemLanguage();
+    projectView()->changeSystemLanguage();
+    othersView()->changeSystemLanguage();
+    versionView()->changeSystemLanguage();
+    serviceView()->changeSystemLanguage();
 }
 
 void SysSetupMainPanel::changeIntputLanguageFont(QFont* font) {
-    if (font && mPages[Service]->metaObject()->indexOfMethod("changeIntputLanguageFont(QFont*)") >= 0)
-        QMetaObject::invokeMethod(mPages[Service], "changeIntputLanguageFont", Q_ARG(QFont*, font));
+    if (font)
+        serviceView()->changeIntputLanguageFont(font);
 }
 
 void SysSetupMainPanel::setTabButton(VXPushbutton* button) {
     topView()->setTabButton(button);
-    videoView()->setTabButton(button);
-    static_cast<AudioSetupMain*>(mPages[Audio])->setTabButton(button);
+    audioView()->setTabButton(button);
     versionView()->setTabButton(button);
+    videoView()->setTabButton(button);
     projectView()->setTabButton(button);
 }
 
@@ -275,7 +226,7 @@ void SysSetupMainPanel::showSysMainPanel() {
 }
 
 void SysSetupMainPanel::postMessage1029() {
-    // The network section asks about settings not applied yet; its reply comes through
+    // The network section asks about settings the operator has not applied; its reply comes through
     // slotChangePanelFormNetWork.
     if (mPages[Network]->isHidden())
         emit signalChangePanelFormNetWork(true);
@@ -325,31 +276,38 @@ void SysSetupMainPanel::setSysDateTimeController(ISysDateTimeController* control
         dateTimeView()->setDateTimeController(controller);
 }
 void SysSetupMainPanel::setSysIPv4Controller(ISysNetWorkController* controller) {
-    networkView()->setIPv4Controller(controller);
+    if (controller)
+        networkView()->setIPv4Controller(controller);
 }
 void SysSetupMainPanel::setSysIPv6Controller(ISysNetWorkController* controller) {
-    networkView()->setIPv6Controller(controller);
+    if (controller)
+        networkView()->setIPv6Controller(controller);
 }
 void SysSetupMainPanel::setSysSNMPController(ISysNetWorkController* controller) {
-    networkView()->setSNMPController(controller);
+    if (controller)
+        networkView()->setSNMPController(controller);
 }
 void SysSetupMainPanel::setSysVideoInputController(ISysVideoController* controller) {
     if (!controller)
         return;
-    othersView()->setVideoInputController(controller);
     videoView()->setVideoInputController(controller);
+    othersView()->setVideoInputController(controller);
 }
 void SysSetupMainPanel::setSysVideoFormatController(ISysVideoController* controller) {
-    videoView()->setVideoFormatController(controller);
+    if (controller)
+        videoView()->setVideoFormatController(controller);
 }
 void SysSetupMainPanel::setSysVideoOutputController(ISysVideoController* controller) {
-    videoView()->setVideoOutputController(controller);
+    if (controller)
+        videoView()->setVideoOutputController(controller);
 }
 void SysSetupMainPanel::setSysVideoTimeCodeController(ISysVideoController* controller) {
-    videoView()->setVideoTimeCodeController(controller);
+    if (controller)
+        videoView()->setVideoTimeCodeController(controller);
 }
 void SysSetupMainPanel::setSubCameraController(ISubCameraController* controller) {
-    videoView()->setSubCameraController(controller);
+    if (controller)
+        videoView()->setSubCameraController(controller);
 }
 void SysSetupMainPanel::setSysOthersController(ISysOthersController* controller) {
     if (controller)
@@ -360,14 +318,16 @@ void SysSetupMainPanel::setSysProjectController(ISysProjectController* controlle
         projectView()->setSysProjectController(controller);
 }
 void SysSetupMainPanel::setSysServiceController(ISysServiceController* controller) {
-    serviceView()->setServiceController(controller);
+    if (controller)
+        serviceView()->setServiceController(controller);
 }
 void SysSetupMainPanel::setSysVersionController(ISysVersionController* controller) {
-    versionView()->setSysVersionController(controller);
+    if (controller)
+        versionView()->setSysVersionController(controller);
 }
 void SysSetupMainPanel::setAudioSetupController(ISubUIAudioSetupController* controller) {
     if (controller)
-        static_cast<AudioSetupMain*>(mPages[Audio])->setAudioSetupController(controller);
+        audioView()->setAudioSetupController(controller);
 }
 
 namespace {

@@ -74,7 +74,7 @@ TEST_F(SetupPages, AMenuButtonOpensItsPageOnlyWhenLiftedInsideAndEveryReturnBrin
     }
     // Leaving the tab from the project page and entering again shows it again, refreshed.
     mFrame->slotLoadSysLanguagePanel();
-    snapshot("pending-language");
+    snapshot("language-from-menu");
     mFrame->slotLoadSysProjectPanel();
     snapshot("project-save");
     mFrame->hide();

@@ -385,13 +385,14 @@ void SubMainWindow::slotChangeSystemLanguage(SystemSetupDef::emSystemLanguageTyp
         mTranslator = new QTranslator(this);
     if (!file.isEmpty() && mTranslator->load(file, folder, QString(), QString()))
         QCoreApplication::installTranslator(mTranslator);
-    // The camera, effect and file manager views carry their catalogues inside their libraries.
+    // The camera, effect, file manager and setup views carry their catalogues inside their libraries.
     const QString suffix = language == 1 ? "en" : language == 2 ? "cn" : QString();
     if (!suffix.isEmpty()) {
         for (auto [translator, catalogue] :
              {std::make_pair(&mCameraTranslator, "subpanel_camera"),
               std::make_pair(&mFxTranslator, "subpanel_fx"),
-              std::make_pair(&mFileManagerTranslator, "subpanel_filemanager")}) {
+              std::make_pair(&mFileManagerTranslator, "subpanel_filemanager"),
+              std::make_pair(&mSetupTranslator, "subpanel_setup")}) {
             if (!*translator)
                 *translator = new QTranslator(this);
             if ((*translator)->load(QString(":/translations/%1_%2.qm").arg(catalogue, suffix)))

@@ -18,6 +18,8 @@
 
 #include <subpanelcamera/SubCameraController.h>
 #include <subpanelsetup/ISysSetupManagerController.h>
+#include <subpanelsetup/SysServiceView.h>
+#include <subpanelsetup/SysSetupMainPanel.h>
 #include <subpanelshell/AudioManagerController.h>
 #include <subpanelshell/SoftKeyBoardController.h>
 #include <subpanelshell/SubMainController.h>
@@ -888,6 +890,26 @@ TEST_F(JoinedWindowTest, ALanguageChangeReachesTheViewsCatalogues) {
     mWindow->slotChangeSystemLanguage(SystemSetupDef::emSystemLanguageType(1));
     EXPECT_EQ(effect->menu()->button(2)->text(), "Crop");
     EXPECT_TRUE(labels().contains("Zoom ")) << labels().join("|").toStdString();
+}
+TEST_F(JoinedWindowTest, ALanguageChangeReachesTheSetupPagesCatalogue) {
+    auto* setup = view<SysSetupMainPanel>(SubPages::SystemSetup);
+    ASSERT_NE(setup, nullptr);
+    SysServiceView* service = setup->serviceView();
+    auto texts = [&] {
+        QStringList all;
+        for (QLabel* l : service->findChildren<QLabel*>())
+            all << l->text();
+        all << service->exportButton()->text();
+        return all;
+    };
+    mWindow->slotChangeSystemLanguage(SystemSetupDef::emSystemLanguageType(2));
+    const QStringList chinese = texts();
+    for (const char* text : {"服务日志", "导出", "总共：", "剩余："})
+        EXPECT_TRUE(chinese.contains(QString::fromUtf8(text))) << text << ": " << chinese.join("|").toStdString();
+    mWindow->slotChangeSystemLanguage(SystemSetupDef::emSystemLanguageType(1));
+    const QStringList english = texts();
+    for (const char* text : {"Service Log", "Export", "Total :", "Remain :"})
+        EXPECT_TRUE(english.contains(QString::fromUtf8(text))) << text << ": " << english.join("|").toStdString();
 }
 } // namespace
 

@@ -1,7 +1,6 @@
 // The system setup tab's content: the menu's top page and the nine setup pages, exactly one of them
 // shown; menu choices open a page, every page's return brings the top page back, the pages' signals
-// are relayed, and each page gets its controller as soon as the shell has one. A page not built yet
-// would stand as a pending page with a return.
+// are relayed, and each page gets its controller as soon as the shell has one.
 #pragma once
 
 #include <payload/SystemSetupDef.h>
@@ -31,26 +30,8 @@ class SysLanguageView;
 class SysDateTimeView;
 class SubVersionWindow;
 class SysServiceView;
+class AudioSetupMain;
 class VXPushbutton;
-class QLabel;
-
-// A setup page not built yet: its title and a return area, so the operator is never held on it.
-class SysSetupPendingPage : public VXCommonWidget {
-    Q_OBJECT
-public:
-    SysSetupPendingPage(QFont* font, QString title, QWidget* parent);
-    Q_INVOKABLE void changeSystemLanguage() {}
-    VXVidodWidget* returnArea() const { return mReturnArea; }
-signals:
-    void signalReturn();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    VXVidodWidget* mReturnArea = nullptr;
-    QLabel* mTitle = nullptr;
-};
 
 class SysSetupMainPanel : public VXCommonWidget {
     Q_OBJECT
@@ -78,6 +59,7 @@ public:
     SysSetupProjectView* projectView() const;
     SysOthersMainPanel* othersView() const;
     SysVideoView* videoView() const;
+    AudioSetupMain* audioView() const;
     SysNetWorkMainPanel* networkView() const;
     SysLanguageView* languageView() const;
     SysDateTimeView* dateTimeView() const;

@@ -217,10 +217,11 @@ private:
     SoftKeyBoardController* mSoftKeyBoardController = nullptr;
     SoftKeyBoardWindow* mSoftKeyBoard = nullptr;
     QTranslator* mTranslator = nullptr;
-    // The camera views' and the effect views' own catalogues, compiled into their libraries.
+    // The camera, effect, file manager and setup views' own catalogues, compiled into their libraries.
     QTranslator* mCameraTranslator = nullptr;
     QTranslator* mFxTranslator = nullptr;
     QTranslator* mFileManagerTranslator = nullptr;
+    QTranslator* mSetupTranslator = nullptr;
     QTranslator* mAudioTranslator = nullptr;
     // What the camera pages read of the video input setup, over the setup's video controller.
     ISubVideoInputSettings* mVideoInputSettings = nullptr;
