@@ -14,7 +14,9 @@ After each batch the program is alive, a fresh client is answered and a real cal
 under ASan), and the back-end's calls to it are answered. The main panel's real call travels on to the
 back-end under the panel's own client id; after every batch the back-end's power-off ends with the main
 panel's release, not with the back-end's timer; the main panel made no callback adapter on the peer's calls
-and wrote no kind of log line more than twice a second (its lines read from the run's system log). The seed is printed (ORVANTA_FUZZ_SEED gives it
+and wrote no kind of log line more than twice a second (its lines read from the run's system log). After
+every batch of the sub panel's, a fresh client's show of its soft keyboard reaches the input-method server
+(a peer of the test's at that identity) and the back-end gives a fresh panel its client id. The seed is printed (ORVANTA_FUZZ_SEED gives it
 back) and a batch that ends a program leaves its last frames, the runs' lines and the programs' output in the
 program's folder under ORVANTA_FUZZ_OUT, for ptcfuzz.py replay.
 
@@ -383,6 +385,17 @@ class InputMethod(Probe):
 
 
 class SubPanel(Probe):
+    """The sub panel relays a notice to its registered clients; the soft keyboard it serves reaches the
+    input-method server (the test's second peer stands in for it at 1004, so that what arrives there is
+    read as it arrives); and the back-end still gives a fresh panel its client id."""
+
+    # The input-method server's reset, which the keyboard sends at every opening and every refresh:
+    # both values the Escape key's code.
+    RESET = 0x1000000
+    SHOW = (i32(1) + wstring("fuzz") + i32(0) + i32(0) + wstring("text") + i32(0) + i32(0) + i32(0) + i32(0) +
+            wstring("") + i32(20))
+    input_method_peer = True
+
     def answer(self, client, bound):
         adapter = Probe.adapter = Probe.adapter + 1
         interface = "ISubPanelController"
@@ -392,7 +405,29 @@ class SubPanel(Probe):
         client.call(3, IFACES[interface]["id"], method_id(interface, "sendInputTabShowNotify"), ptcpeer.pack("int", 0))
         self.peer.wait(since, adapter, method_id("ISubPanelControllerNotify", "sendInputTabShowNotify"), bound,
                        "the sub panel's relayed notice")
+        self.keyboard(client, bound)
 
+    def keyboard(self, client, bound):
+        """The client registers at the soft keyboard and shows it: its show reaches the input-method
+        server (the reset of the opening, or of the refresh of a keyboard left open); its close then
+        leaves the keyboard closed for the next one."""
+        adapter = Probe.adapter = Probe.adapter + 1
+        interface = "ISoftKeyBoardController"
+        ime = self.test.ime
+        client.call(3, *self.registration(interface, adapter))
+        since = ime.mark()
+        client.call(3, IFACES[interface]["id"], method_id(interface, "show"), self.SHOW)
+        ime.wait(since, IFACES["IIME"]["id"], method_id("IIME", "receiveKeyEvent"), bound,
+                 "the soft keyboard's show at the input-method server",
+                 lambda f: [i[2] for i in f.items()] == [self.RESET, self.RESET])
+        client.call(3, IFACES[interface]["id"], method_id(interface, "close"), ptcpeer.NO_ARGUMENTS)
+
+    def relay(self, bound):
+        client = Client(BASE, bound)
+        try:
+            self.register(client, 1, "IInputManager", bound, "a fresh panel at the back-end")
+        finally:
+            client.close()
 
     # The keyboard keeps one client, the last to register: its own batch (registrations among them) is
     # not the time to be one.
@@ -407,9 +442,7 @@ class SubPanel(Probe):
             interface = "ISoftKeyBoardController"
             client.call(3, *self.registration(interface, adapter))
             since = self.peer.mark()
-            show = (i32(1) + wstring("fuzz") + i32(0) + i32(0) + wstring("text") + i32(0) + i32(0) + i32(0) + i32(0) +
-                    wstring("") + i32(20))
-            client.call(3, IFACES[interface]["id"], method_id(interface, "show"), show)
+            client.call(3, IFACES[interface]["id"], method_id(interface, "show"), self.SHOW)
             client.call(3, IFACES[interface]["id"], method_id(interface, "close"), ptcpeer.NO_ARGUMENTS)
             self.peer.wait(since, adapter, method_id("ISoftKeyBoardControllerCallBack", "sendSoftKeyboardState"),
                            bound, "the soft keyboard's show and close while hostile calls are handled")
@@ -551,7 +584,7 @@ PROGRAMS = {
     "VX2StreamingService": (5, "StreamingService", "UnitControlService", Streaming),
     "VX2MediaService": (8, "MediaService", "PlayerHostServer UnitControlService", Media),
     "imeserver": (4, "imeserver", "", InputMethod),
-    "VX2SubPanel": (2, "VX2SubPanel", "UnitControlService imeserver", SubPanel),
+    "VX2SubPanel": (2, "VX2SubPanel", "UnitControlService", SubPanel),
     "VX2MainPanel": (1, "VX2MainPanel", "UnitControlService", MainPanel),
     "VX2Titler": (3, "VX2Titler", "UnitControlService", Titler),
     "PlayerHostServer": (60999 - BASE, None, "VX2MediaService", PlayerHost),
@@ -580,6 +613,8 @@ class FuzzCase(unittest.TestCase):
         cls.system = runsh.RunSh(SOURCE, BUILD, cls.folder)
         peer_offset = 4 if cls.program == "VX2MainPanel" else 1
         cls.peer = Peer(BASE + peer_offset)
+        # A second peer in the place of the input-method server, for a probe that reads what reaches it.
+        cls.ime = Peer(BASE + 4) if getattr(cls.probe_class, "input_method_peer", False) else None
         try:
             identity, host_log = SYSLOGGED.get(cls.program, (None, None))
             cls.system.start(RUN_ONLY="sysdaemons %s %s" % (cls.program, beside), LC_ALL="C.UTF-8",
@@ -600,6 +635,8 @@ class FuzzCase(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.peer.close()
+        if cls.ime:
+            cls.ime.close()
         cls.system.stop()
         shutil.rmtree(cls.folder, ignore_errors=True)
 
