@@ -173,6 +173,38 @@ void CZaz142Ctrl::errorCounterReport() {
     m_reportCounter = 0;
 }
 
+void CZaz142Ctrl::dump_monitor(std::uint32_t address, int size, const unsigned char* data) {
+    if (!data || size <= 0)
+        return;
+    const int lines = (size - 1) / 16 + 1;
+    for (int line = 0; line < lines; ++line) {
+        const int first = line * 16;
+        std::printf("%08x ", address + static_cast<std::uint32_t>(first));
+        for (int j = 0; j < 16; ++j) {
+            if (j == 8)
+                std::fputs(" ", stdout);
+            if (first + j < size)
+                std::printf("%02x ", data[first + j]);
+            else
+                std::fputs("   ", stdout);
+        }
+        std::fputs("  ", stdout);
+        for (int j = 0; j < 16; ++j) {
+            if (j == 8)
+                std::fputs(" ", stdout);
+            const int i = first + j;
+            if (i >= size)
+                std::fputs("  ", stdout);
+            else if (data[i] >= 0x20 && data[i] <= 0x7F)
+                std::printf("%c ", data[i]);
+            else
+                std::fputs(". ", stdout);
+        }
+        std::fputs("\n", stdout);
+    }
+    std::fflush(stdout);
+}
+
 int CZaz142Ctrl::storeResultPacket(ResultPacket* packet) {
     std::lock_guard<std::mutex> lock(m_readyMutex);
     if (!packet || !packet->owner)

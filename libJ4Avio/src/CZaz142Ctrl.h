@@ -142,6 +142,10 @@ public:
     int storeResultPacket(ResultPacket* packet);
     int getResultPacket(ResultPacket** packet);
 
+    // A hex dump of board data to standard output for diagnosis: per 16 bytes the address, the bytes
+    // in hexadecimal and as characters; a short last line shows only the bytes given.
+    static void dump_monitor(std::uint32_t address, int size, const unsigned char* data);
+
     CSystemMng* systemManager() const { return m_system; }
     CCmdPkt* builder() const { return m_builder; }
     CPacketPool& pool() { return m_pool; }

@@ -540,4 +540,23 @@ TEST_F(Channel, FirmwareLogLinesAreWrittenOnce) {
     EXPECT_EQ(1, countLines(this->log, "Log[boot ok]"));
 }
 
+TEST(ChannelDump, LinesOfSixteenBytesAndAShortLastLineStopsAtTheSize) {
+    std::vector<unsigned char> data;
+    for (unsigned char c = 'A'; c < 'A' + 19; ++c)
+        data.push_back(c);
+    data[9] = 0x01;
+    data.push_back(0x7F);
+    testing::internal::CaptureStdout();
+    CZaz142Ctrl::dump_monitor(0x1000, static_cast<int>(data.size()), data.data());
+    CZaz142Ctrl::dump_monitor(0x2000, 0, data.data());
+    const std::string out = testing::internal::GetCapturedStdout();
+    // The short line keeps the columns: 3 blanks per missing byte, 2 in the characters, one more at
+    // the eighth.
+    const std::string expected = std::string("00001000 41 42 43 44 45 46 47 48  49 01 4b 4c 4d 4e 4f 50 ") +
+                                 "  A B C D E F G H  I . K L M N O P \n" + "00001010 51 52 53 7f " +
+                                 std::string(12 * 3 + 1, ' ') + "  Q R S \x7f " +
+                                 std::string(12 * 2 + 1, ' ') + "\n";
+    EXPECT_EQ(expected, out);
+}
+
 } // namespace
