@@ -120,6 +120,12 @@ void setDefaultRecordingLinkMaker(std::function<std::shared_ptr<IRecordingLink>(
     gRecordingLinkMaker = std::move(maker);
 }
 
+void installSystemSetupLocalTime(std::shared_ptr<ITimeCodeLink> timeCode) {
+    if (!timeCode)
+        timeCode = std::make_shared<HardwareTimeCode>();
+    SystemSetupObjects::setLocalTimeHook([timeCode] { timeCode->setLocalTime(); });
+}
+
 void setDefaultSystemSetupPoster(std::function<void(std::function<void()>)> post) {
     std::lock_guard<std::mutex> lock(gMakersMutex);
     gPoster = std::move(post);

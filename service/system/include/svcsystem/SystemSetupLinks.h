@@ -114,3 +114,7 @@ void setDefaultSwitchLogicMaker(std::function<std::shared_ptr<ISwitchLogicLink>(
 void setDefaultRecordingLinkMaker(std::function<std::shared_ptr<IRecordingLink>()> maker);
 // How the back-end's own links hand a step to its port-1000 worker (set by the process factory).
 void setDefaultSystemSetupPoster(std::function<void(std::function<void()>)> post);
+// The system setups read from an older "SystemSetup.xml" whose time code follows the local time
+// preset the card's time code through timeCode (null: through the hardware control thread). The
+// back-end installs it before the data registry loads the current project.
+void installSystemSetupLocalTime(std::shared_ptr<ITimeCodeLink> timeCode = nullptr);
