@@ -19,7 +19,7 @@ std::unique_ptr<IServiceDataListManager> makeServiceDataListManager() {
     return std::make_unique<ServiceDataListManager>();
 }
 
-void setLocalTimeHook(std::function<void()> hook) {
+void setLocalTimeHook(std::function<void(const ISystemSetup&)> hook) {
     SystemSetup::setLocalTimeHook(std::move(hook));
 }
 

@@ -120,10 +120,16 @@ void setDefaultRecordingLinkMaker(std::function<std::shared_ptr<IRecordingLink>(
     gRecordingLinkMaker = std::move(maker);
 }
 
-void installSystemSetupLocalTime(std::shared_ptr<ITimeCodeLink> timeCode) {
+void installSystemSetupLocalTime(std::shared_ptr<ITimeCodeLink> timeCode,
+                                 std::shared_ptr<ISystemSetupDataLinks> data) {
     if (!timeCode)
         timeCode = std::make_shared<HardwareTimeCode>();
-    SystemSetupObjects::setLocalTimeHook([timeCode] { timeCode->setLocalTime(); });
+    if (!data)
+        data = std::make_shared<RegistryLinks>();
+    SystemSetupObjects::setLocalTimeHook([timeCode, data](const ISystemSetup& read) {
+        if (data->systemSetup() == &read)
+            timeCode->setLocalTime();
+    });
 }
 
 void setDefaultSystemSetupPoster(std::function<void(std::function<void()>)> post) {

@@ -308,14 +308,15 @@ TEST_F(SystemSetupVideo, TimeCodeSourceAndFreeRun) {
     EXPECT_EQ(std::vector<int>{1}, p.callback->args<int>("setVideoSetupSystemTimeCodeFreeRunTimeCallBack"));
 }
 
-// A project setup migrated from its older file, whose time code follows the local time, presets the
-// card's time code once through the link the back-end installs at start-up; one that runs free, and
-// the B file written by the migration, preset nothing.
+// The current project's setup migrated from its older file, whose time code follows the local time,
+// presets the card's time code once through the link the back-end installs at start-up; another
+// project's setup read the same way, one that runs free, and the B file written by the migration
+// preset nothing.
 TEST_F(SystemSetupVideo, OlderFileFollowingTheLocalTimePresetsTheTimeCodeOnce) {
     struct Uninstall {
         ~Uninstall() { SystemSetupObjects::setLocalTimeHook(nullptr); }
     } uninstall;
-    installSystemSetupLocalTime(timeCode);
+    installSystemSetupLocalTime(timeCode, data);
     const auto olderFile = [this](const std::string& project, const std::string& selected) {
         const std::string path = tempRoot.data().string() + "/" + project + "/SystemSetup.xml";
         tempRoot.writeFile(path, "<?xml version=\"1.0\"?>\n<root><VideoSetup><Input/><SystemTimeCode IsSelect=\"" +
@@ -323,21 +324,25 @@ TEST_F(SystemSetupVideo, OlderFileFollowingTheLocalTimePresetsTheTimeCodeOnce) {
         return CommonFunction::stringToWstring(path);
     };
     const std::wstring local = olderFile("Local", "true");
+    const std::wstring other = olderFile("Other", "true");
     const std::wstring freeRun = olderFile("FreeRun", "false");
     timeCode->calls.clear();
 
-    auto migrated = SystemSetupObjects::makeSystemSetup();
-    ASSERT_TRUE(migrated->initialize(local));
-    EXPECT_TRUE(migrated->getIsVideoSetupIsSelect());
+    auto current = SystemSetupObjects::makeSystemSetup();
+    data->setup = current.get();
+    ASSERT_TRUE(current->initialize(local));
+    EXPECT_TRUE(current->getIsVideoSetupIsSelect());
     EXPECT_EQ(std::vector<std::string>{"setLocalTime()"}, timeCode->calls);
 
     timeCode->calls.clear();
-    auto fromBFile = SystemSetupObjects::makeSystemSetup();
-    ASSERT_TRUE(fromBFile->initialize(local));
-    EXPECT_EQ(7, fromBFile->getLocalTimeHour());
-    auto runsFree = SystemSetupObjects::makeSystemSetup();
-    ASSERT_TRUE(runsFree->initialize(freeRun));
+    auto otherProject = SystemSetupObjects::makeSystemSetup();
+    ASSERT_TRUE(otherProject->initialize(other));
+    EXPECT_TRUE(otherProject->getIsVideoSetupIsSelect());
+    ASSERT_TRUE(current->initialize(local)); // now from its B file
+    EXPECT_EQ(7, current->getLocalTimeHour());
+    ASSERT_TRUE(current->initialize(freeRun));
     EXPECT_TRUE(timeCode->calls.empty());
+    data->setup = setup.get();
 }
 
 TEST_F(SystemSetupVideo, DetectedFormatsGoToEveryPanel) {
