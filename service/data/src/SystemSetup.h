@@ -42,9 +42,10 @@ public:
     static constexpr mode_t kFileMode = 0600;
 
     // Presets the card's time-code generator to the local time of day; the older-file reader asks
-    // for it when the time code follows the local time. Until the hardware control installs its
-    // own, the request is logged and skipped.
-    static void setLocalTimeHook(std::function<void()> hook);
+    // for it, with the record it read, when the time code follows the local time. The back-end's
+    // start-up installs the hardware control's (SystemSetupObjects::setLocalTimeHook); without one
+    // the request is logged and skipped.
+    static void setLocalTimeHook(std::function<void(const ISystemSetup&)> hook);
 
     SystemSetup() = default;
     ~SystemSetup() override;

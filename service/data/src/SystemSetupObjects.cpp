@@ -19,6 +19,10 @@ std::unique_ptr<IServiceDataListManager> makeServiceDataListManager() {
     return std::make_unique<ServiceDataListManager>();
 }
 
+void setLocalTimeHook(std::function<void(const ISystemSetup&)> hook) {
+    SystemSetup::setLocalTimeHook(std::move(hook));
+}
+
 bool renameFirstTitleOfInput(IProjectTitleListManager* list, int port, const std::wstring& name) {
     if (!list || !list->getProjectTitleList())
         return false;

@@ -13,7 +13,7 @@ using namespace SystemSetupDef;
 namespace {
 
 std::mutex gHookMutex;
-std::function<void()> gLocalTimeHook;
+std::function<void(const ISystemSetup&)> gLocalTimeHook;
 
 struct tagEnumString_t {
     int value;
@@ -46,7 +46,7 @@ template <class E, size_t N> E lookUp(const tagEnumString_t (&table)[N], const s
 
 } // namespace
 
-void SystemSetup::setLocalTimeHook(std::function<void()> hook) {
+void SystemSetup::setLocalTimeHook(std::function<void(const ISystemSetup&)> hook) {
     std::lock_guard<std::mutex> lock(gHookMutex);
     gLocalTimeHook = std::move(hook);
 }
@@ -191,13 +191,13 @@ bool SystemSetup::loadOld(std::string path) {
     loadOptions();
     loadMediaPlayerXml();
     if (mIsSelected) {
-        std::function<void()> hook;
+        std::function<void(const ISystemSetup&)> hook;
         {
             std::lock_guard<std::mutex> lock(gHookMutex);
             hook = gLocalTimeHook;
         }
         if (hook)
-            hook();
+            hook(*this);
         else
             LOG_EVENT(std::string("SystemSetup::loadOld"), 101,
                       std::string("no hardware control: the time code is not preset to the local time"), 6);

@@ -229,7 +229,7 @@ class SystemSetupFiles : public testing_support::TempRoot {
 protected:
     void SetUp() override {
         gLocalTimeCalls = 0;
-        SystemSetup::setLocalTimeHook([] { ++gLocalTimeCalls; });
+        SystemSetup::setLocalTimeHook([](const ISystemSetup&) { ++gLocalTimeCalls; });
     }
     void TearDown() override {
         SystemSetup::setLocalTimeHook(nullptr);

@@ -12,6 +12,7 @@
 #include <svchardware/UtilityDeviceController.h>
 #include <svcipc/CommonFactory.h>
 #include <svcsystem/PowerThread.h>
+#include <svcsystem/SystemSetupLinks.h>
 
 #include <chrono>
 #include <cstdio>
@@ -45,6 +46,8 @@ void done(const char* text) {
 } // namespace
 
 bool SystemManager::systemInit() {
+    // A project whose setup is read from its older file presets the time code to the local time.
+    installSystemSetupLocalTime();
     IDataListManager* registry = IDataListManager::getInstance();
     if (!step(registry && registry->initialize(), "DataListManager initialize success",
               "IDataListManager initialize failed", "DataManager initialize success!"))

@@ -120,6 +120,18 @@ void setDefaultRecordingLinkMaker(std::function<std::shared_ptr<IRecordingLink>(
     gRecordingLinkMaker = std::move(maker);
 }
 
+void installSystemSetupLocalTime(std::shared_ptr<ITimeCodeLink> timeCode,
+                                 std::shared_ptr<ISystemSetupDataLinks> data) {
+    if (!timeCode)
+        timeCode = std::make_shared<HardwareTimeCode>();
+    if (!data)
+        data = std::make_shared<RegistryLinks>();
+    SystemSetupObjects::setLocalTimeHook([timeCode, data](const ISystemSetup& read) {
+        if (data->systemSetup() == &read)
+            timeCode->setLocalTime();
+    });
+}
+
 void setDefaultSystemSetupPoster(std::function<void(std::function<void()>)> post) {
     std::lock_guard<std::mutex> lock(gMakersMutex);
     gPoster = std::move(post);

@@ -308,6 +308,43 @@ TEST_F(SystemSetupVideo, TimeCodeSourceAndFreeRun) {
     EXPECT_EQ(std::vector<int>{1}, p.callback->args<int>("setVideoSetupSystemTimeCodeFreeRunTimeCallBack"));
 }
 
+// The current project's setup migrated from its older file, whose time code follows the local time,
+// presets the card's time code once through the link the back-end installs at start-up; another
+// project's setup read the same way, one that runs free, and the B file written by the migration
+// preset nothing.
+TEST_F(SystemSetupVideo, OlderFileFollowingTheLocalTimePresetsTheTimeCodeOnce) {
+    struct Uninstall {
+        ~Uninstall() { SystemSetupObjects::setLocalTimeHook(nullptr); }
+    } uninstall;
+    installSystemSetupLocalTime(timeCode, data);
+    const auto olderFile = [this](const std::string& project, const std::string& selected) {
+        const std::string path = tempRoot.data().string() + "/" + project + "/SystemSetup.xml";
+        tempRoot.writeFile(path, "<?xml version=\"1.0\"?>\n<root><VideoSetup><Input/><SystemTimeCode IsSelect=\"" +
+                                     selected + "\" LocalHour=\"7\"/></VideoSetup></root>\n");
+        return CommonFunction::stringToWstring(path);
+    };
+    const std::wstring local = olderFile("Local", "true");
+    const std::wstring other = olderFile("Other", "true");
+    const std::wstring freeRun = olderFile("FreeRun", "false");
+    timeCode->calls.clear();
+
+    auto current = SystemSetupObjects::makeSystemSetup();
+    data->setup = current.get();
+    ASSERT_TRUE(current->initialize(local));
+    EXPECT_TRUE(current->getIsVideoSetupIsSelect());
+    EXPECT_EQ(std::vector<std::string>{"setLocalTime()"}, timeCode->calls);
+
+    timeCode->calls.clear();
+    auto otherProject = SystemSetupObjects::makeSystemSetup();
+    ASSERT_TRUE(otherProject->initialize(other));
+    EXPECT_TRUE(otherProject->getIsVideoSetupIsSelect());
+    ASSERT_TRUE(current->initialize(local)); // now from its B file
+    EXPECT_EQ(7, current->getLocalTimeHour());
+    ASSERT_TRUE(current->initialize(freeRun));
+    EXPECT_TRUE(timeCode->calls.empty());
+    data->setup = setup.get();
+}
+
 TEST_F(SystemSetupVideo, DetectedFormatsGoToEveryPanel) {
     make();
     Panel& a = addPanel();

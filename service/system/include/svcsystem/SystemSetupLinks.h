@@ -114,3 +114,10 @@ void setDefaultSwitchLogicMaker(std::function<std::shared_ptr<ISwitchLogicLink>(
 void setDefaultRecordingLinkMaker(std::function<std::shared_ptr<IRecordingLink>()> maker);
 // How the back-end's own links hand a step to its port-1000 worker (set by the process factory).
 void setDefaultSystemSetupPoster(std::function<void(std::function<void()>)> post);
+// The current project's system setup (data's systemSetup()), read from an older "SystemSetup.xml"
+// whose time code follows the local time, presets the card's time code through timeCode; another
+// project's setup read the same way (to compare it, or to import from it) leaves the running time code
+// alone. Null links: the back-end's own (the registry, the hardware control thread). The back-end
+// installs it before the data registry loads the current project.
+void installSystemSetupLocalTime(std::shared_ptr<ITimeCodeLink> timeCode = nullptr,
+                                 std::shared_ptr<ISystemSetupDataLinks> data = nullptr);
