@@ -348,5 +348,9 @@ void SystemSetupManager::getLastError(int iClientID) {
 }
 
 void SystemSetupManager::GetVideoType(SystemSetupDef::tagVideoFormatAutoType type) {
+    {
+        std::lock_guard<std::mutex> lock(mDetectedMutex);
+        mDetectedTypes[type.iType] = type;
+    }
     broadcast([&](ISystemSetupManagerNotify* n) { n->videoFormatTypeNotify(type); });
 }

@@ -91,6 +91,19 @@ void SystemSetupManager::getVideoSetupInput(int iClientID) {
     if (!cb)
         return;
     cb->getVideoSetupInputCallBack(list);
+    // Inputs the boards kept are not detected again: the asking panel gets what the card detected last.
+    std::vector<tagVideoFormatAutoType> detected;
+    {
+        std::lock_guard<std::mutex> lock(mDetectedMutex);
+        for (const auto& d : mDetectedTypes)
+            detected.push_back(d.second);
+    }
+    for (auto& client : mClientNotify.getNotifyClients()) {
+        if (client.first != iClientID)
+            continue;
+        for (const auto& d : detected)
+            static_cast<ISystemSetupManagerNotify*>(client.second)->videoFormatTypeNotify(d);
+    }
     for (int i = 0; i < kInputCount; ++i) {
         tagSystemAutoTrackEnableParam p;
         p.iClientID = 0;

@@ -385,3 +385,31 @@ TEST_F(SystemSetupVideo, InputListAppliesEachInputOncePerChange) {
     EXPECT_EQ(0u, calls[1].find("setEmbeddedAudioChannel(2, "));
     EXPECT_EQ(0u, calls[2].find("setSDInputAspect(4, "));
 }
+
+// The card reports what it detects when its inputs are configured; a panel that asks for the input list
+// after that (the boards kept their setup, so nothing is detected again) gets the formats detected last,
+// and the other panels hear nothing twice.
+TEST_F(SystemSetupVideo, ALaterPanelGetsTheFormatsDetectedBeforeIt) {
+    make();
+    Panel& a = addPanel();
+    manager->getVideoSetupInput(a.id);
+    tagVideoFormatAutoType sdi;
+    sdi.iValue = 3;
+    sdi.iType = 1;
+    tagVideoFormatAutoType hdmi;
+    hdmi.iValue = 160;
+    hdmi.iType = 2;
+    manager->GetVideoType(sdi);
+    manager->GetVideoType(hdmi);
+    sdi.iValue = 4;
+    manager->GetVideoType(sdi);
+    Panel& b = addPanel();
+    manager->getVideoSetupInput(b.id);
+    const auto got = b.notify->args<tagVideoFormatAutoType>("videoFormatTypeNotify");
+    ASSERT_EQ(2u, got.size());
+    EXPECT_EQ(1, got[0].iType);
+    EXPECT_EQ(4, got[0].iValue);
+    EXPECT_EQ(2, got[1].iType);
+    EXPECT_EQ(160, got[1].iValue);
+    EXPECT_EQ(3u, a.notify->args<tagVideoFormatAutoType>("videoFormatTypeNotify").size());
+}

@@ -221,6 +221,10 @@ private:
     };
     std::map<int, AppliedInput> mAppliedInputs;
     std::map<int, int> mAppliedAspects;
+    // The formats the card detected last, by connector type: the card reports them when it is
+    // configured, so a panel that asks for the input list after that gets them from here.
+    std::mutex mDetectedMutex;
+    std::map<int, SystemSetupDef::tagVideoFormatAutoType> mDetectedTypes;
     // Last: its threads end before anything they use goes.
     std::unique_ptr<NetworkQueries> mNetworkQueries;
 };
