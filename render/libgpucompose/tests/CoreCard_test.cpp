@@ -157,11 +157,13 @@ protected:
 
     // One card frame: the first field wakes the pass, the second field has the opened channels fetch
     // the card's picture of this frame into the next buffer.
+    // A fetch has ended when the worker has handed its buffer over (its last call into the core).
     void pass(const std::vector<bool>& open) {
-        int calls[NUM_CH], unmaps[NUM_CH];
+        int calls[NUM_CH], unmaps[NUM_CH], filled[NUM_CH];
         for (int ch = 0; ch < NUM_CH; ++ch) {
             calls[ch] = card.rxDataCalls(kChannel[ch].board, kChannel[ch].row);
             unmaps[ch] = core->unmaps(ch);
+            filled[ch] = core->filled(ch);
         }
         card.vsync(false);
         core->render();
@@ -170,7 +172,7 @@ protected:
             if (open[ch]) {
                 EXPECT_TRUE(waitFor([&] {
                     return card.rxDataCalls(kChannel[ch].board, kChannel[ch].row) > calls[ch] &&
-                           (!pbo_ || core->unmaps(ch) > unmaps[ch]);
+                           (!pbo_ || core->unmaps(ch) > unmaps[ch]) && core->filled(ch) > filled[ch];
                 })) << "channel "
                     << ch;
             }
