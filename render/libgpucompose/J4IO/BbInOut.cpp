@@ -345,9 +345,15 @@ int CBbInOut::GetFrame(VideoPtr& utilIn, int ticketId, DWORD eventNo, int bufId)
     const Input* in = inputOfBit(eventNo);
     if (!in || !utilIn)
         return 0;
+    // The frame's buffer, or another when the renderer still uploads that one.
+    if (mGPURenderer)
+        bufId = mGPURenderer->fillBuffer(in->channel, bufId);
     unsigned char* rxBuff = mIsUsePBO ? mapPbo(in->channel, bufId) : getInBufAddr(in->channel, bufId);
-    if (!rxBuff)
+    if (!rxBuff) {
+        if (mGPURenderer)
+            mGPURenderer->filledBuffer(in->channel, bufId, false);
         return 0;
+    }
     RxDataInfo rxInfo;
     std::memset(&rxInfo, 0, sizeof rxInfo);
     rxInfo.rszData = rxBuff;
@@ -379,6 +385,9 @@ int CBbInOut::GetFrame(VideoPtr& utilIn, int ticketId, DWORD eventNo, int bufId)
                      "GetFrame", 5, static_cast<int>(eventNo));
     if (mIsUsePBO)
         unmapPbo(in->channel, bufId);
+    // Only now may the renderer upload it.
+    if (mGPURenderer)
+        mGPURenderer->filledBuffer(in->channel, bufId, stored);
     return result;
 }
 

@@ -2,7 +2,8 @@
 // first field of a card frame the callback posts the frame counter to the render thread and moves the
 // next buffer index; at the second field it wakes two receive workers, which fetch each opened
 // channel's resized picture into that buffer of the channel's input texture (a mapped pixel buffer, or
-// the host buffer) through the renderer core's buffer services.
+// the host buffer) through the renderer core's buffer services; the core may give the worker the other
+// buffer when it still uploads that one (fillBuffer), and learns when the picture is whole (filledBuffer).
 //
 // Workers (CThreadBase slots): 0 the main worker (starts and stops the card's receive streams and the
 // two receive workers), 1 and 2 the receive workers (1: the switcher board's three pictures and the

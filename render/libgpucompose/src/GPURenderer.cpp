@@ -158,6 +158,9 @@ void GPURenderer::initIO() {
     mIoTexture[AVIO_ZQM_PGM] = mInputPgmClean[0]->getTexture();
     mIoTexture[AVIO_ZQM_CLEAN] = mInputPgmClean[1]->getTexture();
     mIoTexture[AVIO_ZQM_MOVIE] = mInputMovie[0]->getTexture();
+    mHandOver.clear();
+    for (const auto& t : mIoTexture)
+        mHandOver.emplace_back(static_cast<int>(t->getNumBuffers()));
 
     const int r = mIoCmd->initialise();
     // No card, or the card emulation: the card inputs show the still images (on the emulation all but
@@ -197,16 +200,21 @@ void GPURenderer::render() {
     } else {
         nap(12);
     }
+    // Each card input's newest whole picture, taken from its worker: this pass uploads it, the tracker
+    // reads it, and the worker fills another buffer meanwhile (without a new one, the last is repeated).
+    int uploadBuffer[9];
+    for (uint32_t ch = 0; ch < mNumIo; ++ch)
+        uploadBuffer[ch] = mHandOver[ch].take(mFcnt);
     // 2. The tracker learns of the frame.
     mAdjCallbackStartTime = PerfMeasure::getCurrentTimeInSec();
-    executePTZTracker(mFcnt);
+    executePTZTracker(trackedBuffer(uploadBuffer));
 
     // 3.-4. The outputs, from the inputs uploaded in the previous pass.
     mStartTime = PerfMeasure::getCurrentTimeInSec();
     const int fboNum = mTexNumManager->getNextWrTexNum();
     mFboNum = fboNum;
     mRenderingSlot.store(fboNum, std::memory_order_release);
-    const int srcFcnt = mFcnt - 1;
+    const int srcFcnt = mUploadedFcnt;
     mOutputMon[OUTPUT_PGM]->render(srcFcnt, fboNum);
     mOutputMon[OUTPUT_NEXT]->render(srcFcnt, fboNum);
     const int numThumbToRender = mIsUseHW.load(std::memory_order_acquire) ? 9 : 7;
@@ -221,15 +229,17 @@ void GPURenderer::render() {
     mRenderingTime = mEndTime - mStartTime;
     mStartTime = mEndTime;
 
-    // 6. This frame's inputs.
-    for (auto* v : {&mInputVideo, &mInputMovie, &mInputPgmClean})
-        for (auto& in : *v) {
-            if (mIsUsePBO)
-                in->copyVideoInPBOToGLTex(mFcnt, mFcnt);
-            else
-                in->copyVideoInBufToGLTex(mFcnt, mFcnt);
-            in->render(mFcnt);
-        }
+    // 6. This frame's inputs: each the buffer taken above, into the textures of frame id mFcnt.
+    for (const uint32_t ch : {AVIO_KRB512_SDI, AVIO_KRB512_HDMI_RGB, AVIO_KRB511_SDI, AVIO_KRB511_HDMI_RGB,
+                              AVIO_KRB510_SDI1, AVIO_KRB510_SDI2, AVIO_ZQM_MOVIE, AVIO_ZQM_PGM, AVIO_ZQM_CLEAN}) {
+        InputImage& in = ioInput(ch);
+        if (mIsUsePBO)
+            in.copyVideoInPBOToGLTex(uploadBuffer[ch], mFcnt);
+        else
+            in.copyVideoInBufToGLTex(uploadBuffer[ch], mFcnt);
+        in.render(mFcnt);
+    }
+    mUploadedFcnt = mFcnt;
     // 7. Stills, logos and the signal generator once.
     if (mFirstPass) {
         mFirstPass = false;
@@ -375,6 +385,13 @@ void GPURenderer::executePTZTracker(int srcId) {
     mPTZTrackerTookFrame = mPTZTracker->sendInputDataReadyMessage(srcId, mPTZStartAreaNum);
 }
 
+int GPURenderer::trackedBuffer(const int* uploadBuffer) const {
+    PtzTracker::AutoTrackingInputSource id;
+    if (!mPTZAutoTracking || !mPTZAutoTracking->getInputId(id) || id < 0 || id >= mNumInputVideo)
+        return mFcnt;
+    return uploadBuffer[id];
+}
+
 void GPURenderer::readBackTrackedInput(int srcId) {
     PtzTracker::AutoTrackingInputSource id;
     if (!mPTZAutoTracking || !mPTZAutoTracking->getInputId(id) || id < 0 || id >= mNumInputVideo)
@@ -382,8 +399,8 @@ void GPURenderer::readBackTrackedInput(int srcId) {
     const Texture::Ptr& t = mIoTexture[static_cast<size_t>(id)];
     if (!t || !t->getIsPBO())
         return;
-    // The buffer the card's threads filled for this frame id, which this pass uploads: the tracker sees
-    // the picture the outputs draw from the next pass on, as on the host-buffer path.
+    // The buffer the card's threads filled, which this pass uploads: the tracker sees the picture the
+    // outputs draw from the next pass on, as on the host-buffer path.
     const uint32_t i = static_cast<uint32_t>(srcId) & (t->getNumBuffers() - 1);
     void* host = t->getHostBufPtr(i);
     if (!host)
@@ -485,6 +502,26 @@ unsigned char* GPURenderer::mapPbo(int ch, int id) {
 
 void GPURenderer::unmapPbo(int ch, int id) {
     mIoTexture[static_cast<size_t>(ch)]->unmapPbo(static_cast<uint32_t>(id));
+}
+
+int GPURenderer::fillBuffer(int ch, int frameBuffer) {
+    return mHandOver[static_cast<size_t>(ch)].begin(frameBuffer);
+}
+
+void GPURenderer::filledBuffer(int ch, int id, bool stored) {
+    // The mapped buffer's writes are done on the worker's context before the render thread's context
+    // uploads from it.
+    if (mIsUsePBO)
+        glFinish();
+    mHandOver[static_cast<size_t>(ch)].end(id, stored);
+}
+
+InputImage& GPURenderer::ioInput(uint32_t ch) {
+    if (ch < 6)
+        return *mInputVideo[ch];
+    if (ch == AVIO_ZQM_MOVIE)
+        return *mInputMovie[0];
+    return *mInputPgmClean[ch - AVIO_ZQM_PGM];
 }
 
 unsigned char* GPURenderer::getInBufAddr(int ch, int id) {

@@ -317,7 +317,7 @@ void GPURendererCtrl::render() {
     }
     const TakeTrace t = getTakeTrace();
     mApp->render();
-    if (t.state == IDLE)
+    if (t.state == IDLE && !mTakeRecorder->everyPass())
         return;
     const auto& pgm = mPGMOutput[GPURenderer::OUTPUT_PGM];
     mTakeRecorder->record(static_cast<uint32_t>(t.state), t.curTime, t.duration,

@@ -8,13 +8,15 @@
 namespace GPURenderer {
 
 std::shared_ptr<TakeRecorder> TakeRecorder::fromEnvironment() {
-    const char* path = std::getenv("GPURENDER_TEST_TAKE_RECORD");
-    if (!path || !*path)
-        return {};
-    std::FILE* f = std::fopen(path, "ab");
-    if (!f)
-        return {};
-    return std::shared_ptr<TakeRecorder>(new TakeRecorder(f));
+    for (const bool everyPass : {true, false}) {
+        const char* path =
+            std::getenv(everyPass ? "GPURENDER_TEST_PGM_RECORD" : "GPURENDER_TEST_TAKE_RECORD");
+        if (!path || !*path)
+            continue;
+        std::FILE* f = std::fopen(path, "ab");
+        return f ? std::shared_ptr<TakeRecorder>(new TakeRecorder(f, everyPass)) : nullptr;
+    }
+    return {};
 }
 
 TakeRecorder::~TakeRecorder() {

@@ -6,6 +6,8 @@
 
 #include "../J4IO/CmdIf.h"
 
+#include <gpucompose/InputHandOver.h>
+
 #include <fake_avio/FakeAvio.h>
 #include <fixtures/TempRoot.h>
 #include <j4sys_capture/LogCapture.h>
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -518,6 +521,191 @@ TEST_F(GpuCardInput, AStopBeforeStartRunsTheMainWorkerThroughAndLeavesNothingReg
     EXPECT_EQ(0, cmd.cmd_bbinout_stop());
     EXPECT_EQ(0, card.vsyncRegistrations());
     EXPECT_EQ(1, countLines(log, "GPUR 002: BbInOutMain()"));
+}
+
+// The core's services decide the buffer of each fetch: the worker fills the one they give and tells them
+// when the fill ended, and whether a picture arrived.
+class HandingServices : public Buffers {
+public:
+    int fillBuffer(int ch, int frameBuffer) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        asked_[ch].push_back(frameBuffer);
+        return frameBuffer ^ 1;
+    }
+    void filledBuffer(int ch, int id, bool stored) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        filled_[ch].push_back({id, stored});
+    }
+    std::vector<int> asked(int ch) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return asked_[ch];
+    }
+    std::vector<std::pair<int, bool>> filled(int ch) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return filled_[ch];
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<int> asked_[NUM_CH];
+    std::vector<std::pair<int, bool>> filled_[NUM_CH];
+};
+
+class GpuCardHandOverServices : public GpuCardInput, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GpuCardHandOverServices, EachFetchFillsTheBufferTheServicesGiveAndReportsItsEnd) {
+    HandingServices services;
+    {
+        CCommandIf cmd(2);
+        ASSERT_EQ(0, cmd.initialise());
+        ASSERT_EQ(0, cmd.cmd_bbinout_init(&services, GetParam()));
+        ASSERT_EQ(0, cmd.cmd_bbinout_start());
+        ASSERT_TRUE(waitFor([&] { return card.vsyncRegistrations() == 1; }));
+        ASSERT_TRUE(waitFor([&] { return countLines(log, "GPUR 002: BbInOutRx") == 2; }));
+        card.scriptPictures(true);
+        for (int k = 0; k < 3; ++k) {
+            if (k == 2)
+                card.withholdPictures("510", 1, 7);
+            card.vsync(false);
+            cmd.waitForFSyncMessage();
+            card.vsync(true);
+            ASSERT_TRUE(waitFor([&] {
+                for (int ch = 0; ch < NUM_CH; ++ch)
+                    if (services.filled(ch).size() < static_cast<size_t>(k + 1))
+                        return false;
+                return true;
+            })) << "frame " << k;
+        }
+    }
+    for (int ch = 0; ch < NUM_CH; ++ch) {
+        // Asked with the frame's buffers 1, 0, 1; each fetch filled the other one.
+        EXPECT_EQ((std::vector<int>{1, 0, 1}), services.asked(ch)) << ch;
+        const bool withheld = ch == 4;
+        EXPECT_EQ((std::vector<std::pair<int, bool>>{{0, true}, {1, true}, {0, !withheld}}), services.filled(ch))
+            << ch;
+        if (!withheld) {
+            EXPECT_TRUE(holds(services.buffer(ch, 0), fake_avio::FakeAvio::scriptedPicture(
+                                                          kChannel[ch].board, kChannel[ch].row, 2, ch == 7)))
+                << ch;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(UploadPaths, GpuCardHandOverServices, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "PixelBuffers" : "HostBuffers");
+                         });
+
+// ---------------------------------------------------------------------------------------------------
+// The hand-over of an input's buffers between its receive worker and the render thread.
+
+// A script of one channel's hand-over: 'b' the worker begins with the frame's buffer (arg) and gets
+// want, 'e' its fill ends with a picture (arg 1) or without (0), 't' the render thread takes with the
+// pass's frame id (arg) and gets want.
+struct HandOverStep {
+    char op;
+    int arg;
+    int want;
+};
+struct HandOverCase {
+    const char* name;
+    int buffers;
+    std::vector<HandOverStep> steps;
+};
+
+TEST(GpuCardHandOver, TheRendererGetsTheNewestWholePictureAndTheWorkerNeverItsBuffer) {
+    const HandOverCase cases[] = {
+        {"before any fill the frame's own buffer is uploaded", 2, {{'t', 0, 0}, {'t', 1, 1}, {'t', 6, 0}}},
+        {"in step with the card: the frame's buffers, one frame apart",
+         2,
+         {{'t', 0, 0}, {'b', 1, 1}, {'e', 1, 0}, {'t', 1, 1}, {'b', 0, 0}, {'e', 1, 0}, {'t', 2, 0}}},
+        {"the renderer of the other parity: the worker fills the buffer it does not hold",
+         2,
+         {{'t', 1, 1}, {'b', 1, 0}, {'e', 1, 0}, {'t', 2, 0}, {'t', 3, 0}, {'b', 0, 1}, {'e', 1, 0}, {'t', 4, 1}}},
+        {"a pass while the worker fills repeats the held picture",
+         2,
+         {{'t', 0, 0}, {'b', 1, 1}, {'t', 1, 0}, {'e', 1, 0}, {'t', 2, 1}}},
+        {"a late renderer leaves a picture out: the newest comes",
+         2,
+         {{'t', 0, 0}, {'b', 1, 1}, {'e', 1, 0}, {'b', 0, 1}, {'e', 1, 0}, {'t', 1, 1}, {'t', 2, 1}}},
+        {"a finished picture refilled meanwhile is not taken until the fill ends",
+         2,
+         {{'t', 0, 0}, {'b', 1, 1}, {'e', 1, 0}, {'b', 0, 1}, {'t', 1, 0}, {'e', 1, 0}, {'t', 2, 1}}},
+        {"a fetch without a picture is not offered",
+         2,
+         {{'t', 0, 0}, {'b', 1, 1}, {'e', 0, 0}, {'t', 1, 0}, {'b', 0, 1}, {'e', 1, 0}, {'t', 2, 1}}},
+        {"a failed refill keeps the waiting picture",
+         2,
+         {{'t', 0, 0}, {'b', 1, 1}, {'e', 1, 0}, {'b', 0, 1}, {'e', 0, 0}, {'t', 1, 1}}},
+        {"with more buffers the worker keeps off the waiting picture too",
+         4,
+         {{'t', 0, 0}, {'b', 1, 1}, {'e', 1, 0}, {'b', 2, 2}, {'t', 1, 1}, {'e', 1, 0}, {'b', 1, 3}, {'t', 2, 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GPURenderer::InputHandOver h(c.buffers);
+        int filling = -1;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const HandOverStep& s = c.steps[i];
+            if (s.op == 'b') {
+                filling = h.begin(s.arg);
+                EXPECT_EQ(s.want, filling) << "step " << i;
+                EXPECT_NE(h.held(), filling) << "step " << i;
+            } else if (s.op == 'e') {
+                h.end(filling, s.arg != 0);
+            } else {
+                EXPECT_EQ(s.want, h.take(s.arg)) << "step " << i;
+                EXPECT_EQ(s.want, h.held()) << "step " << i;
+            }
+        }
+    }
+}
+
+// A worker and a render thread at paces of their own, the worker filling every word of a buffer with its
+// frame number: every picture taken is whole and none older than the one before; some are repeated and
+// some left out.
+TEST(GpuCardHandOver, PicturesTakenAtAnyTimeAreWholeAndInOrder) {
+    for (const int buffers : {2, 4}) {
+        SCOPED_TRACE(buffers);
+        constexpr int FRAMES = 3000;
+        constexpr size_t WORDS = 4096;
+        std::vector<std::vector<uint32_t>> ring(static_cast<size_t>(buffers), std::vector<uint32_t>(WORDS, 0));
+        GPURenderer::InputHandOver h(buffers);
+        std::atomic<bool> done{false};
+        std::thread worker([&] {
+            for (uint32_t n = 1; n <= FRAMES; ++n) {
+                const int id = h.begin(static_cast<int>(n));
+                for (auto& w : ring[static_cast<size_t>(id)])
+                    w = n;
+                h.end(id, true);
+                if (n % 7 == 0)
+                    std::this_thread::yield();
+            }
+            done = true;
+        });
+        int torn = 0, back = 0, repeats = 0, leftOut = 0;
+        uint32_t last = 0;
+        for (int pass = 0; !done || pass < 10; ++pass) {
+            const auto& picture = ring[static_cast<size_t>(h.take(pass))];
+            const uint32_t n = picture[0];
+            if (std::any_of(picture.begin(), picture.end(), [n](uint32_t w) { return w != n; }))
+                ++torn;
+            if (n < last)
+                ++back;
+            else if (n == last)
+                ++repeats;
+            else
+                leftOut += static_cast<int>(n - last - 1);
+            last = n;
+            if (pass % 3 == 0)
+                std::this_thread::yield();
+        }
+        worker.join();
+        EXPECT_EQ(0, torn);
+        EXPECT_EQ(0, back);
+        EXPECT_EQ(static_cast<uint32_t>(FRAMES), ring[static_cast<size_t>(h.take(0))][0]) << "the last picture comes";
+        std::printf("%d buffers: %d repeats, %d left out\n", buffers, repeats, leftOut);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -29,6 +29,7 @@ using Core = GPURenderer::GPURenderer;
 using fake_avio::FakeAvio;
 
 constexpr int NUM_CH = 9;
+constexpr int AVIO_MOVIE_CH = 8;
 struct ChannelRow {
     const char* board;
     int row;
@@ -73,10 +74,17 @@ public:
         ++mUnmaps[ch];
     }
     int unmaps(int ch) const { return mUnmaps[ch].load(); }
+    void filledBuffer(int ch, int id, bool stored) override {
+        Core::filledBuffer(ch, id, stored);
+        ++mFilled[ch];
+    }
+    // Fetches of channel ch handed over to the render thread.
+    int filled(int ch) const { return mFilled[ch].load(); }
     std::vector<Texture::Ptr>& io() { return ioTextures(); }
 
 private:
     std::atomic<int> mUnmaps[NUM_CH] = {};
+    std::atomic<int> mFilled[NUM_CH] = {};
 };
 
 std::vector<uint8_t> readTexture(uint32_t tex, uint32_t w, uint32_t h, GLenum format = GL_RGBA) {
@@ -132,13 +140,30 @@ protected:
         core->getThumbnailOutput()[8]->setSrcTexture(core->getInputPgmClean()[1]->getTexture());
     }
 
+    // The core on the card as the emulation reports itself: only the movie picture is taken, and the
+    // passes keep a pace of their own (no frame sync).
+    void startOnEmulation(bool pbo) {
+        pbo_ = pbo;
+        card.reportEmulation(true);
+        Core::setForcePBO(pbo);
+        core = std::make_unique<CountingCore>(2);
+        core->setCallbackMakeCurrentIo(&makeIoContextCurrent, nullptr);
+        core->init();
+        ASSERT_FALSE(core->isIOBoard());
+        ASSERT_TRUE(waitFor([&] { return card.vsyncRegistrations() == 1; }));
+        ASSERT_TRUE(waitFor([&] { return countLines(log, "GPUR 002: BbInOutRx") == 2; }));
+        card.scriptPictures(true);
+    }
+
     // One card frame: the first field wakes the pass, the second field has the opened channels fetch
     // the card's picture of this frame into the next buffer.
+    // A fetch has ended when the worker has handed its buffer over (its last call into the core).
     void pass(const std::vector<bool>& open) {
-        int calls[NUM_CH], unmaps[NUM_CH];
+        int calls[NUM_CH], unmaps[NUM_CH], filled[NUM_CH];
         for (int ch = 0; ch < NUM_CH; ++ch) {
             calls[ch] = card.rxDataCalls(kChannel[ch].board, kChannel[ch].row);
             unmaps[ch] = core->unmaps(ch);
+            filled[ch] = core->filled(ch);
         }
         card.vsync(false);
         core->render();
@@ -147,7 +172,7 @@ protected:
             if (open[ch]) {
                 EXPECT_TRUE(waitFor([&] {
                     return card.rxDataCalls(kChannel[ch].board, kChannel[ch].row) > calls[ch] &&
-                           (!pbo_ || core->unmaps(ch) > unmaps[ch]);
+                           (!pbo_ || core->unmaps(ch) > unmaps[ch]) && core->filled(ch) > filled[ch];
                 })) << "channel "
                     << ch;
             }
@@ -237,6 +262,41 @@ INSTANTIATE_TEST_SUITE_P(UploadPaths, CoreCardPaths, ::testing::Values(false, tr
                          [](const ::testing::TestParamInfo<bool>& i) {
                              return std::string(i.param ? "PixelBuffers" : "HostBuffers");
                          });
+
+// The movie picture's frame in the texture the last pass uploaded: the card's frame number, -1 for the
+// test picture of the start, -2 for anything else (a torn or mixed picture).
+int uploadedFrame(Core& core, int newest) {
+    const auto& t = core.getInputMovie()[0]->getTexture();
+    const auto p = readTexture(t->getGLTexID(static_cast<uint32_t>(core.getFcnt() - 1)), 960, 540, GL_BGRA);
+    for (int f = newest; f >= 0; --f)
+        if (holds(p, FakeAvio::scriptedPicture("ZQM", 6, static_cast<unsigned>(f), false)))
+            return f;
+    return std::equal(p.begin(), p.end(), t->getAddress(0)) ? -1 : -2;
+}
+
+// On the card emulation the passes keep their own pace, here two passes to a card frame: each pass
+// uploads the newest picture the card's worker finished, and never one older than the pass before
+// (with the frame ids' buffers a pass of the other parity would upload the buffer a frame older).
+TEST_P(CoreCardPaths, ARendererOfItsOwnPaceUploadsTheNewestFinishedPicture) {
+    startOnEmulation(GetParam());
+    const std::vector<int> expected = {-1, -1, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5};
+    std::vector<int> seen;
+    core->render();
+    seen.push_back(uploadedFrame(*core, -1));
+    core->render();
+    seen.push_back(uploadedFrame(*core, -1));
+    for (int k = 0; k < 6; ++k) {
+        const int filled = core->filled(AVIO_MOVIE_CH);
+        card.vsync(false);
+        card.vsync(true);
+        ASSERT_TRUE(waitFor([&] { return core->filled(AVIO_MOVIE_CH) > filled; })) << "frame " << k;
+        for (int p = 0; p < 2; ++p) {
+            core->render();
+            seen.push_back(uploadedFrame(*core, k));
+        }
+    }
+    EXPECT_EQ(expected, seen);
+}
 
 TEST_F(CoreCard, AChannelWithoutAHostBufferSkipsItsFrameAndTheRestGoesOn) {
     start(false);

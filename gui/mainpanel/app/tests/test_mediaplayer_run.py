@@ -384,6 +384,43 @@ class PlayerOnAir:
                             "the media player's row")
         self.shot(added, "added")
 
+    def on_pgm_and_next(self):
+        """The media player's row (the second) tapped: on NEXT; TAKE: on PGM; its row again, where NEXT
+        then shows something else: on NEXT too."""
+        mp_row = (ROW_X, ROW_TOP + ROW_PITCH + ROW_PITCH // 2)
+
+        def monitor(box):
+            return small(region(grab(), inner(box)))
+
+        # (The first tap on the row the list has just added may only focus it: tapped again then.)
+        next_before = monitor(NEXT_BOX)
+        for attempt in range(3):
+            tap(*mp_row)
+            try:
+                wait_until(lambda: difference(monitor(NEXT_BOX), next_before) > 10, "the media player on NEXT",
+                           guard=5 if attempt < 2 else GUARD)
+                break
+            except AssertionError:
+                if attempt == 2:
+                    raise
+        time.sleep(1.0)
+        on_next = monitor(NEXT_BOX)
+        tap(*TAKE)
+        wait_until(lambda: difference(monitor(PGM_BOX), on_next) < 5, "the media player on PGM")
+        time.sleep(1.5)
+        if difference(monitor(NEXT_BOX), monitor(PGM_BOX)) > 5:
+            tap(*mp_row)
+        wait_until(lambda: difference(monitor(NEXT_BOX), monitor(PGM_BOX)) < 5, "the media player on NEXT again")
+
+    def wait_play_enabled(self):
+        """Until the Media Player page's Play button is enabled: its icon's triangle dark over the button
+        (disabled it is grey)."""
+        def play_enabled():
+            icon = region(grab_all(), (on_sub_page(*PLAY)[0] - 16, on_sub_page(*PLAY)[1] - 16, 32, 32))
+            return int((icon.max(axis=2) < 80).sum()) >= 40
+
+        wait_until(play_enabled, "the play button enabled", guard=60)
+
     def choose_in_dialog(self):
         """Open tapped, the movie's row tapped, OK tapped once it is enabled; while the library's list does
         not yet hold the clip, the dialog is cancelled and opened again."""
@@ -427,31 +464,7 @@ class AClipPlaysToAir(PlayerOnAir, unittest.TestCase):
                                 % (PLAY_SPAN, GRAB_RATE))
         self.import_clip()
         self.add_media_player()
-        # Its row on NEXT, then TAKE: on PGM; its row again: on NEXT too.
-        mp_row = (ROW_X, ROW_TOP + ROW_PITCH + ROW_PITCH // 2)
-
-        def monitor(box):
-            return small(region(grab(), inner(box)))
-
-        # (The first tap on the row the list has just added may only focus it: tapped again then.)
-        next_before = monitor(NEXT_BOX)
-        for attempt in range(3):
-            tap(*mp_row)
-            try:
-                wait_until(lambda: difference(monitor(NEXT_BOX), next_before) > 10, "the media player on NEXT",
-                           guard=5 if attempt < 2 else GUARD)
-                break
-            except AssertionError:
-                if attempt == 2:
-                    raise
-        time.sleep(1.0)
-        on_next = monitor(NEXT_BOX)
-        tap(*TAKE)
-        wait_until(lambda: difference(monitor(PGM_BOX), on_next) < 5, "the media player on PGM")
-        time.sleep(1.5)
-        if difference(monitor(NEXT_BOX), monitor(PGM_BOX)) > 5:
-            tap(*mp_row)
-        wait_until(lambda: difference(monitor(NEXT_BOX), monitor(PGM_BOX)) < 5, "the media player on NEXT again")
+        self.on_pgm_and_next()
         idle = grab()
         self.shot(idle, "taken")
         # Nothing plays yet: the media player's input is not a camera's test picture (the card shows black
@@ -465,12 +478,7 @@ class AClipPlaysToAir(PlayerOnAir, unittest.TestCase):
         self.open_tab()
         self.choose_in_dialog()
 
-        # Enabled, the play icon's triangle is dark over the button (disabled it is grey).
-        def play_enabled():
-            icon = region(grab_all(), (on_sub_page(*PLAY)[0] - 16, on_sub_page(*PLAY)[1] - 16, 32, 32))
-            return int((icon.max(axis=2) < 80).sum()) >= 40
-
-        wait_until(play_enabled, "the play button enabled", guard=60)
+        self.wait_play_enabled()
 
         # Successive grabs once it plays, all of one x11grab run at a fixed rate, started before the Play
         # tap (its grabs then lie 1/GRAB_RATE apart whatever the load, and none waits for a run to start):

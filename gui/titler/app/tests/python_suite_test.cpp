@@ -30,8 +30,13 @@ int runPython(const char* suite) {
 #ifdef TITLER_MAINPANEL
     setenv("VX2MAINPANEL", TITLER_MAINPANEL, 1);
 #endif
-    // TITLER_SUITE_ONLY narrows a run to the suite's cases whose names hold that text (unittest -k).
+    // TITLER_SUITE_ONLY narrows a run to the suite's cases whose names hold that text (unittest -k); a
+    // runner built for one case of its suite (TITLER_SUITE_CASE) runs that one.
     const char* only = getenv("TITLER_SUITE_ONLY");
+#ifdef TITLER_SUITE_CASE
+    if (!only)
+        only = TITLER_SUITE_CASE;
+#endif
     const char* argv[] = {TITLER_PYTHON, "-m", "unittest", "-v", suite, only ? "-k" : nullptr, only, nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -18,6 +18,12 @@ public:
     virtual void unmapPbo(int ch, int id) = 0;
     // Host buffer id of channel ch (the upload path without pixel buffers); null when there is none.
     virtual unsigned char* getInBufAddr(int ch, int id) = 0;
+    // The buffer of channel ch that a receive worker fills with a frame's picture, given the frame's
+    // own buffer: the core keeps the worker off the buffer it uploads (InputHandOver). Every
+    // fillBuffer is followed by one filledBuffer, after the buffer's last write (and unmap).
+    virtual int fillBuffer(int /*ch*/, int frameBuffer) { return frameBuffer; }
+    // The fill of buffer id of channel ch ended; stored: the buffer holds a whole new picture.
+    virtual void filledBuffer(int /*ch*/, int /*id*/, bool /*stored*/) {}
 };
 
 } // namespace GPURenderer

@@ -11,6 +11,7 @@
 #include <gpucompose/CardBufferServices.h>
 #include <gpucompose/GPURendererTypes.h>
 #include <gpucompose/ImageWrapper.h>
+#include <gpucompose/InputHandOver.h>
 #include <gpucompose/InputImage.h>
 #include <gpucompose/PGMOutput.h>
 #include <gpucompose/RenderObjectBox.h>
@@ -114,6 +115,10 @@ public:
     unsigned char* mapPbo(int ch, int id) override;
     void unmapPbo(int ch, int id) override;
     unsigned char* getInBufAddr(int ch, int id) override;
+    int fillBuffer(int ch, int frameBuffer) override;
+    void filledBuffer(int ch, int id, bool stored) override;
+    // The buffer of channel ch that the last pass uploaded (the render thread's).
+    int uploadedBuffer(int ch) const { return mHandOver[static_cast<size_t>(ch)].held(); }
 
     // Still and logo memories.
     void setStillImage(int32_t id, std::shared_ptr<ImageWrapper> spImage);
@@ -149,6 +154,7 @@ public:
     // and, once the card has started, a message per pass; its results become the two tracking boxes of
     // the NEXT output.
     void initPTZTracker();
+    // srcId: the buffer of the tracked input's ring that the tracker reads.
     void executePTZTracker(int srcId);
     void shutdownPTZTracker();
     void PTZTrackerProcessFinished();
@@ -169,6 +175,11 @@ private:
     void nap(double milliseconds) const;
     // Pixel-buffer path: the card's frame of the tracked input into its host buffer.
     void readBackTrackedInput(int srcId);
+    // The buffer of the tracked input that this pass uploads (of uploadBuffer, per channel); frame id
+    // mFcnt when no video input is tracked.
+    int trackedBuffer(const int* uploadBuffer) const;
+    // The input image of card channel ch (an AVIOInputNum).
+    InputImage& ioInput(uint32_t ch);
 
     uint32_t mVfmt;
     int mFcnt = 0;
@@ -198,6 +209,11 @@ private:
     std::shared_ptr<CCommandIf> mIoCmd;
     std::vector<Texture::Ptr> mIoTexture;
     const uint32_t mNumIo = 9;
+    // Per channel: the buffer the render thread uploads and the one the card's worker fills.
+    std::vector<InputHandOver> mHandOver = std::vector<InputHandOver>(9, InputHandOver(2));
+    // The frame id the last pass uploaded into (-1 before the first): the next pass draws from it, so a
+    // pass that missed frame syncs still draws the newest upload.
+    int mUploadedFcnt = -1;
     std::vector<PerfMeasure::ProcTimeData> mProcTime;
     double mStartTime = 0, mEndTime = 0;
     double mFSyncWaitTime = 0, mRenderingTime = 0, mTexDownloadTime = 0;

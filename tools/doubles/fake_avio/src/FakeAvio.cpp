@@ -34,6 +34,7 @@ struct FakeAvio::State {
     std::vector<unsigned char> rxPicture, rxAudio;
     int videoOpens = 0, videoReleases = 0;
     bool scripted = false;
+    bool emulation = false;
     unsigned long firstFields = 0;
     std::map<std::string, int> withheld, rxCalls;
 
@@ -348,7 +349,13 @@ public:
         return 0;
     }
     J4_RESULT GetVersion(std::vector<std::string>* l) override {
-        return l ? (l->push_back("fake 1"), 0) : -1;
+        if (!l)
+            return -1;
+        l->push_back("fake 1");
+        std::lock_guard<std::mutex> lock(s_->mutex);
+        if (s_->emulation)
+            l->push_back("fake EMULATION");
+        return 0;
     }
     J4_RESULT GetVersion2(std::vector<std::string>* l) override {
         return l ? (l->push_back("fake 2"), 0) : -1;
@@ -422,6 +429,11 @@ void FakeAvio::setRxData(std::vector<unsigned char> picture, std::vector<unsigne
     std::lock_guard<std::mutex> lock(mState->mutex);
     mState->rxPicture = std::move(picture);
     mState->rxAudio = std::move(audio);
+}
+
+void FakeAvio::reportEmulation(bool on) {
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    mState->emulation = on;
 }
 
 void FakeAvio::scriptPictures(bool on) {

@@ -81,6 +81,8 @@ public:
     // (each bounded by the area's capacity; an empty one leaves that area untouched). StartBasebandRx,
     // StopBasebandRx and ConfigBasebandFormat are recorded as video calls.
     void setRxData(std::vector<unsigned char> picture, std::vector<unsigned char> audio);
+    // While on, the library's version lines report the card emulation (its "EMULATION" line).
+    void reportEmulation(bool on);
     // Scripted pictures: while on, GetRxData of a video resource writes that resource's scripted
     // picture of the current frame into the resized-picture area and reports one stored picture. The
     // current frame is the number of first-field vsyncs driven so far less one (0 before the first).
