@@ -14,6 +14,7 @@
 
 #include <boost/thread/thread.hpp>
 
+#include <cstring>
 #include <filesystem>
 
 using namespace FileManagerDefine;
@@ -159,17 +160,61 @@ void FileImportThread::getImageCallBack(int r) {
 
 // ---- requests ----
 
+namespace {
+
+// The log lines of one blocking request: the service proxy and operation it names, and the codes of
+// its enter, exec and success lines (0: the request logs nothing on its way in and on success) and of
+// its failed and leave-failed lines.
+struct BlockingProcLog {
+    const char* proc;
+    const char* service;
+    const char* operation;
+    int enter, exec, success, failed, leave;
+};
+
+const BlockingProcLog kBlockingProcLogs[] = {
+    {"MPImportInitialBlockingProc", "mpMediaImporterService", "initializeImporter", 101, 102, 103, 414, 415},
+    {"MPImportImportBlockingProc", "mpMediaImporterService", "import", 104, 105, 106, 416, 417},
+    {"MPImportCancelBlockingProc", "mpMediaImporterService", "cancel", 107, 108, 109, 418, 419},
+    {"MPImportGetStatusBlockingProc", "mpMediaImporterService", "getImporterStatus", 0, 0, 0, 420, 421},
+    {"MPDiscovererInitialBlockingProc", "mpMediaDiscovererService", "initializeDiscoverer", 113, 114, 115,
+     422, 423},
+    {"MPDiscovererOpenBlockingProc", "mpMediaDiscovererService", "openDiscoverer", 116, 117, 118, 424, 425},
+    {"MPDiscovererCloseBlockingProc", "mpMediaDiscovererService", "closeDiscoverer", 119, 120, 121, 426, 427},
+    {"MPDiscovererGetImageBlockingProc", "mpMediaDiscovererService", "getImage", 122, 123, 124, 428, 429},
+    {"MPDiscovererGetMetadataBlockingProc", "mpMediaDiscovererService", "getMetadata", 125, 126, 127, 430,
+     431},
+};
+
+const BlockingProcLog& blockingProcLog(const char* proc) {
+    for (const BlockingProcLog& entry : kBlockingProcLogs)
+        if (std::strcmp(entry.proc, proc) == 0)
+            return entry;
+    static const BlockingProcLog unknown{"", "", "", 0, 0, 0, 0, 0};
+    return unknown;
+}
+
+} // namespace
+
 bool FileImportThread::blocking(std::atomic<int>& slot, const std::function<void()>& call, int stepMs,
                                 int tries, const char* proc) {
+    const BlockingProcLog& log = blockingProcLog(proc);
+    if (log.enter)
+        LOG_EVENT(6, kThreadModule, log.enter, "FileImportThread::%s Enter.", proc);
     slot = 0;
+    if (log.exec)
+        LOG_EVENT(6, kThreadModule, log.exec, "%s->%s, Exec.", log.service, log.operation);
     call();
     for (int i = 0; slot.load() == 0 && i < tries; ++i)
         sleepMs(stepMs);
     if (slot.load() == 1) {
         slot = 0;
+        if (log.success)
+            LOG_EVENT(6, kThreadModule, log.success, "FileImportThread::%s Leave, Success.", proc);
         return true;
     }
-    LOG_EVENT(3, kThreadModule, 417, "FileImportThread::%s Leave, Failed.", proc);
+    LOG_EVENT(3, kThreadModule, log.failed, "%s->%s, Failed!!!!", log.service, log.operation);
+    LOG_EVENT(3, kThreadModule, log.leave, "FileImportThread::%s Leave, Failed.", proc);
     return false;
 }
 
@@ -350,6 +395,8 @@ void FileImportThread::notifyMovieProgress(float fraction) {
         return;
     }
     const int content = mContentSize.load();
+    if (content == 0)
+        LOG_EVENT(4, kThreadModule, 306, "%s", "notifyImportInfoMovieProgress.(miContentSize: 0 division).");
     const float progress = content == 0 ? 1.0f : (static_cast<float>(mProcessed) + fraction) / content;
     if (progress == 1.0f)
         return;

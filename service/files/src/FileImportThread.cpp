@@ -254,10 +254,22 @@ unsigned int FileImportThread::ThreadMain() {
 void FileImportThread::runLoop() {
     auto going = [this] { return !mStop.load() && mProcessed != mContentSize.load() && mRunning.load(); };
     while (going()) {
-        {
+        // Anything that breaks the pause wait ends it; the loop conditions are tested again below.
+        try {
             boost::unique_lock<boost::mutex> lock(mPauseLock);
             while (mPaused && going())
                 mPauseWake.wait_for(lock, boost::chrono::milliseconds(100));
+        } catch (const boost::thread_interrupted&) {
+            LOG_EVENT(4, kModule, 319,
+                      "%s: WARNING: Unexpected exception boost::thread_interrupted was thrown.", kName);
+        } catch (const boost::thread_resource_error&) {
+            LOG_EVENT(3, kModule, 467,
+                      "%s: ERROR: Unexpected exception boost::thread_resource_error was thrown.", kName);
+        } catch (const boost::lock_error&) {
+            LOG_EVENT(3, kModule, 468, "%s: ERROR: Unexpected exception boost::lock_error was thrown.",
+                      kName);
+        } catch (...) {
+            LOG_EVENT(3, kModule, 469, "%s: ERROR: Unexpected exception was thrown.", kName);
         }
         if (!going())
             break;
@@ -892,9 +904,13 @@ _tagImportNotify FileImportThread::notice(int msgType, float progress) {
     const double total = mEnv.totalKB ? mEnv.totalKB() : 0.0;
     n.remainDiskSize = free;
     if (total == 0) {
-        LOG_EVENT(4, kThreadModule, msgType == MSG_TYPE_FILE_SKIPPED ? 312 : 304, "%s",
-                  msgType == MSG_TYPE_FILE_SKIPPED ? "notifySkipFileInfo.(dDiskTotalSize: 0 division)."
-                                                   : "notifyImportInfo.(dDiskTotalSize: 0 division).");
+        if (msgType == MSG_TYPE_FILE_SKIPPED)
+            LOG_EVENT(4, kThreadModule, 312, "%s", "notifySkipFileInfo.(dDiskTotalSize: 0 division).");
+        else if (msgType == MSG_TYPE_MOVIE_PROGRESS)
+            LOG_EVENT(4, kThreadModule, 307, "%s",
+                      "notifyImportInfoMovieProgress.(dDiskTotalSize: 0 division).");
+        else
+            LOG_EVENT(4, kThreadModule, 304, "%s", "notifyImportInfo.(dDiskTotalSize: 0 division).");
         n.usedDiskPercent = 1.0f;
     } else {
         n.usedDiskPercent = static_cast<float>((total - free) / total);

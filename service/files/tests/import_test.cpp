@@ -7,6 +7,7 @@
 #include <svcfiles/FileImportThread.h>
 
 #include <j4sys.h>
+#include <j4sys_capture/LogCapture.h>
 
 #include <atomic>
 
@@ -21,6 +22,7 @@ std::string fixture(const std::string& name) {
 class Import : public FilesRoot {
 public:
     std::atomic<double> freeKB{1e9};
+    std::shared_ptr<FileImportThread> made; // the last job the service made
     Panel* panel = nullptr;
     std::string usb;
 
@@ -31,7 +33,8 @@ public:
             env.freeKB = [this] { return freeKB.load(); };
             env.totalKB = [] { return 4e9; };
             env.afterImport = std::chrono::milliseconds(0);
-            return std::make_shared<FileImportThread>(env);
+            made = std::make_shared<FileImportThread>(env);
+            return made;
         });
         panel = &addPanel();
         usb = tempRoot.root().string() + "/media/usb";
@@ -283,6 +286,21 @@ TEST_F(Import, PauseHoldsBetweenFilesAndResumeFinishes) {
     reply(&FileManagerController::importResume);
     ASSERT_TRUE(waitNotices(2));
     EXPECT_EQ((std::vector<int>{18, 0}), msgTypes());
+}
+
+// An interruption of the pause wait is logged and ends the wait; the job goes on with its next file.
+TEST_F(Import, AnInterruptedPauseIsLoggedAndTheJobGoesOn) {
+    LogCapture log;
+    start(INFO_TYPE_TITLE, {source("p1921x1080.png", "a.png"), source("p64x48.png", "b.png")});
+    ASSERT_TRUE(waitReports(1));
+    reply(&FileManagerController::importPause);
+    reply(&FileManagerController::importTitleOverSizeSkipOne);
+    ASSERT_TRUE(waitNotices(1));
+    made->threadDestroy(); // the pause wait is the job's next interruption point
+    ASSERT_TRUE(waitNotices(2));
+    EXPECT_EQ((std::vector<int>{18, 0}), msgTypes());
+    EXPECT_TRUE(log.contains(
+        "FileManager 319: FileImportThread: WARNING: Unexpected exception boost::thread_interrupted was thrown."));
 }
 
 // ---- fonts ----

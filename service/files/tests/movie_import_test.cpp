@@ -7,6 +7,8 @@
 #include <svcfiles/FileImportThread.h>
 #include <svcfiles/IMovieMediaService.h>
 
+#include <j4sys_capture/LogCapture.h>
+
 #include <atomic>
 #include <deque>
 
@@ -196,6 +198,7 @@ public:
     Panel* panel = nullptr;
     std::string usb, movies;
     std::chrono::milliseconds idBound{20000};
+    double diskTotalKB = 4e9;
 
     void SetUp() override {
         FilesRoot::SetUp();
@@ -221,7 +224,7 @@ public:
     FileImportThread::Environment env() {
         FileImportThread::Environment e;
         e.freeKB = [] { return 1e9; };
-        e.totalKB = [] { return 4e9; };
+        e.totalKB = [this] { return diskTotalKB; };
         e.afterImport = std::chrono::milliseconds(0);
         e.media = media.get();
         e.clientIdBound = idBound;
@@ -325,6 +328,52 @@ TEST_F(MovieImport, AFailureWithoutACodeIsReportedAsUnusableNotAsAnOrdinaryNotic
     onWorker([&] { service->importIllegalFileSkipOne(panel->clientID); });
     EXPECT_TRUE(ended());
     EXPECT_FALSE(fs::exists(movies + "/Silent.j4m"));
+}
+
+// Each request to the media service is logged on its way in, out and on failure, with its own codes.
+TEST_F(MovieImport, EveryMediaRequestLogsItsEntryExecAndOutcome) {
+    LogCapture log;
+    media->statusResult = 1; // the status request fails
+    start({clip("Logged.mp4")});
+    ASSERT_TRUE(waitUntil([&] { return !reports().empty(); }));
+    for (const char* line : {
+             "FileImportThread 101: FileImportThread::MPImportInitialBlockingProc Enter.",
+             "FileImportThread 102: mpMediaImporterService->initializeImporter, Exec.",
+             "FileImportThread 103: FileImportThread::MPImportInitialBlockingProc Leave, Success.",
+             "FileImportThread 113: FileImportThread::MPDiscovererInitialBlockingProc Enter.",
+             "FileImportThread 114: mpMediaDiscovererService->initializeDiscoverer, Exec.",
+             "FileImportThread 115: FileImportThread::MPDiscovererInitialBlockingProc Leave, Success.",
+             "FileImportThread 117: mpMediaDiscovererService->openDiscoverer, Exec.",
+             "FileImportThread 127: FileImportThread::MPDiscovererGetMetadataBlockingProc Leave, Success.",
+             "FileImportThread 121: FileImportThread::MPDiscovererCloseBlockingProc Leave, Success.",
+             "FileImportThread 104: FileImportThread::MPImportImportBlockingProc Enter.",
+             "FileImportThread 106: FileImportThread::MPImportImportBlockingProc Leave, Success.",
+             "FileImportThread 420: mpMediaImporterService->getImporterStatus, Failed!!!!",
+             "FileImportThread 421: FileImportThread::MPImportGetStatusBlockingProc Leave, Failed.",
+         })
+        EXPECT_TRUE(log.contains(line)) << line;
+    // The status request, polled all through a conversion, logs nothing on its way in.
+    EXPECT_FALSE(log.contains("MPImportGetStatusBlockingProc Enter."));
+    EXPECT_FALSE(log.contains("getImporterStatus, Exec."));
+    onWorker([&] { service->importIllegalFileSkipOne(panel->clientID); });
+    EXPECT_TRUE(ended());
+}
+
+// A data disk whose size cannot be had is warned about under the notice that met it.
+TEST_F(MovieImport, AZeroDiskTotalIsWarnedAboutByTheMovieProgressNotice) {
+    LogCapture log;
+    diskTotalKB = 0;
+    start({clip("NoDisk.mp4")});
+    ASSERT_TRUE(waitUntil([&] {
+        auto n = panel->importNotices();
+        return !n.empty() && n.back().msgType == MSG_TYPE_NORMAL;
+    }));
+    EXPECT_TRUE(
+        log.contains("FileImportThread 307: notifyImportInfoMovieProgress.(dDiskTotalSize: 0 division)."));
+    EXPECT_TRUE(log.contains("FileImportThread 304: notifyImportInfo.(dDiskTotalSize: 0 division)."));
+    for (auto& n : panel->importNotices())
+        EXPECT_EQ(1.0f, n.usedDiskPercent);
+    EXPECT_TRUE(ended());
 }
 
 TEST_F(MovieImport, ACancelDeletesThePartialClip) {
