@@ -185,6 +185,68 @@ TEST_F(PtzSpotApi, ModeOneDoesNothing) {
     objectTrackingFinalize();
 }
 
+// The layer carries the learning tracker's values in mode 0 and leaves them alone in mode 1; the spot
+// setters reach the tracker through it.
+TEST_F(PtzSpotApi, ObjectTrackingLayerCarriesTheLearningTrackersValues) {
+    const kvoSize2D_s32_t inside = TrackerBasedOnLearningGetInsideDistanceForNegativeSample();
+    const kvoSize2D_s32_t outside = TrackerBasedOnLearningGetOutSideDistanceForPositiveSample();
+    const int unstable = TrackerBasedOnLearningGetThFrameOfUnstable();
+    const float success = TrackerBasedOnLearningGetForceSuccessLikelihood();
+
+    ASSERT_EQ(
+        objectTrackingInitialize(320, 180, KVO_TRACKING_MODE_NONE, 511, 13, 13, 13, 25, 80, 25, 600, 30), 0);
+    EXPECT_EQ(objectTrackingSetThFrameOfUnstable(unstable + 9), 0);
+    EXPECT_EQ(objectTrackingSetForceSuccessLikelihood(success + 0.5f), 0);
+    EXPECT_EQ(objectTrackingSetInsideDistanceForNegativeSample(-1, -1), 0);
+    EXPECT_EQ(TrackerBasedOnLearningGetThFrameOfUnstable(), unstable);
+    EXPECT_EQ(TrackerBasedOnLearningGetForceSuccessLikelihood(), success);
+    EXPECT_EQ(objectTrackingGetThFrameOfUnstable(), 0);
+    EXPECT_EQ(objectTrackingGetMinVarLikelihood(), 0.0f);
+    int x = -1, y = -1;
+    objectTrackingGetProcessingImageSize(&x, &y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+
+    const _SpotInitialParameter init = defaultInit();
+    ASSERT_EQ(spotInitialize(&init), SPOT_RETURN_OK);
+    struct {
+        const char* name;
+        int (*set)(float);
+        float (*layer)();
+        float (*tracker)();
+    } const likelihoods[] = {
+        {"force success", objectTrackingSetForceSuccessLikelihood, objectTrackingGetForceSuccessLikelihood,
+         TrackerBasedOnLearningGetForceSuccessLikelihood},
+        {"max mean", objectTrackingSetMaxMeanLikelihood, objectTrackingGetMaxMeanLikelihood,
+         TrackerBasedOnLearningGetMaxMeanLikelihood},
+        {"min var", objectTrackingSetMinVarLikelihood, objectTrackingGetMinVarLikelihood,
+         TrackerBasedOnLearningGetMinVarLikelihood},
+    };
+    for (const auto& l : likelihoods) {
+        SCOPED_TRACE(l.name);
+        EXPECT_EQ(l.set(0.375f), 0);
+        EXPECT_EQ(l.tracker(), 0.375f);
+        EXPECT_EQ(l.layer(), 0.375f);
+    }
+    EXPECT_EQ(objectTrackingSetThFrameOfUnstable(7), 0);
+    EXPECT_EQ(TrackerBasedOnLearningGetThFrameOfUnstable(), 7);
+    EXPECT_EQ(spotSetThFrameOfLost(8), SPOT_RETURN_OK);
+    EXPECT_EQ(objectTrackingGetThFrameOfLost(), 8);
+    EXPECT_EQ(objectTrackingSetInsideDistanceForNegativeSample(-1, 0), SPOT_RETURN_DISTANCE_ERROR);
+    EXPECT_EQ(objectTrackingSetInsideDistanceForNegativeSample(3, 4), SPOT_RETURN_OK);
+    objectTrackingGetInsideDistanceForNegativeSample(&x, &y);
+    EXPECT_EQ(x, 3);
+    EXPECT_EQ(y, 4);
+    objectTrackingGetProcessingImageSize(&x, &y);
+    EXPECT_EQ(x, 320);
+    EXPECT_EQ(y, 180);
+    EXPECT_EQ(objectTrackingGetMaxNumberOfFeatureInPool(), 600);
+    EXPECT_EQ(objectTrackingGetMaxNumberOfSelectedFeatures(), 30);
+
+    TrackerBasedOnLearningSetInsideDistanceForNegativeSample(inside);
+    TrackerBasedOnLearningSetOutSideDistanceForPositiveSample(outside);
+}
+
 // Runs of FAILED frames, with or without one good frame before the last.
 TEST_F(PtzSpotApi, FailedRunsTurnUnstableThenLostThenFailure) {
     struct {

@@ -423,3 +423,37 @@ bool objectTrackingGetSuccessFlag();
 int objectTrackingGetMaxNumberOfSamples(int* target_initial, int* target_longterm, int* target_shortterm,
                                         int* background_initial, int* background_longterm,
                                         int* background_shortterm);
+// The learning tracker's values through the layer: in mode 1 each setter does nothing and returns 0,
+// each getter gives 0.
+int objectTrackingSetOutSideDistanceForPositiveSample(int x, int y);
+int objectTrackingSetInsideDistanceForNegativeSample(int x, int y);
+int objectTrackingSetMaxNumberOfNewSelectFeatures(int n);
+int objectTrackingSetNumberOfChangingLontermBackgroundSamples(int n);
+int objectTrackingSetNumberOfFrameInterspace(int n);
+int objectTrackingSetThFrameOfUnstable(int n);
+int objectTrackingSetThFrameOfLost(int n);
+int objectTrackingSetThFrameOfForceStable(int n);
+int objectTrackingSetShiftBitForBlendLikelihood(int n);
+int objectTrackingSetSigmaGainForStable(int n);
+int objectTrackingSetSigmaGainForAddSample(int n);
+int objectTrackingSetForceSuccessLikelihood(float value);
+int objectTrackingSetMaxMeanLikelihood(float value);
+int objectTrackingSetMinVarLikelihood(float value);
+void objectTrackingGetOutSideDistanceForPositiveSample(int* x, int* y);
+void objectTrackingGetInsideDistanceForNegativeSample(int* x, int* y);
+void objectTrackingGetPredictionArea(int* x, int* y);
+void objectTrackingGetProcessingImageSize(int* x, int* y);
+int objectTrackingGetMaxNumberOfNewSelectFeatures();
+int objectTrackingGetNumberOfChangingLontermBackgroundSamples();
+int objectTrackingGetNumberOfFrameInterspace();
+int objectTrackingGetThFrameOfUnstable();
+int objectTrackingGetThFrameOfLost();
+int objectTrackingGetThFrameOfForceStable();
+int objectTrackingGetShiftBitForBlendLikelihood();
+int objectTrackingGetSigmaGainForStable();
+int objectTrackingGetSigmaGainForAddSample();
+int objectTrackingGetMaxNumberOfFeatureInPool();
+int objectTrackingGetMaxNumberOfSelectedFeatures();
+float objectTrackingGetForceSuccessLikelihood();
+float objectTrackingGetMaxMeanLikelihood();
+float objectTrackingGetMinVarLikelihood();

@@ -127,3 +127,95 @@ int objectTrackingGetMaxNumberOfSamples(int* target_initial, int* target_longter
         *background_shortterm = m.background_shortterm;
     return SPOT_RETURN_OK;
 }
+
+// ---- the learning tracker's values ----
+
+namespace {
+bool learning() {
+    return s_mode != KVO_TRACKING_MODE_NONE;
+}
+void pair(kvoSize2D_s32_t s, int* x, int* y) {
+    const bool on = learning();
+    if (x)
+        *x = on ? s.x : 0;
+    if (y)
+        *y = on ? s.y : 0;
+}
+} // namespace
+
+int objectTrackingSetOutSideDistanceForPositiveSample(int x, int y) {
+    return learning() ? TrackerBasedOnLearningSetOutSideDistanceForPositiveSample(kvoSize2D_s32_t{x, y}) : 0;
+}
+int objectTrackingSetInsideDistanceForNegativeSample(int x, int y) {
+    return learning() ? TrackerBasedOnLearningSetInsideDistanceForNegativeSample(kvoSize2D_s32_t{x, y}) : 0;
+}
+int objectTrackingSetMaxNumberOfNewSelectFeatures(int n) {
+    return learning() ? TrackerBasedOnLearningSetMaxNumberOfNewSelectFeatures(n) : 0;
+}
+
+#define OBJECT_TRACKING_SETTER(name, type, forward)                                                          \
+    int name(type value) {                                                                                   \
+        if (learning())                                                                                      \
+            forward(value);                                                                                  \
+        return 0;                                                                                            \
+    }
+OBJECT_TRACKING_SETTER(objectTrackingSetNumberOfChangingLontermBackgroundSamples, int,
+                       TrackerBasedOnLearningSetNumberOfChangingLontermBackgroundSamples)
+OBJECT_TRACKING_SETTER(objectTrackingSetNumberOfFrameInterspace, int,
+                       TrackerBasedOnLearningSetNumberOfFrameInterspace)
+OBJECT_TRACKING_SETTER(objectTrackingSetThFrameOfUnstable, int, TrackerBasedOnLearningSetThFrameOfUnstable)
+OBJECT_TRACKING_SETTER(objectTrackingSetThFrameOfLost, int, TrackerBasedOnLearningSetThFrameOfLost)
+OBJECT_TRACKING_SETTER(objectTrackingSetThFrameOfForceStable, int,
+                       TrackerBasedOnLearningSetThFrameOfForceStable)
+OBJECT_TRACKING_SETTER(objectTrackingSetShiftBitForBlendLikelihood, int,
+                       TrackerBasedOnLearningSetShiftBitForBlendLikelihood)
+OBJECT_TRACKING_SETTER(objectTrackingSetSigmaGainForStable, int, TrackerBasedOnLearningSetSigmaGainForStable)
+OBJECT_TRACKING_SETTER(objectTrackingSetSigmaGainForAddSample, int,
+                       TrackerBasedOnLearningSetSigmaGainForAddSample)
+OBJECT_TRACKING_SETTER(objectTrackingSetForceSuccessLikelihood, float,
+                       TrackerBasedOnLearningSetForceSuccessLikelihood)
+OBJECT_TRACKING_SETTER(objectTrackingSetMaxMeanLikelihood, float, TrackerBasedOnLearningSetMaxMeanLikelihood)
+OBJECT_TRACKING_SETTER(objectTrackingSetMinVarLikelihood, float, TrackerBasedOnLearningSetMinVarLikelihood)
+#undef OBJECT_TRACKING_SETTER
+
+void objectTrackingGetOutSideDistanceForPositiveSample(int* x, int* y) {
+    pair(TrackerBasedOnLearningGetOutSideDistanceForPositiveSample(), x, y);
+}
+void objectTrackingGetInsideDistanceForNegativeSample(int* x, int* y) {
+    pair(TrackerBasedOnLearningGetInsideDistanceForNegativeSample(), x, y);
+}
+void objectTrackingGetPredictionArea(int* x, int* y) {
+    pair(TrackerBasedOnLearningGetPredictonArea(), x, y);
+}
+void objectTrackingGetProcessingImageSize(int* x, int* y) {
+    pair(TrackerBasedOnLearningGetProcessingImageSize(), x, y);
+}
+
+#define OBJECT_TRACKING_GETTER(name, type, forward)                                                          \
+    type name() {                                                                                            \
+        return learning() ? forward() : type(0);                                                             \
+    }
+OBJECT_TRACKING_GETTER(objectTrackingGetMaxNumberOfNewSelectFeatures, int,
+                       TrackerBasedOnLearningGetMaxNumberOfNewSelectFeatures)
+OBJECT_TRACKING_GETTER(objectTrackingGetNumberOfChangingLontermBackgroundSamples, int,
+                       TrackerBasedOnLearningGetNumberOfChangingLontermBackgroundSamples)
+OBJECT_TRACKING_GETTER(objectTrackingGetNumberOfFrameInterspace, int,
+                       TrackerBasedOnLearningGetNumberOfFrameInterspace)
+OBJECT_TRACKING_GETTER(objectTrackingGetThFrameOfUnstable, int, TrackerBasedOnLearningGetThFrameOfUnstable)
+OBJECT_TRACKING_GETTER(objectTrackingGetThFrameOfLost, int, TrackerBasedOnLearningGetThFrameOfLost)
+OBJECT_TRACKING_GETTER(objectTrackingGetThFrameOfForceStable, int,
+                       TrackerBasedOnLearningGetThFrameOfForceStable)
+OBJECT_TRACKING_GETTER(objectTrackingGetShiftBitForBlendLikelihood, int,
+                       TrackerBasedOnLearningGetShiftBitForBlendLikelihood)
+OBJECT_TRACKING_GETTER(objectTrackingGetSigmaGainForStable, int, TrackerBasedOnLearningGetSigmaGainForStable)
+OBJECT_TRACKING_GETTER(objectTrackingGetSigmaGainForAddSample, int,
+                       TrackerBasedOnLearningGetSigmaGainForAddSample)
+OBJECT_TRACKING_GETTER(objectTrackingGetMaxNumberOfFeatureInPool, int,
+                       TrackerBasedOnLearningGetMaxNumberOfFeatureInPool)
+OBJECT_TRACKING_GETTER(objectTrackingGetMaxNumberOfSelectedFeatures, int,
+                       TrackerBasedOnLearningGetMaxNumberOfSelectedFeatures)
+OBJECT_TRACKING_GETTER(objectTrackingGetForceSuccessLikelihood, float,
+                       TrackerBasedOnLearningGetForceSuccessLikelihood)
+OBJECT_TRACKING_GETTER(objectTrackingGetMaxMeanLikelihood, float, TrackerBasedOnLearningGetMaxMeanLikelihood)
+OBJECT_TRACKING_GETTER(objectTrackingGetMinVarLikelihood, float, TrackerBasedOnLearningGetMinVarLikelihood)
+#undef OBJECT_TRACKING_GETTER

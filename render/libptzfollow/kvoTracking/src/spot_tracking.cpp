@@ -212,19 +212,19 @@ int spotSetMaxNumberOfNewSelectedFeatures(int n) {
     if (!s_is_initialized)
         return SPOT_RETURN_NOT_INITIALIZED;
     s_run_parameter.max_number_of_new_select_features_per_frame = n;
-    return TrackerBasedOnLearningSetMaxNumberOfNewSelectFeatures(n);
+    return objectTrackingSetMaxNumberOfNewSelectFeatures(n);
 }
 
 int spotSetInsideDistanceForNegativeSample(int x, int y) {
     if (!s_is_initialized)
         return SPOT_RETURN_NOT_INITIALIZED;
-    return TrackerBasedOnLearningSetInsideDistanceForNegativeSample(kvoSize2D_s32_t{x, y});
+    return objectTrackingSetInsideDistanceForNegativeSample(x, y);
 }
 
 int spotSetOutSideDistanceForPositiveSample(int x, int y) {
     if (!s_is_initialized)
         return SPOT_RETURN_NOT_INITIALIZED;
-    return TrackerBasedOnLearningSetOutSideDistanceForPositiveSample(kvoSize2D_s32_t{x, y});
+    return objectTrackingSetOutSideDistanceForPositiveSample(x, y);
 }
 
 #define SPOT_SETTER(name, field, forward)                                                                    \
@@ -233,19 +233,18 @@ int spotSetOutSideDistanceForPositiveSample(int x, int y) {
         forward(n);                                                                                          \
         return SPOT_RETURN_OK;                                                                               \
     }
-SPOT_SETTER(spotSetThFrameOfUnstable, th_frame_of_unstable, TrackerBasedOnLearningSetThFrameOfUnstable)
-SPOT_SETTER(spotSetThFrameOfLost, th_frame_of_lost, TrackerBasedOnLearningSetThFrameOfLost)
+SPOT_SETTER(spotSetThFrameOfUnstable, th_frame_of_unstable, objectTrackingSetThFrameOfUnstable)
+SPOT_SETTER(spotSetThFrameOfLost, th_frame_of_lost, objectTrackingSetThFrameOfLost)
 SPOT_SETTER(spotSetThFrameOfForceStable, th_initial_frame_of_forcestable,
-            TrackerBasedOnLearningSetThFrameOfForceStable)
+            objectTrackingSetThFrameOfForceStable)
 SPOT_SETTER(spotSetShiftBitForBlendLikelihood, shift_bit_for_blend_likelihood,
-            TrackerBasedOnLearningSetShiftBitForBlendLikelihood)
-SPOT_SETTER(spotSetSigmaGainForStable, sigma_gain_for_stable, TrackerBasedOnLearningSetSigmaGainForStable)
-SPOT_SETTER(spotSetSigmaGainForAddSample, sigma_gain_for_add_sample,
-            TrackerBasedOnLearningSetSigmaGainForAddSample)
+            objectTrackingSetShiftBitForBlendLikelihood)
+SPOT_SETTER(spotSetSigmaGainForStable, sigma_gain_for_stable, objectTrackingSetSigmaGainForStable)
+SPOT_SETTER(spotSetSigmaGainForAddSample, sigma_gain_for_add_sample, objectTrackingSetSigmaGainForAddSample)
 SPOT_SETTER(spotSetNumberOfChangingLontermBackgroundSamples, number_of_changing_longterm_background_samples,
-            TrackerBasedOnLearningSetNumberOfChangingLontermBackgroundSamples)
+            objectTrackingSetNumberOfChangingLontermBackgroundSamples)
 SPOT_SETTER(spotSetNumberOfFrameInterspace, number_of_frame_interspace_for_longterm_background,
-            TrackerBasedOnLearningSetNumberOfFrameInterspace)
+            objectTrackingSetNumberOfFrameInterspace)
 #undef SPOT_SETTER
 
 int spotRsetPosition(int x, int y) {
@@ -316,9 +315,7 @@ int spotGetTrackingMode(void) {
 int spotGetProcessingImageSize(int* x, int* y) {
     if (!x || !y)
         return SPOT_RETURN_NULL_ARGUMENT;
-    const kvoSize2D_s32_t s = TrackerBasedOnLearningGetProcessingImageSize();
-    *x = s.x;
-    *y = s.y;
+    objectTrackingGetProcessingImageSize(x, y);
     return SPOT_RETURN_OK;
 }
 
@@ -329,63 +326,57 @@ int spotGetNumberOfParticles(void) {
 int spotGetPredictonArea(int* x, int* y) {
     if (!x || !y)
         return SPOT_RETURN_NULL_ARGUMENT;
-    const kvoSize2D_s32_t s = TrackerBasedOnLearningGetPredictonArea();
-    *x = s.x;
-    *y = s.y;
+    objectTrackingGetPredictionArea(x, y);
     return SPOT_RETURN_OK;
 }
 
 int spotGetMaxNumberOfFeatureInPool(void) {
-    return TrackerBasedOnLearningGetMaxNumberOfFeatureInPool();
+    return objectTrackingGetMaxNumberOfFeatureInPool();
 }
 int spotGetMaxNumberOfSelectedFeatures(void) {
-    return TrackerBasedOnLearningGetMaxNumberOfSelectedFeatures();
+    return objectTrackingGetMaxNumberOfSelectedFeatures();
 }
 int spotGetMaxNumberOfNewSelectFeatures(void) {
-    return TrackerBasedOnLearningGetMaxNumberOfNewSelectFeatures();
+    return objectTrackingGetMaxNumberOfNewSelectFeatures();
 }
 
 int spotGetInsideDistanceForNegativeSample(int* x, int* y) {
     if (!x || !y)
         return SPOT_RETURN_NULL_ARGUMENT;
-    const kvoSize2D_s32_t s = TrackerBasedOnLearningGetInsideDistanceForNegativeSample();
-    *x = s.x;
-    *y = s.y;
+    objectTrackingGetInsideDistanceForNegativeSample(x, y);
     return SPOT_RETURN_OK;
 }
 
 int spotGetOutSideDistanceForPositiveSample(int* x, int* y) {
     if (!x || !y)
         return SPOT_RETURN_NULL_ARGUMENT;
-    const kvoSize2D_s32_t s = TrackerBasedOnLearningGetOutSideDistanceForPositiveSample();
-    *x = s.x;
-    *y = s.y;
+    objectTrackingGetOutSideDistanceForPositiveSample(x, y);
     return SPOT_RETURN_OK;
 }
 
 int spotGetThFrameOfUnstable(void) {
-    return TrackerBasedOnLearningGetThFrameOfUnstable();
+    return objectTrackingGetThFrameOfUnstable();
 }
 int spotGetThFrameOfLost(void) {
-    return TrackerBasedOnLearningGetThFrameOfLost();
+    return objectTrackingGetThFrameOfLost();
 }
 int spotGetThFrameOfForceStable(void) {
-    return TrackerBasedOnLearningGetThFrameOfForceStable();
+    return objectTrackingGetThFrameOfForceStable();
 }
 int spotGetShiftBitForBlendLikelihood(void) {
-    return TrackerBasedOnLearningGetShiftBitForBlendLikelihood();
+    return objectTrackingGetShiftBitForBlendLikelihood();
 }
 int spotGetSigmaGainForStable(void) {
-    return TrackerBasedOnLearningGetSigmaGainForStable();
+    return objectTrackingGetSigmaGainForStable();
 }
 int spotGetSigmaGainForAddSample(void) {
-    return TrackerBasedOnLearningGetSigmaGainForAddSample();
+    return objectTrackingGetSigmaGainForAddSample();
 }
 int spotGetNumberOfChangingLontermBackgroundSamples(void) {
-    return TrackerBasedOnLearningGetNumberOfChangingLontermBackgroundSamples();
+    return objectTrackingGetNumberOfChangingLontermBackgroundSamples();
 }
 int spotGetNumberOfFrameInterspace(void) {
-    return TrackerBasedOnLearningGetNumberOfFrameInterspace();
+    return objectTrackingGetNumberOfFrameInterspace();
 }
 
 int spotGetMaxNumberOfSamples(int* targetInitial, int* targetLongterm, int* targetShortterm,
