@@ -211,6 +211,8 @@ void SubMainController::setConnect() {
             &SubMainController::signalsSystemTimerChanged);
     connect(mSysSetup, &ISysSetupManagerController::signalsChangeSystemLanguage, this,
             &SubMainController::signalsChangeSystemLanguage);
+    connect(mSysSetup, &ISysSetupManagerController::signalsChangeInputLanguage, this,
+            &SubMainController::signalsChangeInputLanguage);
     connect(mPower, &ISubPowerController::signalPowerOff, this, &SubMainController::signalPowerOff);
     connect(SubProjectDataManagerNotify::getInstance(), &SubProjectDataManagerNotify::signalLoadAudioData,
             this, &SubMainController::slotProjectLoadAudioData);
@@ -535,9 +537,9 @@ void SubMainController::enterRecordingPanel() {
 // ---- embedded audio ---------------------------------------------------------------------------
 
 void SubMainController::setEmbeddedInputId(int id) {
-    mEmbeddedInputId = id;
     if (!mInputList)
         return;
+    mEmbeddedInputId = id;
     mInputList->setEmbeddedInputId(id);
     if (mMixer)
         mMixer->setMixerInputId(id);

@@ -406,6 +406,28 @@ TEST_F(MainControllerTest, FileManagerFlagIsSentOnChangeOnly) {
     EXPECT_FALSE(status->getShowFileManagerMessageBox());
 }
 
+// The setup controller's seventeen signals reach the window through the main controller's.
+TEST_F(MainControllerTest, TheInputLanguageOfTheSetupControllerIsRelayed) {
+    std::vector<int> relayed;
+    QObject::connect(mMain, &SubMainController::signalsChangeInputLanguage,
+                     [&](SystemSetupDef::emInputLanguageType l) { relayed.push_back(static_cast<int>(l)); });
+    emit ISysSetupManagerController::getInstance()->signalsChangeInputLanguage(
+        static_cast<SystemSetupDef::emInputLanguageType>(2));
+    EXPECT_EQ(relayed, std::vector<int>{2});
+}
+
+// Without the input list controller the embedded id stays the one the buttons were shown with.
+TEST(SubMainController, EmbeddedIdIsKeptUntilTheInputListControllerExists) {
+    testing_support::TempRootGuard root;
+    SubMainController main; // not initialized: no feature controllers yet
+    std::vector<int> ports;
+    QObject::connect(&main, &SubMainController::signalButtonShow,
+                     [&](int32_t port, SubCommonDefine::SIGNALTYPE) { ports.push_back(port); });
+    main.setEmbeddedInputId(7);
+    main.sendSignalButtonShow(static_cast<SubCommonDefine::SIGNALTYPE>(3));
+    EXPECT_EQ(ports, std::vector<int>{0});
+}
+
 // The main panel's notify receiver as the sub panel's own code reaches it: every call it gets, in order.
 class RecordingPanelNotify : public ISubPanelControllerNotify {
 public:

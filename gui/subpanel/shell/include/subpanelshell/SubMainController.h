@@ -201,6 +201,7 @@ signals:
     void signalsVersionCallBack();
     void signalsBackLightCallBack();
     void signalsChangeSystemLanguage(SystemSetupDef::emSystemLanguageType language);
+    void signalsChangeInputLanguage(SystemSetupDef::emInputLanguageType language);
     void signalsSystemTimerChanged();
 
 public slots:
