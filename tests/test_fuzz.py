@@ -15,14 +15,15 @@ under ASan), and the back-end's calls to it are answered. The main panel's real 
 back-end under the panel's own client id; after every batch the back-end's power-off ends with the main
 panel's release, not with the back-end's timer; the main panel made no callback adapter on the peer's calls
 and wrote no kind of log line more than twice a second (its lines read from the run's system log). After
-every batch of the sub panel's, a fresh client's show of its soft keyboard reaches the input-method server
-(a peer of the test's at that identity) and the back-end gives a fresh panel its client id. The seed is printed (ORVANTA_FUZZ_SEED gives it
+every batch of the sub panel's, a fresh client's show of its soft keyboard reaches the input-method server,
+whose answer comes back to the keyboard, and the back-end gives a fresh panel its client id. The seed is printed (ORVANTA_FUZZ_SEED gives it
 back) and a batch that ends a program leaves its last frames, the runs' lines and the programs' output in the
 program's folder under ORVANTA_FUZZ_OUT, for ptcfuzz.py replay.
 
 A handler that throws costs one call and one log line ("PTC 303"), counted at the end."""
 
 import collections
+import json
 import os
 import re
 import select
@@ -149,6 +150,42 @@ class Peer:
 
     def close(self):
         self.listener.close()
+
+
+class Journal:
+    """A journal of one JSON record a line, read as it grows; the last records kept (a program that
+    journals in a loop fills no memory) and all of them counted."""
+
+    KEPT = 200
+
+    def __init__(self, path):
+        self.path = path
+        self.offset = 0
+        self.rest = b""
+        self.count = 0
+        self.kept = collections.deque(maxlen=self.KEPT)
+
+    def update(self):
+        try:
+            with open(self.path, "rb") as f:
+                f.seek(self.offset)
+                data = f.read(64 << 20)
+        except OSError:
+            return self
+        self.offset += len(data)
+        lines = (self.rest + data).split(b"\n")
+        self.rest = lines.pop()
+        for line in lines:
+            try:
+                self.kept.append(json.loads(line.decode("utf-8", "replace")))
+            except ValueError:
+                self.kept.append(None)
+            self.count += 1
+        return self
+
+    def since(self, mark):
+        """The records after the count mark (those still kept)."""
+        return list(self.kept)[-min(len(self.kept), self.count - mark):] if self.count > mark else []
 
 
 def read_until(sock, pattern, bound, what):
@@ -386,15 +423,13 @@ class InputMethod(Probe):
 
 class SubPanel(Probe):
     """The sub panel relays a notice to its registered clients; the soft keyboard it serves reaches the
-    input-method server (the test's second peer stands in for it at 1004, so that what arrives there is
-    read as it arrives); and the back-end still gives a fresh panel its client id."""
+    input-method server, the real one, whose answer comes back to the keyboard (read in the keyboard's
+    journal); and the back-end still gives a fresh panel its client id."""
 
-    # The input-method server's reset, which the keyboard sends at every opening and every refresh:
-    # both values the Escape key's code.
-    RESET = 0x1000000
+    # The input-method server's answer to the reset the keyboard sends at every opening and every refresh.
+    RESET_ANSWER = 8
     SHOW = (i32(1) + wstring("fuzz") + i32(0) + i32(0) + wstring("text") + i32(0) + i32(0) + i32(0) + i32(0) +
             wstring("") + i32(20))
-    input_method_peer = True
 
     def answer(self, client, bound):
         adapter = Probe.adapter = Probe.adapter + 1
@@ -409,18 +444,24 @@ class SubPanel(Probe):
 
     def keyboard(self, client, bound):
         """The client registers at the soft keyboard and shows it: its show reaches the input-method
-        server (the reset of the opening, or of the refresh of a keyboard left open); its close then
-        leaves the keyboard closed for the next one."""
+        server (the reset of the opening, or of the refresh of a keyboard left open), whose answer the
+        keyboard takes; its close then leaves the keyboard closed for the next one."""
         adapter = Probe.adapter = Probe.adapter + 1
         interface = "ISoftKeyBoardController"
-        ime = self.test.ime
         client.call(3, *self.registration(interface, adapter))
-        since = ime.mark()
+        since = self.journal().count
         client.call(3, IFACES[interface]["id"], method_id(interface, "show"), self.SHOW)
-        ime.wait(since, IFACES["IIME"]["id"], method_id("IIME", "receiveKeyEvent"), bound,
-                 "the soft keyboard's show at the input-method server",
-                 lambda f: [i[2] for i in f.items()] == [self.RESET, self.RESET])
+        end = time.monotonic() + bound
+        answer = {"op": "IMECallBack", "args": [self.RESET_ANSWER]}
+        while answer not in self.journal().since(since):
+            if time.monotonic() > end:
+                raise AssertionError("the soft keyboard's show: no answer of the input-method server within "
+                                     "%.0f s (the keyboard's journal ends %s)" % (bound, self.journal().since(0)[-6:]))
+            time.sleep(0.02)
         client.call(3, IFACES[interface]["id"], method_id(interface, "close"), ptcpeer.NO_ARGUMENTS)
+
+    def journal(self):
+        return self.test.keyboard.update()
 
     def relay(self, bound):
         client = Client(BASE, bound)
@@ -584,7 +625,7 @@ PROGRAMS = {
     "VX2StreamingService": (5, "StreamingService", "UnitControlService", Streaming),
     "VX2MediaService": (8, "MediaService", "PlayerHostServer UnitControlService", Media),
     "imeserver": (4, "imeserver", "", InputMethod),
-    "VX2SubPanel": (2, "VX2SubPanel", "UnitControlService", SubPanel),
+    "VX2SubPanel": (2, "VX2SubPanel", "UnitControlService imeserver", SubPanel),
     "VX2MainPanel": (1, "VX2MainPanel", "UnitControlService", MainPanel),
     "VX2Titler": (3, "VX2Titler", "UnitControlService", Titler),
     "PlayerHostServer": (60999 - BASE, None, "VX2MediaService", PlayerHost),
@@ -613,11 +654,13 @@ class FuzzCase(unittest.TestCase):
         cls.system = runsh.RunSh(SOURCE, BUILD, cls.folder)
         peer_offset = 4 if cls.program == "VX2MainPanel" else 1
         cls.peer = Peer(BASE + peer_offset)
-        # A second peer in the place of the input-method server, for a probe that reads what reaches it.
-        cls.ime = Peer(BASE + 4) if getattr(cls.probe_class, "input_method_peer", False) else None
+        # The sub panel's soft keyboard writes its journal here.
+        cls.keyboard_journal = os.path.join(cls.folder, "keyboard.jsonl")
+        cls.keyboard = Journal(cls.keyboard_journal)
         try:
             identity, host_log = SYSLOGGED.get(cls.program, (None, None))
             cls.system.start(RUN_ONLY="sysdaemons %s %s" % (cls.program, beside), LC_ALL="C.UTF-8",
+                             SUBPANEL_KEYBOARD_JOURNAL=cls.keyboard_journal,
                              **{k: v for k, v in HOST_LOGS.items() if k != host_log})
             cls.pid = cls.system.pid(cls.program)
             cls.watch = Output(os.path.join(cls.system.logs, "syslog" if identity else cls.program + ".out"),
@@ -635,8 +678,6 @@ class FuzzCase(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.peer.close()
-        if cls.ime:
-            cls.ime.close()
         cls.system.stop()
         shutil.rmtree(cls.folder, ignore_errors=True)
 

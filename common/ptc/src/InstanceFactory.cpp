@@ -14,6 +14,8 @@ InstanceFactory::~InstanceFactory() {
     closeEndpoint();
     for (auto& e : mSenders)
         delete e.second;
+    for (auto& e : mClientSenders)
+        delete e.second;
     for (ISender* s : mRetired)
         delete s;
 }
@@ -68,6 +70,12 @@ ISender* InstanceFactory::findSender(long key) {
     return it == mSenders.end() ? nullptr : it->second;
 }
 
+ISender* InstanceFactory::findClientSender(long identity) {
+    std::lock_guard<std::mutex> lock(mLock);
+    auto it = mClientSenders.find(identity);
+    return it == mClientSenders.end() ? nullptr : it->second;
+}
+
 bool InstanceFactory::addSender(ISender* sender) {
     if (!sender)
         return false;
@@ -83,16 +91,15 @@ ISender* InstanceFactory::senderForClient(long identity) {
         return nullptr;
     }
     std::lock_guard<std::mutex> lock(mLock);
-    auto it = mSenders.find(identity);
-    if (it != mSenders.end()) {
+    auto it = mClientSenders.find(identity);
+    if (it != mClientSenders.end()) {
         auto* socket = dynamic_cast<SocketRemoteSender*>(it->second);
-        // A sender that reconnects by itself (towards a service) is kept whatever its state.
-        if (!socket || socket->reconnects() || socket->checkConnection())
+        if (!socket || socket->checkConnection())
             return it->second;
         LOG_EVENT(LOG_INFO, "PTC", 203,
                   "client at identity %ld registers again; its earlier connection is gone", identity);
         mRetired.push_back(it->second);
-        mSenders.erase(it);
+        mClientSenders.erase(it);
     }
     auto* sender = new SocketRemoteSender(toModuleId(identity));
     if (!sender->initialize(identity)) {
@@ -101,7 +108,7 @@ ISender* InstanceFactory::senderForClient(long identity) {
         delete sender;
         return nullptr;
     }
-    mSenders.emplace(identity, sender);
+    mClientSenders.emplace(identity, sender);
     return sender;
 }
 

@@ -9,6 +9,8 @@
 #include <ptc/ModuleId.h>
 #include <ptc/Proxy.h>
 #include <ptc/Receiver.h>
+#include <ptc/SocketRemoteReceiver.h>
+#include <ptc/SocketRemoteSender.h>
 
 #include <gtest/gtest.h>
 
@@ -425,6 +427,68 @@ TEST(Factory, SendersAreFiledOnceByKey) {
     EXPECT_EQ(factory.findSender(2), nullptr);
     EXPECT_EQ(factory.nextAdapterId(), 0);
     EXPECT_EQ(factory.nextAdapterId(), 1);
+}
+
+// A peer's registration may name any identity of the block, a service's among them. The sender it gets
+// is a client's (one connection, given up once lost); the process's own stubs towards that service keep
+// a sender of their own that comes back when the service does, whichever of the two came first.
+TEST(Factory, RegistrationNamingAServiceLeavesTheServicesSenderItsOwn) {
+    const long base = freeIdentityBase();
+    ASSERT_GT(base, 0);
+    PTC::setIdentityBase(base);
+    const long service = base + 4;
+    CallLog log;
+    auto start = [&] {
+        auto endpoint = std::make_unique<SocketRemoteReceiver>(0);
+        // Under the module id the factory's senders give their frames.
+        auto* receiver = new PTC::Receiver(toModuleId(service));
+        receiver->addAdapter(new RecordingAdapter(30, log));
+        endpoint->addReceiver(receiver);
+        return endpoint->initialize(service) ? std::move(endpoint) : nullptr;
+    };
+    unsigned char payload[4] = {};
+    for (bool serviceFirst : {false, true}) {
+        SCOPED_TRACE(serviceFirst ? "the service's sender made first" : "the registration first");
+        auto endpoint = start();
+        ASSERT_TRUE(endpoint);
+        TestFactory factory;
+        PTC::ISender* ours = serviceFirst ? factory.senderForService(service) : nullptr;
+        PTC::ISender* client = factory.senderForClient(service);
+        ASSERT_NE(client, nullptr);
+        if (!ours)
+            ours = factory.senderForService(service);
+        EXPECT_NE(ours, client) << "a client's registration and the service's stubs share one sender";
+        EXPECT_EQ(factory.findSender(service), ours);
+        EXPECT_EQ(factory.findClientSender(service), client);
+        EXPECT_EQ(factory.senderForService(service), ours);
+        EXPECT_EQ(factory.senderForClient(service), client);
+        auto* socket = dynamic_cast<SocketRemoteSender*>(ours);
+        ASSERT_NE(socket, nullptr);
+        EXPECT_TRUE(socket->reconnects());
+
+        const size_t first = log.size();
+        ASSERT_TRUE(waitFor([&] {
+            ours->send(new PTC::Event(30, 1, payload, 4, true, false));
+            return log.size() > first;
+        }));
+
+        // The service restarts: the stubs' calls reach it again.
+        endpoint.reset();
+        ASSERT_TRUE(waitFor([&] {
+            ours->send(new PTC::Event(30, 1, payload, 4, true, false));
+            return !socket->isConnected();
+        }));
+        endpoint = start();
+        ASSERT_TRUE(endpoint);
+        const size_t before = log.size();
+        EXPECT_TRUE(waitFor(
+            [&] {
+                ours->send(new PTC::Event(30, 2, payload, 4, true, false));
+                return log.size() > before;
+            },
+            std::chrono::seconds(10)))
+            << "the service's stubs no longer reach it after its restart";
+    }
 }
 
 TEST(EventQueueTest, OwnsItsEvents) {

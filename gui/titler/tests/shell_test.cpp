@@ -610,7 +610,7 @@ TEST_F(TitlerTest, ACreateResultTheFrameworkDropsIsToldAsNotSent) {
         ASSERT_GE(taken, 0);
         close(taken);
         // Until the framework has seen the end (the titler's next call to the main panel would see it).
-        auto* sender = dynamic_cast<SocketRemoteSender*>(factory.findSender(base + 1));
+        auto* sender = dynamic_cast<SocketRemoteSender*>(factory.findClientSender(base + 1));
         ASSERT_NE(sender, nullptr);
         for (int i = 0; i < 2000 && sender->checkConnection(); ++i)
             usleep(1000);

@@ -20,9 +20,18 @@ public:
     bool initialize() override { return true; }
     long getRRIdentity() override;
 
-    // Socket senders are filed under their peer's identity (port), others under getId().
+    // Senders are kept by their role: those towards services (and in-process ones), which this
+    // process's stubs call, apart from those towards registered clients, which carry callbacks. A
+    // registration naming a service's identity thus never puts a client's sender (one that does not
+    // reconnect) under the service's stubs, and a client's callbacks never go over a service's sender.
+    //
+    // The sender towards a service or an in-process one: socket senders are filed under their peer's
+    // identity (port), others under getId().
     ISender* findSender(long key);
-    // Files the sender unless its key is present already; false (sender not taken) then.
+    // The sender made for the clients registered at the identity, if any.
+    ISender* findClientSender(long identity);
+    // Files the sender among the services' unless its key is present already; false (sender not
+    // taken) then.
     bool addSender(ISender* sender);
 
     // The sender towards a registering client: refused (none, with a log line) unless the identity
@@ -31,7 +40,7 @@ public:
     // a new sender; the old one stays, closed, for the proxies that still hold it.
     ISender* senderForClient(long identity);
     // The sender towards a service process: found, or made connecting in the background (requests
-    // sent before the peer accepts are queued), reconnecting after a loss.
+    // sent before the peer accepts are queued), reconnecting after a loss. Never one made for a client.
     ISender* senderForService(long identity);
     // Ids of callback and notify adapters, from 0.
     long nextAdapterId();
@@ -54,7 +63,8 @@ protected:
 private:
     std::mutex mLock;
     IRemoteReceiver* mRemoteReceiver = nullptr;
-    std::map<long, ISender*> mSenders;
+    std::map<long, ISender*> mSenders;       // towards services, and in-process ones
+    std::map<long, ISender*> mClientSenders; // towards registered clients
     std::vector<ISender*> mRetired;
     long mAdapterCounter = 0;
     DropLog mDrops;

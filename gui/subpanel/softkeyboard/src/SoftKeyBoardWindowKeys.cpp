@@ -164,6 +164,8 @@ void SoftKeyBoardWindow::endComposition() {
 }
 
 void SoftKeyBoardWindow::slotIMECallBack(IMEDefine::_controlresult r) {
+    // The input-method server's answer, by its kind (8: the reset of an opening or a language switch).
+    note("IMECallBack", {r.iResult});
     const std::vector<std::wstring> composition = unpackList(r.firstList, r.iFirstSize, r.iFirstCount);
     mCandidateList = unpackList(r.secondList, r.iSecondSize, r.iSecondCount);
     mComposed = r.wstrComposition;
