@@ -786,6 +786,23 @@ TEST_F(TreeViewScreen, CheckBoxPlaceSizePressAndHorizontalScroll) {
     EXPECT_FALSE(view->getCheckBoxRect(at(0)).isValid());
 }
 
+TEST_F(TreeViewScreen, ACheckBoxInARowLowerThanItsImageStaysInsideTheBox) {
+    build(manyFiles(3));
+    view->setItemHeight(view->getAllModelIndex(), 16);
+    view->setCheckState({at(1)}, Qt::Checked);
+    QCoreApplication::processEvents();
+    const QRect box = view->getCheckBoxRect(at(1));
+    ASSERT_EQ(box.height(), 12); // the row less its separator band
+    const QPoint origin = view->viewport()->mapTo(window.get(), QPoint(0, 0));
+    const QImage shot = vxtest::screenOf(window.get());
+    vxtest::keepPicture(shot, QStringLiteral("treeview_low_rows"));
+    const QColor ticked(0x4f, 0xaf, 0x5f), ground(0x33, 0x33, 0x33);
+    EXPECT_TRUE(showsTint(shot, box.translated(origin), ticked, ground));
+    // Above the box: the row's separator band and the row before it.
+    const QRect above(box.left(), box.top() - 5, box.width(), 5);
+    EXPECT_FALSE(showsTint(shot, above.translated(origin), ticked, ground));
+}
+
 TEST_F(TreeViewScreen, AModelWithoutRowsFillsTheViewportWithEmptyRows) {
     build({});
     ASSERT_EQ(static_cast<QAbstractItemModel&>(model).rowCount(), 0);

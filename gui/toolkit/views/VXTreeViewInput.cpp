@@ -684,8 +684,10 @@ void VXTreeView::drawCheckBox(QPainter* p, QRect rect, const QModelIndex& index)
     if (path.isEmpty())
         return;
     const QImage image = vxviews::skinImage(path);
-    // Unscaled: left edge on the rectangle's, centred vertically.
-    p->drawImage(QPoint(rect.left(), rect.center().y() - image.height() / 2), image);
+    // Unscaled, left edge on the rectangle's and centred vertically, and no larger than the box: a row
+    // lower than the image shows the image's middle, not a picture spilling into its neighbours.
+    const int top = image.height() / 2 - (rect.center().y() - rect.top());
+    p->drawImage(rect, image, QRect(0, top, rect.width(), rect.height()));
 }
 
 void VXTreeView::drawIndicatorIcon(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& index,
