@@ -198,6 +198,7 @@ class StartUp(ServiceCase):
             "bytes": lambda p: open(p, "wb").write(bytes(range(256))),
             "a link to /dev/zero": lambda p: os.symlink("/dev/zero", p),
             "a folder": lambda p: os.makedirs(os.path.join(p, "inside")),
+            "cut short": lambda p: open(p, "w").write("PORT           4325\nURL            rtmp://127.0.0.1:19"),
         }
         for what, make in damages.items():
             with self.subTest(what):
