@@ -209,6 +209,8 @@ START_BURSTS = (
     (r"^Switch 103: SSP ->03 05 01 9E 0C 6F 00 $",
      "the NEXT keyers switched off by each title, logo and effect layer the main panel clears at its start "
      "(the complement of what is on, at each request)"),
+    (r"^SysVideo(Input|Output)View 100: (slotVideoFormatTypeNotify|slotSetVideo(Input|Output)Finish)$",
+     "the sub panel's setup pages, one line per detected-format report: one report per source, eight"),
     (r"^Camera 243: Cam <- ", "the camera link's trace, one line per packet received"),
     (r"^Camera 245: ChangeState \[", "the camera link's state lines, one per camera and step"),
     (r"^MediaDiscovererService 101: MediaDiscovererService::initializeDiscoverer (Enter\.|Leave, Success\.)$",
