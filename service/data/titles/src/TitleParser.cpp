@@ -360,6 +360,16 @@ std::vector<ArchiveOrder*> TitleParser::readFileOrderInFolder(std::string folder
         if (!root)
             return out;
         readable = std::string(root->Value()) == ORDER_NODE_ROOT;
+        // An order that parses but is of another type than this system writes (a value out of its range:
+        // -1, 2147483648, nothing) is damaged: it is read as an unreadable one, and said. The index values
+        // are not checked: the list's order is that of its entries, and an order written from records
+        // without an index holds -1.
+        const char* type = root->Attribute(ORDER_TYPE.c_str());
+        if (readable && type && ORDER_TYPE_VAL != type) {
+            readable = false;
+            tellUnreadableOrder(order, "its type is \"" + std::string(type) + "\", not \"" + ORDER_TYPE_VAL + "\"");
+            return out;
+        }
         for (TiXmlElement* index = root->FirstChildElement(ORDER_NODE_INDEX); index;
              index = index->NextSiblingElement(ORDER_NODE_INDEX)) {
             if (!index->Attribute(ORDER_INDEX_VAL.c_str()))
