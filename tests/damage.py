@@ -180,6 +180,7 @@ def is_text(data):
 SAID = (
     (r"^orvanta/defaultuser/tmp/Streaming/LastData\.sav$", ("cut",)),
     (r"/\.order\.xml$", ("text-minus-one", "text-2147483648", "text-empty")),
+    (r"^orvanta/defaultuser/resources/Templates/templates_\w+/[^/.][^/]*\.xml$", ("text-2147483648",)),
 )
 
 
@@ -763,7 +764,8 @@ def run_case(ground, rel, kind, seed, keep=None):
 # "As\xb9a/Tokyo", the panel status cut, the remote-control defaults emptied; the files a start writes
 # again from others (the user templates' order, the streaming last state; that state cut short is
 # said, as it still reads as text), a template folder's order whose values are all -1, 2147483648 or
-# empty (it parses, and is said and rebuilt), a preset template and the
+# empty (it parses, and is said and rebuilt), a preset template with values of 2147483648 (said and left
+# out), a preset template and the
 # titler's record of the last choices, each replaced or refused without a line; the persistent network
 # file as a link to /dev/zero and the name servers' file as a pipe (read as no setting without a line, a
 # pipe's read waiting for a writer).
@@ -782,6 +784,7 @@ NAMED = [
     (USER + "tmp/Streaming/LastData.sav", "random", 1),
     (USER + "tmp/Streaming/LastData.sav", "cut", 1),
     (USER + "resources/Templates/templates_en/Caption.xml", "dev-zero", 1),
+    (USER + "resources/Templates/templates_en/Caption.xml", "text-2147483648", 1),
     (USER + "resources/Templates/templates_en/TitlerLastPathSetting.xml", "folder", 1),
     ("etc/sysconfig/network", "dev-zero", 1),
     ("etc/resolv.conf", "fifo", 1),

@@ -152,10 +152,17 @@ int TitleParser::readOneTitle(std::string path, Archive* archive) {
                       reason.c_str());
         return 0;
     }
-    archive->setPath(path);
     TiXmlElement* root = doc.FirstChildElement();
     if (!root)
         return 0;
+    // A title that parses but is of another type than this system writes (a value out of its range:
+    // 2147483648, -1, nothing) is damaged: left out as an unreadable one, and said.
+    if (const char* type = root->Attribute(META_TYPE.c_str()); type && META_TYPE_VAL_ARCHIVE != type) {
+        LOG_EVENT(3, "TitleParser", 302, "%s cannot be read (its type is \"%s\", not \"%s\"): it is left out",
+                  path.c_str(), type, META_TYPE_VAL_ARCHIVE.c_str());
+        return 0;
+    }
+    archive->setPath(path);
     archive->setVersion(getAttribute(root, META_VERSION));
     archive->setThumbnailSmall(getAttribute(root, META_THUMBNAIL));
     archive->setThumbnailBlack(getAttribute(root, META_THUMBNAIL_BLACK));
