@@ -161,6 +161,16 @@ START_PRESCRIBED = (
     (r"Common\[\d+\]: \[\d+\]: Initialize 101: HardwareControlThread::timeoutErrorPop (No Data|exist)$",
      "the release timer's information line, named after its method"),
 )
+# Lines of an operator's session past the start (the file manager's pages, an export) at error priority
+# that are no fault, each with the reason: the device list unmounts the stick's mount point until the
+# library answers that nothing is mounted there, which the library says at error priority, once per list;
+# the export thread's destructor logs its start and finish at error priority after each export.
+SESSION_PRESCRIBED = (
+    (r"Common\[\d+\]: \[\d+\]: j4sys_usb_umount: \S+/media is not mounted$",
+     "the device list's last unmount, which finds nothing mounted"),
+    (r"Common\[\d+\]: \[\d+\]: ~FileExportThread\(\) 20[12]: delete instance : (start|finish)$",
+     "the export thread's end after each export"),
+) + START_PRESCRIBED
 # The words of a line that tells of a fault.
 ERROR_WORDS = re.compile(r"error|fail", re.I)
 
