@@ -175,9 +175,19 @@ def is_text(data):
     return not is_xml(data) and all(32 <= b < 127 or b in b"\t\r\n" for b in data)
 
 
+# Damages that leave a file that still parses, or text whose first part may be a value, but that its
+# reader knows for damage (a value out of its range, a state cut short): said in a line naming the file.
+SAID = (
+    (r"^orvanta/defaultuser/tmp/Streaming/LastData\.sav$", ("cut",)),
+    (r"/\.order\.xml$", ("text-minus-one", "text-2147483648", "text-empty")),
+    (r"^orvanta/defaultuser/resources/Templates/templates_\w+/[^/.][^/]*\.xml$", ("text-2147483648",)),
+)
+
+
 def must_be_named(rel, kind, data):
     need = DAMAGES[kind][1]
-    return need is True or (need == "not-text" and not is_text(data))
+    return need is True or (need == "not-text" and not is_text(data)) or \
+        any(re.search(rx, rel) and kind in kinds for rx, kinds in SAID)
 
 
 # ---- the root's files ------------------------------------------------------------------------------
@@ -752,7 +762,10 @@ def run_case(ground, rel, kind, seed, keep=None):
 # The named cases, each a damage whose file's reader has a way of its own through it, with the seed of
 # its damage: the folder map unreadable and shortened, a B file and the card emulation's setting that are endless, a clock file whose zone is
 # "As\xb9a/Tokyo", the panel status cut, the remote-control defaults emptied; the files a start writes
-# again from others (the user templates' order, the streaming last state), a preset template and the
+# again from others (the user templates' order, the streaming last state; that state cut short is
+# said, as it still reads as text), a template folder's order whose values are all -1, 2147483648 or
+# empty (it parses, and is said and rebuilt), a preset template with values of 2147483648 (said and left
+# out), a preset template and the
 # titler's record of the last choices, each replaced or refused without a line; the persistent network
 # file as a link to /dev/zero and the name servers' file as a pipe (read as no setting without a line, a
 # pipe's read waiting for a writer).
@@ -765,8 +778,13 @@ NAMED = [
     (USER + "resources/CurrentStatus/CurrentStatusB.xml", "cut", 1),
     (USER + "resources/SystemSetting/StreamControlCenterSetting.xml", "empty", 1),
     (USER + "data/TitlerTemplates/.order.xml", "fifo", 1),
+    (USER + "resources/Templates/templates_en/.order.xml", "text-minus-one", 1),
+    (USER + "resources/Templates/templates_en/.order.xml", "text-2147483648", 1),
+    (USER + "resources/Templates/templates_en/.order.xml", "text-empty", 1),
     (USER + "tmp/Streaming/LastData.sav", "random", 1),
+    (USER + "tmp/Streaming/LastData.sav", "cut", 1),
     (USER + "resources/Templates/templates_en/Caption.xml", "dev-zero", 1),
+    (USER + "resources/Templates/templates_en/Caption.xml", "text-2147483648", 1),
     (USER + "resources/Templates/templates_en/TitlerLastPathSetting.xml", "folder", 1),
     ("etc/sysconfig/network", "dev-zero", 1),
     ("etc/resolv.conf", "fifo", 1),

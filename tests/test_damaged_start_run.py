@@ -2,12 +2,13 @@
 filled as the system fills it with one stored file damaged (damage.py: the ground, the table of the stored
 files the start reads and the twelve damages, the checks of each start).
 
-CI runs the named cases, each a damage whose file's reader has a way of its own through it (the folder map unreadable and shortened, a B file
-and the card emulation's setting linked to /dev/zero, a clock file whose zone names no zone, the panel status
-cut, the remote-control defaults emptied, the user templates' order a pipe, the streaming last state bytes, a
-preset template linked to /dev/zero, the titler's record of the last choices a folder, the persistent
-network file linked to /dev/zero, the name servers' file a pipe), and a sample of the
-table drawn by a printed seed, one system at a time (about two and a half minutes). The environment chooses
+CI runs the named cases, each a damage whose file's reader has a way of its own through it (the folder map
+unreadable and shortened, a B file and the card emulation's setting linked to /dev/zero, a clock file whose
+zone names no zone, the panel status cut, the remote-control defaults emptied, the user templates' order a
+pipe, the streaming last state bytes and cut short, a template folder's order with values -1, 2147483648 and
+empty, a preset template linked to /dev/zero and with values of 2147483648, the titler's record of the last choices a folder, the persistent
+network file linked to /dev/zero, the name servers' file a pipe), and a sample of the table drawn by a printed
+seed, one system at a time (about two and a half minutes). The environment chooses
 more:
 
 - ORVANTA_DAMAGE_SEED=<seed>: the same sample and the same damages again;

@@ -28,15 +28,11 @@ BUILD = os.environ["ORVANTA_BUILD"]
 # of the test).
 LABELS = os.path.join(SOURCE, "var", "labels")
 PRESCRIBED = (
-    # The file manager's Import and Export pages list the devices; with no stick in, the library's unmount
-    # of the stick's mount point says so at error priority.
-    (r"Common\[\d+\]: \[\d+\]: j4sys_usb_umount: \S+/media is not mounted$",
-     "the device list's unmount with no stick in"),
     # Logo layer 2 keeps its pictures in logo stores 2 and 3, as the back-end numbers its frame-memory
     # banks; the emulated card has two logo stores and says so of each upload to the others.
     (r"Common\[\d+\]: \[\d+\]: Em 333: SetLOGOData BufferNo Error:[23], mustbe 01$",
      "logo layer 2's stores, numbered beyond the card's two"),
-) + runsh.START_PRESCRIBED
+) + runsh.SESSION_PRESCRIBED
 WORDS = runsh.ERROR_WORDS
 
 

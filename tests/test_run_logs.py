@@ -8,6 +8,8 @@ form does not show) and the programs' own output files:
 - no line logged more often than once a second: the same text of the same identity at most 60 times in
   any minute, and twice within one second in ten seconds at most (a state that repeats per frame is
   logged when it begins and when it ends);
+- no work done over and over at a start: no text one program writes more than three times within one
+  second, but those of runsh.START_BURSTS (one line per item of a list), each with its reason;
 - one clock: the root is given a zone far from the host's (with a half-hour offset), and every stamp of
   the syslog, of the operation log and of the service-log index falls within the run in that zone;
 - every program's lines carry an identity that the README's table lists for it, and its output file is
@@ -143,6 +145,9 @@ class FreshAndSecondStart(unittest.TestCase):
 
         with self.subTest("no flood"):
             self.assertEqual(runsh.floods(syslog), [])
+
+        with self.subTest("no work done over and over"):
+            self.assertEqual(runsh.bursts(syslog), [])
 
         with self.subTest("one zone"):
             window = (began - datetime.timedelta(seconds=90), ended + datetime.timedelta(seconds=90))

@@ -523,6 +523,10 @@ class ReadmeStickOnThePages(unittest.TestCase):
                 runsh.wait_until(lambda: len(self.journalled_mounts(run)) >= mounts,
                                  "the %s page's mount in the platform-daemon double's journal" % page,
                                  seen=lambda: self.journalled_mounts(run))
+        # The pages' taps with the stick in write nothing at error priority but the lines prescribed.
+        errors = [l for l in run.log_lines("errors.log")
+                  if not any(re.search(rx, l) for rx, _ in runsh.SESSION_PRESCRIBED)]
+        self.assertEqual(errors, [])
 
     @staticmethod
     def journalled_mounts(run):

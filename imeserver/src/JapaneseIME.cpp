@@ -7,6 +7,7 @@
 #include <cmnfw/Utf8.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <cwctype>
 #include <fstream>
 
@@ -48,8 +49,17 @@ JapaneseIME::JapaneseIME() : JapaneseIME(defaultTablePath()) {}
 JapaneseIME::JapaneseIME(const std::string& tablePath) {
     // anthy keeps its per-user files (the learning and its lock) under the account's home as the
     // password file gives it; the process's HOME is where they belong (a run or a test has its own).
-    if (const char* home = std::getenv("HOME"); home && *home)
+    if (const char* home = std::getenv("HOME"); home && *home) {
         anthy_conf_override("HOME", home);
+        // anthy takes its lock on this file around each write of the learning and goes on without it
+        // when it cannot open it: something other than a file in its place is said, once.
+        const std::string lock = std::string(home) + "/.anthy/lock-file_default";
+        struct stat st;
+        if (::lstat(lock.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            LOG_EVENT(4, "IME", 301, "%s cannot be used (it is not a regular file): the conversions' learning is kept without "
+                      "its lock",
+                      lock.c_str());
+    }
     if (anthy_init() == 0) {
         mContext = anthy_create_context();
         if (mContext)

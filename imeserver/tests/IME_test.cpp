@@ -4,7 +4,9 @@
 #include <imeserver/JapaneseIME.h>
 
 #include "ptc_records_IMEDefine.h"
+#include <cmnfw/ILogManager.h>
 #include <fixtures/TempRoot.h>
+#include <j4sys_capture/LogCapture.h>
 #include <ptc/Frame.h>
 #include <ptc/MsgPack.h>
 
@@ -14,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -131,6 +135,41 @@ TEST_F(RomajiTable, AnthysFolderIsUnderTheProcesssHome) {
     JapaneseIME im(path);
     typeInto(im, "ka");
     EXPECT_TRUE(std::filesystem::is_directory(home + "/.anthy"));
+}
+
+// A folder in the place of anthy's lock file: the conversions go on (anthy works without its lock) and
+// one line names the file; a lock file as anthy makes it is not said.
+TEST_F(RomajiTable, AFolderInThePlaceOfAnthysLockIsSaid) {
+    write("ka\tか\n");
+    const std::string lock = home + "/.anthy/lock-file_default";
+    for (bool folder : {false, true}) {
+        {
+            JapaneseIME first(path);
+            typeInto(first, "ka");
+        }
+        if (folder) {
+            std::filesystem::remove(lock);
+            std::filesystem::create_directories(lock);
+        }
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(10);
+            INIT_LOGGING(L"imeserver_tests");
+            bool said = false, typed = false;
+            {
+                LogCapture log;
+                JapaneseIME im(path);
+                typed = typeInto(im, "ka") == std::vector<std::wstring>({L"か"});
+                said = log.contains(lock + " cannot be used (it is not a regular file): the conversions' "
+                                           "learning is kept without its lock");
+            }
+            _exit(typed && said == folder ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << (folder ? "a folder" : "a file");
+    }
 }
 
 TEST_F(RomajiTable, WithoutNnAndXtuTheTwoRulesChangeNothing) {

@@ -95,6 +95,11 @@ bool UtilityDeviceController::setSystemAudioStatus(bool on) {
     return one([&](unsigned char* b, int& n) { return UtilityCmdMaker::makeSystemAudioCmd(b, n, on); });
 }
 bool UtilityDeviceController::setGPIOData(int value) {
+    // The outputs are levels the board holds until it is given others: each NEXT and PGM update asks for
+    // them, and at a start six updates in a row asked for the same ones.
+    const int levels = value & 0x0F;
+    if (mGPIOLevels.exchange(levels) == levels)
+        return true;
     return one([&](unsigned char* b, int& n) { return UtilityCmdMaker::makeGPIOCmd(b, n, value); });
 }
 bool UtilityDeviceController::getVersion(std::vector<std::string>* list) {

@@ -304,6 +304,24 @@ TEST_F(VsyncCycle, ThreeUtilityCommandsGoPerVsync) {
     EXPECT_TRUE(log.contains("Utility ->00 00 00 03 00 00 00 00"));
 }
 
+// The GPI outputs hold their levels: a value the board holds already is not sent again (the value word
+// keeps the low four bits, so 0x1F is 0x0F), another one is.
+TEST_F(VsyncCycle, AGPIOutputValueIsSentWhenItChanges) {
+    IUtilityDeviceController* u = IUtilityDeviceController::getInstance();
+    for (int value : {0x1F, 0x0F, 0x1F, 0x00, 0x00, 0x04})
+        ASSERT_TRUE(u->setGPIOData(value));
+    const unsigned long first = nextVsync();
+    for (int i = 0; i < 3; ++i)
+        cycle(i % 2 == 1);
+    std::vector<std::vector<unsigned char>> sent;
+    for (unsigned long v = first; v < first + 3; ++v)
+        for (auto& b : sentIn(v, Kind::Utility))
+            sent.push_back(body(b));
+    EXPECT_EQ(sent, (std::vector<std::vector<unsigned char>>{{0, 0, 0, 4, 0, 0, 0, 0x0F},
+                                                            {0, 0, 0, 4, 0, 0, 0, 0x00},
+                                                            {0, 0, 0, 4, 0, 0, 0, 0x04}}));
+}
+
 TEST_F(VsyncCycle, AudioStatusReachesTheMixerOnTheReceiverThread) {
     std::vector<unsigned char> status = {0xE0, 7, 8, 9, 10, 0, 0, 0, 0, 21, 0, 22, 0, 23, 0, 24};
     status.resize(23);

@@ -57,6 +57,7 @@ MCRESULT AVCDecoder::Run() {
             if (!mStream)
                 return MC_E_INVALIDARG;
             ++mStreamsOpened;
+            mAwaitingSequence = true;
             // The configuration sequence of the decoder element; a layer that does not know a request
             // answers it with a refusal, which changes nothing.
             static const uint32_t kCalls[][2] = {{0, 0x10000},  {0x400010, 0x10002}, {1, 0x101B7}, {1, 0x101B5},
@@ -88,8 +89,40 @@ MCRESULT AVCDecoder::OnSampleReceived(IMCMediaSample* sample, IMCPin*) {
         return MC_E_FAIL;
     if (props->type != SAMPLE_TYPE_DATA || props->infoId != 0xF0001 || props->length <= 32 || !mStream)
         return MC_OK;
-    feed(props->data + 32, props->length - 32);
+    const uint8_t* unit = props->data + 32;
+    const uint32_t size = props->length - 32;
+    // Until a unit starts a coded sequence, the units refer to parameter sets and pictures this stream
+    // never saw: decoding them gives no picture, only the decoder's complaints.
+    if (mAwaitingSequence && !startsSequence(unit, size)) {
+        mUnitsBeforeSequence.fetch_add(1);
+        return MC_OK;
+    }
+    mAwaitingSequence = false;
+    feed(unit, size);
     return MC_OK;
+}
+
+bool AVCDecoder::startsSequence(const uint8_t* data, uint32_t size) {
+    bool sps = false, pps = false, idr = false;
+    for (uint32_t i = 0; i + 3 < size; ++i) {
+        if (data[i] != 0 || data[i + 1] != 0 || data[i + 2] != 1)
+            continue;
+        switch (data[i + 3] & 0x1F) {
+        case 5:
+            idr = true;
+            break;
+        case 7:
+            sps = true;
+            break;
+        case 8:
+            pps = true;
+            break;
+        default:
+            break;
+        }
+        i += 2;
+    }
+    return sps && pps && idr;
 }
 
 void AVCDecoder::feed(const uint8_t* data, uint32_t size) {

@@ -447,4 +447,93 @@ TEST_F(DecoderTest, LivePath) {
         c->Release();
 }
 
+
+// The live graph joins a recording encoder that runs already: its first units are pictures of a group
+// whose parameter sets and key picture went before. They are left out until the next key picture with
+// its parameter sets, so the decoder has nothing to complain of (FFmpeg's "non-existing PPS 0
+// referenced" and "decode_slice_header error" once per slice of each such unit) and its pictures start there.
+TEST_F(DecoderTest, AJoinInTheMiddleOfAGroupStartsAtItsNextKeyPicture) {
+    const int w = config->getRawVideoWidthSize(), h = config->getRawVideoHeightSize();
+    NamedGraph graph;
+    auto* source = new TestSource(makeMediaType(MT_MAJOR_VIDEO, MT_SUBTYPE_ANY));
+    AVCEncoder* vod = AVCEncoder::CreateInstance();
+    auto* units = new CountingSink();
+    vod->JoinFilterGraph(&graph, L"AVCEncoderVOD");
+    ASSERT_EQ(vod->SetDefaultEncoderSettingExt(w, h, mc::fourcc("UYVY"), 25.0f, 2000), MC_OK);
+    auto* toVod = MemBuffStreamConnection::CreateInstance(16, 20);
+    auto* fromVod = MemBuffStreamConnection::CreateInstance(128, 640000);
+    IMCPin* o = nullptr;
+    IMCPin* i = nullptr;
+    source->getPin(0, PIN_DIRECTION_OUTPUT, o);
+    vod->getPin(0, PIN_DIRECTION_INPUT, i);
+    ASSERT_EQ(toVod->Connect(o, i), MC_OK);
+    vod->getPin(0, PIN_DIRECTION_OUTPUT, o);
+    units->getPin(0, PIN_DIRECTION_INPUT, i);
+    ASSERT_EQ(fromVod->Connect(o, i), MC_OK);
+    for (IMCComponent* c : std::initializer_list<IMCComponent*>{units, vod, source})
+        ASSERT_EQ(c->Run(), MC_OK);
+    // Three seconds at 25 frames a second: key pictures at 0 and 2 s.
+    for (int n = 0; n < 75; ++n) {
+        std::vector<uint8_t> frame(static_cast<size_t>(w) * h * 2);
+        for (size_t p = 0; p < frame.size(); p += 2) {
+            frame[p] = 128;
+            frame[p + 1] = static_cast<uint8_t>((p / 2 + static_cast<size_t>(n) * 8) & 0xFF);
+        }
+        SplitBufferRef ref{frame.data(), static_cast<uint32_t>(frame.size()), 0};
+        std::vector<uint8_t> payload(sizeof ref);
+        std::memcpy(payload.data(), &ref, sizeof ref);
+        ASSERT_EQ(source->send(SAMPLE_TYPE_DATA, payload), MC_OK);
+    }
+    vod->Stop();
+    std::vector<std::vector<uint8_t>> au;
+    std::vector<size_t> keys;
+    for (const SeenSample& s : units->seen())
+        if (s.type == SAMPLE_TYPE_DATA && s.infoId == 0xF0001) {
+            if (AVCDecoder::startsSequence(s.bytes.data() + 32, s.length - 32))
+                keys.push_back(au.size());
+            au.push_back(s.bytes);
+        }
+    ASSERT_GE(keys.size(), 2u);
+    ASSERT_EQ(keys[0], 0u);
+
+    AVCDecoder* decoder = AVCDecoder::CreateInstance();
+    auto* feeder = new TestSource(makeMediaType(MT_MAJOR_VIDEO, MT_SUBTYPE_H264));
+    auto* pictures = new CountingSink();
+    auto* toDecoder = MemBuffStreamConnection::CreateInstance(4, 640000);
+    auto* fromDecoder = MemBuffStreamConnection::CreateInstance(16, 20);
+    decoder->getPin(0, PIN_DIRECTION_INPUT, i);
+    ASSERT_EQ(toDecoder->Connect(feeder->out(), i), MC_OK);
+    decoder->getPin(0, PIN_DIRECTION_OUTPUT, o);
+    pictures->getPin(0, PIN_DIRECTION_INPUT, i);
+    ASSERT_EQ(fromDecoder->Connect(o, i), MC_OK);
+    for (IMCComponent* c : std::initializer_list<IMCComponent*>{pictures, decoder, feeder})
+        ASSERT_EQ(c->Run(), MC_OK);
+    const size_t join = 5;
+    testing::internal::CaptureStderr();
+    for (size_t n = join; n < au.size(); ++n)
+        EXPECT_EQ(feeder->send(SAMPLE_TYPE_DATA, au[n], 0, 0xF0001), MC_OK);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("[h264"), std::string::npos) << said.substr(0, 240);
+    EXPECT_EQ(decoder->unitsBeforeSequence(), static_cast<long>(keys[1] - join));
+    EXPECT_GE(decoder->picturesSent(), static_cast<long>(au.size() - keys[1]) - 2);
+
+    // A stream opened again (the live graph's stop resets it) waits for a key picture again.
+    decoder->Stop();
+    decoder->changeStateAVCDecoder(COMPONENT_STATE_STOPPED);
+    decoder->Reset();
+    ASSERT_EQ(decoder->Run(), MC_OK);
+    EXPECT_EQ(feeder->send(SAMPLE_TYPE_DATA, au[join], 0, 0xF0001), MC_OK);
+    EXPECT_EQ(decoder->unitsBeforeSequence(), static_cast<long>(keys[1] - join) + 1);
+
+    for (IMCComponent* c : std::initializer_list<IMCComponent*>{source, units, decoder, feeder, pictures})
+        c->Stop();
+    for (MemBuffStreamConnection* c : {toVod, fromVod, toDecoder, fromDecoder}) {
+        c->Disconnect();
+        c->Release();
+    }
+    vod->LeaveFilterGraph(&graph);
+    for (IMCComponent* c : std::initializer_list<IMCComponent*>{source, vod, units, decoder, feeder, pictures})
+        c->Release();
+}
+
 } // namespace

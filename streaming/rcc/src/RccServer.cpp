@@ -585,9 +585,16 @@ bool lastStateReads(const std::string& path, std::string& reason) {
         if (!line.empty() && line[0] != ' ' && line[0] != '\t')
             named = true;
     }
-    if (!named)
+    if (!named) {
         reason = "it holds no setting";
-    return named;
+        return false;
+    }
+    // Every line the service writes ends with its newline: a last line without one was cut short.
+    if (bytes.back() != '\n') {
+        reason = "it is cut short";
+        return false;
+    }
+    return true;
 }
 } // namespace
 

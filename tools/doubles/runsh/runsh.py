@@ -161,6 +161,16 @@ START_PRESCRIBED = (
     (r"Common\[\d+\]: \[\d+\]: Initialize 101: HardwareControlThread::timeoutErrorPop (No Data|exist)$",
      "the release timer's information line, named after its method"),
 )
+# Lines of an operator's session past the start (the file manager's pages, an export) at error priority
+# that are no fault, each with the reason: the device list unmounts the stick's mount point until the
+# library answers that nothing is mounted there, which the library says at error priority, once per list;
+# the export thread's destructor logs its start and finish at error priority after each export.
+SESSION_PRESCRIBED = (
+    (r"Common\[\d+\]: \[\d+\]: j4sys_usb_umount: \S+/media is not mounted$",
+     "the device list's last unmount, which finds nothing mounted"),
+    (r"Common\[\d+\]: \[\d+\]: ~FileExportThread\(\) 20[12]: delete instance : (start|finish)$",
+     "the export thread's end after each export"),
+) + START_PRESCRIBED
 # The words of a line that tells of a fault.
 ERROR_WORDS = re.compile(r"error|fail", re.I)
 
@@ -194,6 +204,46 @@ def floods(lines):
             found.append("%s: %s (%d in a minute, repeated within %d seconds)" % (identity, text, most, repeated))
     return found
 
+
+
+# Texts a start writes more than three times within one second, each with the reason the lines are the
+# prescribed one line per item of a list (a pattern of the text and the reason); any other text is the
+# same work done again.
+START_BURSTS = (
+    (r"^bool ProjectEffectPattern::(save|load)\(\) 101: true$",
+     "one line per effect pattern file the start writes (a fresh root) or reads (a later start)"),
+    (r"^Switch 200: SwitchDeviceController::(setEmbeddedAudioChannel|setSDInputAspect|setInputVideoFormat) Enter",
+     "each input's setup given to the boards, once per input"),
+    (r"^Switch 103: HardwareControlThread::(configVideoFormatIn|configResizeModeInput) result : 0$",
+     "each input's setup given to the boards, once per input"),
+    (r"^Switch 103: SSP ->03 05 01 9E 0C 6F 00 $",
+     "the NEXT keyers switched off by each title, logo and effect layer the main panel clears at its start "
+     "(the complement of what is on, at each request)"),
+    (r"^SysVideo(Input|Output)View 100: (slotVideoFormatTypeNotify|slotSetVideo(Input|Output)Finish)$",
+     "the sub panel's setup pages, one line per detected-format report: one report per source, eight"),
+    (r"^Camera 243: Cam <- ", "the camera link's trace, one line per packet received"),
+    (r"^Camera 245: ChangeState \[", "the camera link's state lines, one per camera and step"),
+    (r"^MediaDiscovererService 101: MediaDiscovererService::initializeDiscoverer (Enter\.|Leave, Success\.)$",
+     "the media discoverer's set-up, once per client that registers"),
+)
+
+
+def bursts(lines, allowed=START_BURSTS):
+    """The texts one program (identity and process) wrote more than three times within one second of the
+    system log, each described, but those allowed."""
+    counts = {}
+    for line in lines:
+        m = SYSLOG_LINE.match(line)
+        if m:
+            key = (m.group(2), m.group(3), m.group(4))
+            counts.setdefault(key, {}).setdefault(m.group(1), 0)
+            counts[key][m.group(1)] += 1
+    found = []
+    for (identity, pid, text), seconds in counts.items():
+        most = max(seconds.values())
+        if most > 3 and not any(re.search(rx, text) for rx, _ in allowed):
+            found.append("%s[%s]: %s (%d times within one second)" % (identity, pid, text, most))
+    return found
 
 # The test's build is made before the test runs: nothing to install or build here. Each stub notes that
 # it ran (the run's checks come before both), and the build says what ninja says of a built tree. A step

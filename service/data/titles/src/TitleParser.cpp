@@ -152,10 +152,17 @@ int TitleParser::readOneTitle(std::string path, Archive* archive) {
                       reason.c_str());
         return 0;
     }
-    archive->setPath(path);
     TiXmlElement* root = doc.FirstChildElement();
     if (!root)
         return 0;
+    // A title that parses but is of another type than this system writes (a value out of its range:
+    // 2147483648, -1, nothing) is damaged: left out as an unreadable one, and said.
+    if (const char* type = root->Attribute(META_TYPE.c_str()); type && META_TYPE_VAL_ARCHIVE != type) {
+        LOG_EVENT(3, "TitleParser", 302, "%s cannot be read (its type is \"%s\", not \"%s\"): it is left out",
+                  path.c_str(), type, META_TYPE_VAL_ARCHIVE.c_str());
+        return 0;
+    }
+    archive->setPath(path);
     archive->setVersion(getAttribute(root, META_VERSION));
     archive->setThumbnailSmall(getAttribute(root, META_THUMBNAIL));
     archive->setThumbnailBlack(getAttribute(root, META_THUMBNAIL_BLACK));
@@ -360,6 +367,16 @@ std::vector<ArchiveOrder*> TitleParser::readFileOrderInFolder(std::string folder
         if (!root)
             return out;
         readable = std::string(root->Value()) == ORDER_NODE_ROOT;
+        // An order that parses but is of another type than this system writes (a value out of its range:
+        // -1, 2147483648, nothing) is damaged: it is read as an unreadable one, and said. The index values
+        // are not checked: the list's order is that of its entries, and an order written from records
+        // without an index holds -1.
+        const char* type = root->Attribute(ORDER_TYPE.c_str());
+        if (readable && type && ORDER_TYPE_VAL != type) {
+            readable = false;
+            tellUnreadableOrder(order, "its type is \"" + std::string(type) + "\", not \"" + ORDER_TYPE_VAL + "\"");
+            return out;
+        }
         for (TiXmlElement* index = root->FirstChildElement(ORDER_NODE_INDEX); index;
              index = index->NextSiblingElement(ORDER_NODE_INDEX)) {
             if (!index->Attribute(ORDER_INDEX_VAL.c_str()))

@@ -371,7 +371,21 @@ TEST_F(ArchiveManagerTest, UnreadableOrderIsRebuiltFromTheTitlesAndKeptAside) {
         const char* name;
         const char* order; // nullptr: no order file
         bool keptAside;
-    } cases[] = {{"cut", nullptr, true}, {"missing", nullptr, false}, {"not an order", "<x/>", true}};
+    } cases[] = {{"cut", nullptr, true},
+                 {"missing", nullptr, false},
+                 {"not an order", "<x/>", true},
+                 // Orders that parse but hold values out of range (every value the same, as a bad write
+                 // or a hand's edit leaves it): their type is not this system's, so they are read as
+                 // unreadable ones.
+                 {"values -1",
+                  "<manifest type=\"-1\" index-count=\"-1\"><index value=\"-1\" file-path=\"-1\"/></manifest>",
+                  true},
+                 {"values 2147483648",
+                  "<manifest type=\"2147483648\" index-count=\"2147483648\">"
+                  "<index value=\"2147483648\" file-path=\"2147483648\"/></manifest>",
+                  true},
+                 {"values empty", "<manifest type=\"\" index-count=\"\"><index value=\"\" file-path=\"\"/></manifest>",
+                  true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string folder = titles() + "/" + c.name;

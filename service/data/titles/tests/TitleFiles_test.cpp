@@ -312,7 +312,13 @@ TEST_F(TitleFiles, WhatIsNoTitleFileIsLeftOutAndSaid) {
     fs::create_symlink("/dev/zero", zero);
     const std::string pipe = folder() + "/pipe.xml";
     ASSERT_EQ(0, mkfifo(pipe.c_str(), 0644));
-    for (const std::string& path : {padded, dir, zero, pipe}) {
+    // A title that parses with every value 2147483648 (its type among them) is no title of this system.
+    const std::string values = folder() + "/values.xml";
+    write(values, std::string(kHead) +
+                      "<manifest type=\"2147483648\" clip=\"2147483648\" gain=\"2147483648\" density=\"2147483648\">"
+                      "<meta-bg resource=\"2147483648\" position-X=\"2147483648\"/>"
+                      "<meta-text content-count=\"2147483648\"/></manifest>");
+    for (const std::string& path : {padded, dir, zero, pipe, values}) {
         SCOPED_TRACE(path);
         LogCapture log;
         Archive a;

@@ -6,6 +6,7 @@
 
 #include <payload/SystemSetupDef.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ public:
 
     bool initialize() override {
         mInitialized = true;
+        mGPIOLevels.store(-1);
         return true;
     }
     bool setMainPanelLCDLevel(int level) override;
@@ -64,4 +66,6 @@ public:
 
 private:
     bool mInitialized = false;
+    // The GPI output levels last queued (-1: none since the start or the last initialisation).
+    std::atomic<int> mGPIOLevels{-1};
 };

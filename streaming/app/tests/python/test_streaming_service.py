@@ -198,6 +198,7 @@ class StartUp(ServiceCase):
             "bytes": lambda p: open(p, "wb").write(bytes(range(256))),
             "a link to /dev/zero": lambda p: os.symlink("/dev/zero", p),
             "a folder": lambda p: os.makedirs(os.path.join(p, "inside")),
+            "cut short": lambda p: open(p, "w").write("PORT           4325\nURL            rtmp://127.0.0.1:19"),
         }
         for what, make in damages.items():
             with self.subTest(what):
@@ -787,6 +788,10 @@ class LiveAfterRecording(CardCase):
                 self.out.seen.append(self.out.lines.get())
             segments.append([l.split("NetRendererPin: ")[-1] for l in self.out.seen if "start of segment" in l])
             self.out.seen = [l for l in self.out.seen if "start of segment" not in l]
+        # The live decoder joins the recording encoder's stream half a second in, between two key pictures;
+        # the library says nothing of what it is given.
+        decoder = [l for l in self.out.seen if re.match(r"^\[h264 @ ", l)]
+        self.assertEqual(decoder[:4], [], "the live decoder's library complained %d times" % len(decoder))
         print("sound before the first picture (ms), next sound's stamp against it (ms):", results, file=sys.stderr)
         print("the renderer's starts of segment per round:", segments, file=sys.stderr)
         for n, (ahead, apart) in enumerate(results):

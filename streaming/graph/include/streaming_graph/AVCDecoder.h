@@ -39,6 +39,11 @@ public:
     long picturesSent() const { return mPicturesSent.load(); }
     // How many times the decoder stream was opened (its configuration calls sent).
     long streamsOpened() const { return mStreamsOpened.load(); }
+    // Access units left out because they came before the first one that starts a coded sequence.
+    long unitsBeforeSequence() const { return mUnitsBeforeSequence.load(); }
+    // Whether an Annex B access unit starts a coded sequence: it holds a sequence parameter set, a
+    // picture parameter set and an IDR slice.
+    static bool startsSequence(const uint8_t* data, uint32_t size);
 
 private:
     AVCDecoder();
@@ -48,6 +53,9 @@ private:
 
     std::mutex mDecoderLock;
     bufstream_tt* mStream = nullptr;
+    // The stream has not yet been given the start of a coded sequence: the live graph joins a recording
+    // encoder that runs already, whose stream at that moment is in the middle of a group of pictures.
+    bool mAwaitingSequence = true;
     std::vector<uint8_t> mPicture;
-    std::atomic<long> mBytesFed{0}, mPicturesSent{0}, mStreamsOpened{0};
+    std::atomic<long> mBytesFed{0}, mPicturesSent{0}, mStreamsOpened{0}, mUnitsBeforeSequence{0};
 };
