@@ -140,6 +140,11 @@ void SoftKeyBoardWindow::IMEKeyEventSender(const KeyPress& key) {
     mIME->receiveKeyEvent(mKeyConvert.keyConvert(&e));
 }
 
+void SoftKeyBoardWindow::setIMECursorPos(int pos) {
+    if (mIME)
+        mIME->setCursorPos(pos);
+}
+
 void SoftKeyBoardWindow::PinYinStopHandler(QString text) {
     if (hasComposition()) {
         mEdit->enterPinYin();

@@ -252,6 +252,39 @@ TEST_F(TextEditTest, TapAndHandleDragAreLoggedWithoutText) {
     EXPECT_FALSE(operationLog().join('\n').contains("secret"));
 }
 
+TEST_F(TextEditTest, AuxiliaryOperations) {
+    // The lock-out holds the cursor reports back; the moves themselves still happen.
+    edit->setDocText("abcd", 4);
+    QSignalSpy cursor(edit, &TextEdit::textCursorPosChanged);
+    key(Qt::Key_Left);
+    ASSERT_EQ(cursor.count(), 1);
+    EXPECT_EQ(cursor.at(0).at(0).toUInt(), 3u);
+    edit->setCursorChangeLockOut(true);
+    key(Qt::Key_Left);
+    EXPECT_EQ(cursor.count(), 1);
+    EXPECT_EQ(edit->model().getDocCursor(), 2);
+    edit->setCursorChangeLockOut(false);
+    key(Qt::Key_Right);
+    ASSERT_EQ(cursor.count(), 2);
+    EXPECT_EQ(cursor.at(1).at(0).toUInt(), 3u);
+
+    // A part of the shown text selected in the widget, cut at the text's end.
+    edit->selectPartText(1, 2);
+    EXPECT_EQ(edit->textCursor().selectedText(), "bc");
+    edit->selectPartText(2, 10);
+    EXPECT_EQ(edit->textCursor().selectedText(), "cd");
+
+    // The flick's end: start and end points closer than 3 pixels horizontally.
+    edit->setStartPoint(QPoint(2, 50));
+    EXPECT_TRUE(edit->isFlickEnd());
+    edit->setStartPoint(QPoint(3, 50));
+    EXPECT_FALSE(edit->isFlickEnd());
+    edit->setAutoFlick(true);
+    EXPECT_TRUE(edit->isAutoFilck());
+    edit->setAutoFlick(false);
+    EXPECT_FALSE(edit->isAutoFilck());
+}
+
 TEST_F(TextEditTest, LooksRightOnScreen) {
     edit->setDocText(QString("The quick brown fox jumps over the lazy dog ").repeated(3), 20);
     edit->setSelection(4, 9);

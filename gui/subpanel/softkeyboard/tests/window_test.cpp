@@ -244,6 +244,13 @@ TEST_F(WindowTest, InputLanguagePicksThePadAndTheServer) {
         EXPECT_EQ(window->keyboardState().language, static_cast<uint32_t>(c.pad)) << c.inputLanguage;
         EXPECT_EQ(ime.calls, c.server) << c.inputLanguage;
     }
+    // A cursor position reaches the server as it is; without a server it goes nowhere.
+    ime.calls.clear();
+    window->setIMECursorPos(3);
+    EXPECT_EQ(ime.calls, std::vector<std::string>{"cursor 3"});
+    window->setIIME(nullptr);
+    window->setIMECursorPos(4);
+    EXPECT_EQ(ime.calls, std::vector<std::string>{"cursor 3"});
 }
 
 TEST_F(WindowTest, LimitedDigitPadAndStartModes) {

@@ -54,6 +54,12 @@ public:
     void setSelection(unsigned int start, unsigned int end);
     void setSelectionChangeLock(bool on) { m_selectionLock = on; }
     QString getCharBeforeCursor() const;
+    void setCursorChangeLockOut(bool on) { m_cursorLockOut = on; }
+    void setAutoFlick(bool on) { m_autoFlick = on; }
+    bool isAutoFilck() const { return m_autoFlick; }
+    void setStartPoint(const QPoint& p);
+    bool isFlickEnd() const;
+    void selectPartText(int uiStart, int count);
 
     // TextEditInterface
     int getStrWidth(const QString& text) override;
@@ -117,6 +123,7 @@ private:
     void moveHandle(bool left, int step);
     void stopPinYin();
     void moveText();
+    void reportCursor();
     void stopFlick();
     void flickTick();
     void dragHandle(bool left, int x, int y);

@@ -109,6 +109,8 @@ public slots:
     void onSelectedCandidateChange(QString text);
     void slotTargetPinYin();
     void PinYinStopHandler(QString text);
+    // Hands a cursor position in the composition to the input-method server.
+    void setIMECursorPos(int pos);
     void SetSoftKeyBoardVisible(bool visible);
     void slotCloseWindowHandlerByCloseBtn();
 

@@ -259,7 +259,7 @@ void TextEdit::insertPlainText(QString text) {
     if (!text.isEmpty())
         m_model->insertText(withNbsp(text));
     refreshUI();
-    emit textCursorPosChanged(static_cast<uint>(m_model->getDocCursor()));
+    reportCursor();
 }
 
 void TextEdit::refreshUI() {
@@ -328,6 +328,31 @@ void TextEdit::placeHandle(TextSlider* handle, int ui) {
     handle->move(at);
     handle->show();
     handle->raise();
+}
+
+// The document cursor's report to the window, held back while the lock-out is set.
+void TextEdit::reportCursor() {
+    if (!m_cursorLockOut)
+        emit textCursorPosChanged(static_cast<uint>(m_model->getDocCursor()));
+}
+
+bool TextEdit::isFlickEnd() const {
+    return qAbs(m_startPoint.x() - m_endPoint.x()) < 3;
+}
+
+void TextEdit::setStartPoint(const QPoint& p) {
+    m_startPoint = m_currentPoint = p;
+}
+
+// Selects count characters of the shown text from the shown position uiStart, as far as the text goes.
+void TextEdit::selectPartText(int uiStart, int count) {
+    const int length = toPlainText().size();
+    const int from = qBound(0, uiStart, length);
+    const int to = qBound(from, from + qMax(0, count), length);
+    QTextCursor c = textCursor();
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    setTextCursor(c);
 }
 
 QString TextEdit::getCharBeforeCursor() const {
@@ -591,7 +616,7 @@ void TextEdit::controlRight() {
     } else {
         placeCursor(m_model->getUICursorPos());
     }
-    emit textCursorPosChanged(static_cast<uint>(m_model->getDocCursor()));
+    reportCursor();
 }
 
 void TextEdit::controlLeft() {
@@ -609,7 +634,7 @@ void TextEdit::controlLeft() {
     } else {
         placeCursor(m_model->getUICursorPos());
     }
-    emit textCursorPosChanged(static_cast<uint>(m_model->getDocCursor()));
+    reportCursor();
 }
 
 void TextEdit::controlShiftRight() {
@@ -744,7 +769,7 @@ void TextEdit::mouseReleaseEvent(QMouseEvent* e) {
         const int ui = clampOffEllipses(cursorForPosition(e->pos()).position());
         placeCursor(ui);
         m_model->updateCursor(ui);
-        emit textCursorPosChanged(static_cast<uint>(m_model->getDocCursor()));
+        reportCursor();
         logEdit(205, "Single Tap");
     }
     m_pressState = 0;
@@ -791,7 +816,7 @@ void TextEdit::moveText() {
         m_model->setDocCursor(m_model->getDocSelectionEnd());
         m_model->clearSelection();
         refreshUI();
-        emit textCursorPosChanged(static_cast<uint>(m_model->getDocCursor()));
+        reportCursor();
     }
     m_pressState = 4;
     const int dx = m_currentPoint.x() - m_previousPoint.x();
@@ -802,7 +827,7 @@ void TextEdit::moveText() {
     if (m_moveState == 0 && !(left ? m_model->hasBackEllipsis() : m_model->hasFrontEllipsis())) {
         if (left ? m_model->showNextPara() : m_model->showPrevPara()) {
             refreshUI();
-            emit textCursorPosChanged(static_cast<uint>(m_model->getDocCursor()));
+            reportCursor();
         }
         m_moveState = 2;
         return;
