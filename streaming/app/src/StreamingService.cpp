@@ -12,6 +12,7 @@
 #include <streaming_common/StreamingMonitor.h>
 #include <streaming_common/StringTool.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <streaming_rcc/Command.h>
@@ -30,6 +31,8 @@ constexpr int kVodStopped = 0x20001023;
 constexpr int kLiveStartFailed = static_cast<int>(0x80010002);
 constexpr int kLiveCannotStart = static_cast<int>(0x80010013);
 constexpr int kVodCannotStart = static_cast<int>(0xFFFFFFFF);
+constexpr int kMinVideoBitRate = 100;
+constexpr int kMaxVideoBitRate = 10000;
 
 // The folder must be the VOD folder or lie below it: the recording is written wherever it points.
 bool vodFolderAllowed(const std::string& folder) {
@@ -120,12 +123,16 @@ void StreamingService::configStreamingURL(StreamingServiceDefine::_tagStreamingU
 
 int StreamingService::videoBitrateDisplay2Real(int bitRate) {
     switch (bitRate) {
+    case 800:
+        return 600;
     case 500:
         return 400;
     case 350:
         return 300;
     default:
-        return 600;
+        // Any other rate is a preset's own (6000 for 1080p): it goes through as asked, within the range
+        // the encoder takes (that of VBITRATE), never down to 600.
+        return std::min(std::max(bitRate, kMinVideoBitRate), kMaxVideoBitRate);
     }
 }
 

@@ -234,7 +234,8 @@ class OnBackEnd(UcsCase):
         panel, cid = self.prepare(url=proxy.url())
         text = self.text_server()
         self.assertEqual(text.reply(b"VVRATE 5").split(), [b"238", b"5"])
-        self.assertEqual(text.reply(b"VCBITRATE"), b"233 600")
+        # Preset 2's own rate (3000), not the 600 of a display value.
+        self.assertEqual(text.reply(b"VCBITRATE"), b"233 3000")
         panel.call(CAT[SC]["id"], method(SC, "startStreaming"), ptcpeer.pack("int32", cid))
         self.assertEqual(self.notice(panel, "startStreamingNotify"), 0x20000001)
         self.notice(panel, "getThroughput")
@@ -244,10 +245,10 @@ class OnBackEnd(UcsCase):
         end = time.monotonic() + 35
         while True:
             got = text.reply(b"VCBITRATE")
-            if got != b"233 600" or time.monotonic() > end:
+            if got != b"233 3000" or time.monotonic() > end:
                 break
             time.sleep(0.5)
-        self.assertEqual(got, b"233 500")
+        self.assertEqual(got, b"233 2500")
         panel.call(CAT[SC]["id"], method(SC, "stopStreaming"), ptcpeer.pack("int32", cid))
         self.assertEqual(self.notice(panel, "stopStreamingNotify"), 0x20000002)
 

@@ -334,8 +334,11 @@ class Requests(ServiceCase):
                     ptcpeer.pack("int", 96000) + ptcpeer.pack("int", 48000))
         b.call(SERVICE, "configFlash", shortest)
         self.out.wait_for("real video bitrate = 300, frame rate = 30, width = 1280, height = 720")
-        b.call(SERVICE, "configFlash", flash(cid, 1000))
-        self.out.wait_for("real video bitrate = 600")
+        # The three display values map; any other rate is a preset's own and goes through, within the
+        # encoder's range (a 1080p preset's 6000 streamed at 600 kbit/s before).
+        for sent, real in ((800, 600), (6000, 6000), (1000, 1000), (20000, 10000), (0, 100)):
+            b.call(SERVICE, "configFlash", flash(cid, sent))
+            self.out.wait_for("real video bitrate = %d, frame rate" % real)
         b.call(SERVICE, "configStreamingURL", ptcpeer.pack("int32", cid) + wstring("rtmp://127.0.0.1:1935/live/SECRETKEY123"))
         self.out.wait_for("Url = ")
         b.call(SERVICE, "setSystemFormat", ptcpeer.pack("int", 7))
