@@ -386,15 +386,15 @@ void GPURenderer::executePTZTracker(int srcId) {
 }
 
 int GPURenderer::trackedBuffer(const int* uploadBuffer) const {
-    PtzTracker::AutoTrackingInputSource id;
-    if (!mPTZAutoTracking || !mPTZAutoTracking->getInputId(id) || id < 0 || id >= mNumInputVideo)
+    int id = -1;
+    if (!mPTZTracker || !mPTZTrackerFed || !mPTZTracker->getTrackedInput(id) || id < 0 || id >= mNumInputVideo)
         return mFcnt;
     return uploadBuffer[id];
 }
 
 void GPURenderer::readBackTrackedInput(int srcId) {
-    PtzTracker::AutoTrackingInputSource id;
-    if (!mPTZAutoTracking || !mPTZAutoTracking->getInputId(id) || id < 0 || id >= mNumInputVideo)
+    int id = -1;
+    if (!mPTZTracker || !mPTZTracker->getTrackedInput(id) || id < 0 || id >= mNumInputVideo)
         return;
     const Texture::Ptr& t = mIoTexture[static_cast<size_t>(id)];
     if (!t || !t->getIsPBO())

@@ -235,6 +235,16 @@ bool PtzTrackerMain::getResult(PtzTrackerResult& result) const {
     return true;
 }
 
+bool PtzTrackerMain::getTrackedInput(int& id) const {
+    std::shared_ptr<PtzTracker> t = runningPerFrame("getTrackedInput");
+    if (!t)
+        return false;
+    AutoTrackingInputSource input;
+    t->getInputId(input);
+    id = static_cast<int>(input);
+    return true;
+}
+
 #define FORWARD(method, line, call)                                                                          \
     logEntry(method, line);                                                                                  \
     std::shared_ptr<PtzTracker> t = running(method);                                                         \

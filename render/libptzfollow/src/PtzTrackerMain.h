@@ -34,6 +34,7 @@ public:
     void setCallbackProcessFinished(void (*callback)(void*), void* userData) override;
     bool sendInputDataReadyMessage(int bufferIndex, int area) override;
     bool getResult(PtzTrackerResult& result) const override;
+    bool getTrackedInput(int& id) const override;
 
     bool setInitParameter(const AutoTrackingInitParameter& param) override;
     bool setStart(float x, float y) override;

@@ -21,6 +21,9 @@ public:
     virtual void setCallbackProcessFinished(void (*callback)(void*), void* userData) = 0;
     virtual bool sendInputDataReadyMessage(int bufferIndex, int area) = 0;
     virtual bool getResult(PtzTrackerResult& result) const = 0;
+    // The input the tracker follows, for the renderer's every frame: like the two calls above it writes
+    // no entry line (the auto-tracking face's getInputId writes one per call).
+    virtual bool getTrackedInput(int& id) const = 0;
 
     static std::shared_ptr<IPtzTracker> createInstance();
     static const char* getVersion();
