@@ -330,7 +330,7 @@ void WTQXReaderImpl::readChain() {
     }
 
     KitEssenceChain chain(classifier_, gcStructure.get(), sdtiCP.get(), proxy.get(), essence.get(),
-                          errorHandler);
+                          errorHandler, validation.systemValidator.get());
     if (chain.splitter)
         reader.setEssenceHandler(chain.splitter.get());
 

@@ -1280,3 +1280,31 @@ TEST_F(ValidatedFiles, TheFourContentCasesAreFindingsAndTheReadEndsNormally) {
         EXPECT_EQ(mutated.stamps, clean.stamps);
     }
 }
+
+// The append tool's read: with an error handler the sequential reader checks each edit unit's user
+// stamp against the header's start time code, counting edit units from the first as they pass.
+TEST_F(ValidatedFiles, TheSequentialReaderChecksEveryUserStampAgainstTheStartTimecode) {
+    std::string const fixtures = MXFKIT_FIXTURES;
+    std::string const path = (tempRoot.root() / "mpeg25.mxf").string();
+    int status = -1;
+    std::string const text = runProgram({MXFKIT_WRITE, "--format", "mpeg2", "--es", fixtures + "/closed.m2v",
+                                         "--rate", "25/1", "--timecode", "01:00:00:00", "--wav",
+                                         fixtures + "/sine0.wav", "--wav", fixtures + "/sine1.wav", path},
+                                        &status, true);
+    ASSERT_EQ(status, 0) << text;
+    std::string const original = readFileBytes(path);
+    ValidatedRead const clean = readValidated(original);
+    EXPECT_EQ(std::count(clean.findings.begin(), clean.findings.end(),
+                         "W 00.0E inconsistent user stamp and startTimecode"),
+              0);
+    EXPECT_GT(clean.stamps, 0);
+
+    // The time code components start one frame after 01:00:00:00, where the user stamps still count from.
+    std::string bytes = original;
+    ASSERT_GT(replaceAll(bytes, bytesOf("150100080000000000015F90"), bytesOf("150100080000000000015F91")), 0);
+    ValidatedRead const shifted = readValidated(bytes);
+    std::vector<std::string> expected = clean.findings;
+    expected.push_back("W 00.0E inconsistent user stamp and startTimecode");
+    EXPECT_EQ(shifted.findings, expected);
+    EXPECT_EQ(shifted.stamps, clean.stamps);
+}
