@@ -4,9 +4,11 @@
 
 #include <subpanelaudio/AudioMixerMain.h>
 #include <subpanelaudio/FaderScale.h>
+#include <subpanelaudio/SubAudioMixControllerCallBack.h>
 #include <subpanelaudio/SubUIAudioInputListController.h>
 #include <subpanelaudio/SubUIAudioMixerController.h>
 #include <subpanelaudio/SubUIAudioSetupController.h>
+#include <subpanelshell/SubPanelFactory.h>
 
 #include <subpanelsoftkeyboard/SoftKeyBoardWindow.h>
 
@@ -151,6 +153,18 @@ TEST_F(MixerAtPeer, MeterNoticesAreDroppedWhileTheKeyboardShows) {
     mMixer->AudioIsUpdate(v);
     EXPECT_EQ(mMixer->getMonitorNumberL(), 9);
     EXPECT_EQ(mMixer->getMonitorNumberR(), 8);
+}
+
+// The stand-alone callback object registered with the mixer service keeps the id the service hands it.
+TEST_F(AudioTest, StandAloneMixerCallBackKeepsTheClientIdTheServiceGives) {
+    startBackEnd(9);
+    SubAudioMixControllerCallBack callBack;
+    EXPECT_EQ(callBack.getAudioAccessClientID(), -1);
+    std::unique_ptr<IAudioMixerController> proxy(mFactory->createStub<IAudioMixerController>(13));
+    ASSERT_TRUE(proxy);
+    proxy->registerCallBack(&callBack);
+    mPeer->wait(kMixer, 12, 1);
+    EXPECT_TRUE(settle([&] { return callBack.getAudioAccessClientID() == 9; }));
 }
 
 TEST(MixerController, WithoutAProxyNothingIsCached) {

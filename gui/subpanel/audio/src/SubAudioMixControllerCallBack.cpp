@@ -1,0 +1,9 @@
+#include <subpanelaudio/SubAudioMixControllerCallBack.h>
+
+void SubAudioMixControllerCallBack::getClientID(int clientID) {
+    mClientId = clientID;
+}
+
+int SubAudioMixControllerCallBack::getAudioAccessClientID() {
+    return mClientId;
+}
