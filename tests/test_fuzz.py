@@ -152,18 +152,13 @@ class Peer:
         self.listener.close()
 
 
-class Journal:
-    """A journal of one JSON record a line, read as it grows; the last records kept (a program that
-    journals in a loop fills no memory) and all of them counted."""
-
-    KEPT = 200
+class GrowingFile:
+    """A file read as it grows: each whole line new since the last update goes to line()."""
 
     def __init__(self, path):
         self.path = path
         self.offset = 0
         self.rest = b""
-        self.count = 0
-        self.kept = collections.deque(maxlen=self.KEPT)
 
     def update(self):
         try:
@@ -175,13 +170,31 @@ class Journal:
         self.offset += len(data)
         lines = (self.rest + data).split(b"\n")
         self.rest = lines.pop()
-        for line in lines:
-            try:
-                self.kept.append(json.loads(line.decode("utf-8", "replace")))
-            except ValueError:
-                self.kept.append(None)
-            self.count += 1
+        for raw in lines:
+            self.line(raw.decode("utf-8", "replace"))
         return self
+
+    def line(self, line):
+        raise NotImplementedError
+
+
+class Journal(GrowingFile):
+    """A journal of one JSON record a line, read as it grows; the last records kept (a program that
+    journals in a loop fills no memory) and all of them counted."""
+
+    KEPT = 200
+
+    def __init__(self, path):
+        super().__init__(path)
+        self.count = 0
+        self.kept = collections.deque(maxlen=self.KEPT)
+
+    def line(self, line):
+        try:
+            self.kept.append(json.loads(line))
+        except ValueError:
+            self.kept.append(None)
+        self.count += 1
 
     def since(self, mark):
         """The records after the count mark (those still kept)."""
@@ -204,7 +217,7 @@ def read_until(sock, pattern, bound, what):
         raise AssertionError("%s answered %r within %.0f s" % (what, got, bound))
 
 
-class Output:
+class Output(GrowingFile):
     """A program's output file read as it grows: the adapters it made, the handler throws it logged,
     how often a watched text came and its last lines (a program that logs in a loop fills no memory)."""
 
@@ -214,45 +227,31 @@ class Output:
                TIMER, RELEASED)
 
     def __init__(self, path, identity=None):
-        self.path = path
+        super().__init__(path)
         # In the system log: the program's lines only, each after its stamp and thread.
         self.identity = identity
         # The lines of each kind in each second of the log, once counting is set.
         self.counting = False
         self.kinds = collections.Counter()
-        self.offset = 0
-        self.rest = b""
         self.adapters = {}
         self.thrown = []
         self.seen = collections.Counter()
         self.tail = collections.deque(maxlen=60)
 
-    def update(self):
-        try:
-            with open(self.path, "rb") as f:
-                f.seek(self.offset)
-                data = f.read(64 << 20)
-        except OSError:
-            return self
-        self.offset += len(data)
-        lines = (self.rest + data).split(b"\n")
-        self.rest = lines.pop()
-        for raw in lines:
-            line = raw.decode("utf-8", "replace")
-            if self.identity:
-                if self.identity not in line:
-                    continue
-                self.count_kind(line)
-            self.tail.append(line)
-            m = ADAPTER_LINE.search(line)
-            if m:
-                self.adapters[int(m.group(1))] = int(m.group(2))
-            if THREW_LINE.search(line) and len(self.thrown) < 1000:
-                self.thrown.append(line)
-            for text in self.WATCHED:
-                if text in line:
-                    self.seen[text] += 1
-        return self
+    def line(self, line):
+        if self.identity:
+            if self.identity not in line:
+                return
+            self.count_kind(line)
+        self.tail.append(line)
+        m = ADAPTER_LINE.search(line)
+        if m:
+            self.adapters[int(m.group(1))] = int(m.group(2))
+        if THREW_LINE.search(line) and len(self.thrown) < 1000:
+            self.thrown.append(line)
+        for text in self.WATCHED:
+            if text in line:
+                self.seen[text] += 1
 
     def count_kind(self, line):
         """A line of the system log ("Jan  1 05:15:33 host identity[pid]: [thread]: text") counted by its
