@@ -924,6 +924,12 @@ void FileManagerExportWidget::updateDeviceData() {
     m_Dir = keep;
 }
 
+void FileManagerExportWidget::relistDeviceFolder() {
+    if (!m_DeviceReady || m_CurrentPath.isEmpty())
+        return;
+    updateDeviceData();
+}
+
 void FileManagerExportWidget::addRowToDeviceTreeView(const QFileInfo& fi) {
     if (!m_pDeviceModel->insertRows(0, 1, QModelIndex()))
         return;
@@ -936,11 +942,11 @@ void FileManagerExportWidget::addRowToDeviceTreeView(const QFileInfo& fi) {
     m_pDeviceModel->setAttribute(0, fi.fileName(), name);
     m_pDeviceModel->setAttribute(0, when.toString(QStringLiteral("yyyy-MM-dd")), date);
     m_pDeviceModel->setAttribute(50, when, date);
+    // A file's row reads as the list's text (what the drive holds is read, not greyed out); a tap on it
+    // does nothing (slotDeviceRowSelected), as only a folder is chosen here.
     if (fi.isDir()) {
         m_pDeviceModel->setAttribute(35, true, name);
         m_pDeviceModel->setAttribute(1, QIcon(QStringLiteral(":/Views/Parts_035_Enable")), name);
-    } else {
-        m_pDeviceModel->setAttribute(33, false, name);
     }
     for (const QModelIndex& cell : {name, date})
         m_pDeviceModel->setAttribute(7, int(Qt::AlignLeft | Qt::AlignVCenter), cell);
@@ -987,6 +993,8 @@ bool FileManagerExportWidget::mountOKGetDeviceData(FileManagerDefine::_tagDevice
 }
 
 void FileManagerExportWidget::slotDeviceRowSelected(QModelIndex index) {
+    if (!index.isValid() || !m_pDeviceModel->getAttribute(35, index.sibling(index.row(), 0)).toBool())
+        return;
     m_ClickIndex = index;
     mountDevice(&FileManagerExportWidget::slotMountOKDeviceClicked, m_DeviceUUID.toStdWString());
 }
@@ -1303,6 +1311,9 @@ void FileManagerExportWidget::exportNotify(_enumSelectedTable table, FileManager
         handleExportedFile(table, notice.ID);
     m_ExportingFileId = -1;
     m_LastStatus = 0;
+    // The folder as the drive holds it now, read while the export still keeps it mounted: the last
+    // file's own notice is the end notice, which names no file, so the rows added file by file miss it.
+    relistDeviceFolder();
     setExportButtonEnabled(hasChecked(view));
     setTotalSize(view);
     once(&ISubDiskController::signalsDoUnmount, &FileManagerExportWidget::slotExportUnmount);
@@ -1411,6 +1422,8 @@ void FileManagerExportWidget::slotDoCancelOK() {
         setTotalSize(currentTree());
         closeProgress();
     }
+    // The files copied before the cancel stay on the drive, the one cut short does not.
+    relistDeviceFolder();
     once(&ISubDiskController::signalsDoUnmount, &FileManagerExportWidget::slotCancelShow_0011);
     once(&ISubDiskController::signalsGetDeviceDiskRemainInfoOK,
          &FileManagerExportWidget::slotGetDeviceDiskRemainInfoOK);
