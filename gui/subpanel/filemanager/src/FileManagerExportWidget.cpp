@@ -31,6 +31,9 @@
 #include <vector>
 
 namespace {
+// The device list: its date cells give the date and the time, and its name column leaves them room.
+const QString kDeviceDate = QStringLiteral("yyyy-MM-dd hh:mm");
+constexpr int kDeviceNameWidth = 231;
 constexpr const char* kModule = "File Manager-Export";
 constexpr int kMaxFiles = 300;
 constexpr int kMaxDevices = 4;
@@ -156,7 +159,7 @@ FileManagerExportWidget::FileManagerExportWidget(QFont* font, QWidget* parent)
     m_pDeviceTree->setFont(f24);
     m_pDeviceTree->setColumnCount(2);
     clearTableData();
-    m_pDeviceTree->setColumnWidth(0, 291);
+    m_pDeviceTree->setColumnWidth(0, kDeviceNameWidth);
     m_pDeviceTree->setHeaderText(0, tr("Name"));
     m_pDeviceTree->setHeaderText(1, tr("Date"));
     for (int c = 0; c < 2; ++c) {
@@ -940,7 +943,7 @@ void FileManagerExportWidget::addRowToDeviceTreeView(const QFileInfo& fi) {
     for (int key : {0, 1, 6, 7, 50})
         m_pDeviceModel->setAttributeMaxKey(key, 1, name);
     m_pDeviceModel->setAttribute(0, fi.fileName(), name);
-    m_pDeviceModel->setAttribute(0, when.toString(QStringLiteral("yyyy-MM-dd")), date);
+    m_pDeviceModel->setAttribute(0, when.toString(kDeviceDate), date);
     m_pDeviceModel->setAttribute(50, when, date);
     // A file's row reads as the list's text (what the drive holds is read, not greyed out); a tap on it
     // does nothing (slotDeviceRowSelected), as only a folder is chosen here.
@@ -1351,7 +1354,7 @@ void FileManagerExportWidget::handleExportedFile(_enumSelectedTable table, int i
         m_pDeviceTree->setItemText(existing.sibling(existing.row(), 0), name);
         const QDateTime when = QFileInfo(m_Dir, name).lastModified();
         const QModelIndex date = existing.sibling(existing.row(), 1);
-        m_pDeviceTree->setItemText(date, when.toString(QStringLiteral("yyyy-MM-dd")));
+        m_pDeviceTree->setItemText(date, when.toString(kDeviceDate));
         m_pDeviceModel->setAttribute(50, when, date);
     } else {
         addRowToDeviceTreeView(QFileInfo(m_Dir, name));

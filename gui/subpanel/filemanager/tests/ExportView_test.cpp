@@ -534,6 +534,14 @@ TEST_F(ExportViewTest, AfterAnExportTheDeviceSideShowsWhatTheDriveHolds) {
     peer.reply("dev", "umountDeviceCallback", {{"clientID", 12}, {"unmountType", 4}, {"path", "/media/usb"}});
     ASSERT_TRUE(posted(MessageDef::ID_0012));
     EXPECT_EQ(names(view->deviceTree()), QStringList{"CLIP0001.mxf"});
+    // Its date cell gives the date and the time, whole in its column.
+    const QModelIndex row = rowOf(view->deviceTree(), "CLIP0001.mxf");
+    const QString date = view->deviceTree()->getItemText(row.sibling(row.row(), 1));
+    EXPECT_EQ(date, QFileInfo(QString::fromStdString((stick / "CLIP0001.mxf").string()))
+                        .lastModified()
+                        .toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance(date) + 16, view->deviceTree()->columnWidth(1))
+        << date.toStdString();
 }
 
 TEST_F(ExportViewTest, CancelThenNoResumesAndShowsTheLastValueAndYesEndsWithCancelled) {
