@@ -25,6 +25,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHeaderView>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QMutex>
@@ -562,7 +563,8 @@ void setRow(VXTreeModel* model, const QModelIndex& cell, const FileManagerDefine
     model->setData(cell, QString::fromStdWString(item.wstrName), Qt::DisplayRole);
     if (item.bIsFolder) {
         model->setAttribute(35, true, cell);
-        model->setAttribute(1, QStringLiteral(":/Views/Parts_035_Disable"), cell);
+        // The picture itself: the view draws a decoration that is an icon, not its name.
+        model->setAttribute(1, QIcon(QStringLiteral(":/Views/Parts_035_Disable")), cell);
     }
     model->setAttribute(7, 129, cell);
     // The id travels as the row's data; the table never reads it as a pointer.

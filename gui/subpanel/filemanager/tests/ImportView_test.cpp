@@ -262,6 +262,19 @@ double contrastOf(VXTreeView* t, const QModelIndex& i) {
         }
     return (brightest + 0.05) / (luminance(commonest) + 0.05);
 }
+// Whether the row draws anything but its ground in the 40 pixels at its left end, where a folder's
+// picture stands ahead of its name.
+bool drawsLeftOfText(VXTreeView* t, const QModelIndex& i) {
+    t->repaint();
+    const QImage rows = t->viewport()->grab().toImage();
+    const QRect cell = t->visualRect(i);
+    const QRgb ground = rows.pixel(cell.right() - 2, cell.center().y());
+    int drawn = 0;
+    for (int y = cell.top() + 4; y <= cell.bottom() - 4; ++y)
+        for (int x = cell.left(); x < cell.left() + 40; ++x)
+            drawn += rows.pixel(x, y) != ground;
+    return drawn > 100;
+}
 } // namespace
 
 TEST_F(ImportViewTest, LibraryTablesShowTopLevelItemsAndPlaceNewTitlesAheadOfFolders) {
@@ -294,9 +307,8 @@ TEST_F(ImportViewTest, LibraryTablesShowTopLevelItemsAndPlaceNewTitlesAheadOfFol
         EXPECT_NE(i.data().toString(), "inside.png");
         if (t->treeModel()->getAttribute(35, i).toBool()) {
             ++folders;
-            EXPECT_EQ(t->treeModel()->getAttribute(1, i).toString(), ":/Views/Parts_035_Disable");
-            EXPECT_FALSE(QPixmap(t->treeModel()->getAttribute(1, i).toString()).isNull())
-                << "a folder row shows its folder picture (without one it reads as a heading)";
+            // A folder row shows its folder picture, left of its name (without one it reads as a heading).
+            EXPECT_TRUE(drawsLeftOfText(t, i)) << r;
             EXPECT_GE(r, 3) << "folders trail the files";
         }
     }
