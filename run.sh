@@ -595,6 +595,23 @@ EOF
     began=$(date '+%Y/%m/%d %H:%M')
     echo "syslog $began $began" >>"$logs/loglist"
   fi
+  # The line's last time follows the log as it grows, as the rotation's index does on the box: the
+  # page shows the range the log holds, not the minute the run began.
+  export -f keep_log_index
+  setsid bash -c 'keep_log_index "$0"' "$logs" </dev/null >/dev/null 2>&1 &
+  steps[$!]="the log index"
+}
+keep_log_index() { # log folder: the current log's index line gets the time of its last change
+  local index="$1/loglist" line last
+  while sleep 10; do
+    last=$(date -r "$1/syslog" '+%Y/%m/%d %H:%M' 2>/dev/null) || continue
+    line=$(grep -m1 '^syslog ' "$index" 2>/dev/null) || continue
+    read -r -a line <<<"$line"
+    [ "${#line[@]}" -ge 3 ] && [ "${line[*]:3}" != "$last" ] || continue
+    # Replaced whole, never half-written under the back-end reading it.
+    awk -v last="$last" '!done && $1 == "syslog" { print $1, $2, $3, last; done = 1; next } { print }' \
+      "$index" >"$index.new" && mv -f "$index.new" "$index"
+  done
 }
 start_logger
 

@@ -212,16 +212,33 @@ Each part is used under its own licence; the full text of each licence and its c
 in the part's copyright file, /usr/share/doc/&lt;package&gt;/copyright, and its source is available
 from the Debian archive under the name and version given.</p>
 <table cellpadding="4" cellspacing="0" border="0">
-<tr><th align="left">Package</th><th align="left">Version</th><th align="left">Licence</th></tr>
+<tr><th align="left">Package</th><th align="left">Version</th></tr>
+<tr class="licence"><th align="left" colspan="2">Licence</th></tr>
 %s
 </table>
 </body></html>
 """
 
 
+# A word joiner after each of these: a line of a notice breaks between words only, never after the
+# hyphen or slash inside one ("BSD-3-" above "clause").
+JOINED = ("-", "/")
+
+
+def cell(text):
+    """A cell's text, each word of it kept on one line."""
+    text = html.escape(text)
+    for mark in JOINED:
+        text = text.replace(mark, mark + "\u2060")
+    return text
+
+
 def page(entries):
-    rows = "\n".join("<tr><td>%s</td><td>%s</td><td>%s</td></tr>" %
-                     (html.escape(e["package"]), html.escape(e["version"]), html.escape(e["licence"]))
+    """One entry in two rows: the package and its version, each on one line, and under them its licences
+    across the page's width (in three columns the licence names did not fit between the words)."""
+    rows = "\n".join('<tr><td style="white-space:nowrap">%s</td><td style="white-space:nowrap">%s</td></tr>\n'
+                     '<tr class="licence"><td colspan="2" style="padding-left:24px">%s</td></tr>' %
+                     (html.escape(e["package"]), html.escape(e["version"]), cell(e["licence"]))
                      for e in sorted(entries, key=lambda e: e["package"]))
     return PAGE % rows
 

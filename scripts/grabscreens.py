@@ -144,11 +144,9 @@ OPTION_ROWS = [("title1", 84), ("title2", 141), ("camera", 196), ("transition", 
                ("logo1", 463), ("logo2", 520), ("aux", 576)]
 OPTION_ROW_END = 1850
 OPTION_RETURN = (1390, 27)
-# The import and export pages' device box and Format Drive button (window coordinates), and the format
-# dialog's Cancel (screen; the dialog stands centred on the sub panel).
+# The import and export pages' device box and Format Drive button (window coordinates).
 DEVICE_BOX = (1050, 165)
 FORMAT_DRIVE = (1115, 707)
-FORMAT_CANCEL = (1095, 1656)
 # The soft keyboard's Enter key (the key pad at (11, 349) in the sub panel's window, Enter at (1049, 204)).
 KEYBOARD_ENTER = (11 + 1049 + 99, 349 + 204 + 92)
 
@@ -173,14 +171,14 @@ def sub_panel():
         sub_tap(x, 94, 2.0)
         grab("sub-file-manager-" + name)
     # With no USB drive the device box and Format Drive say why there is nothing to choose (their
-    # message on the main panel, closed with its Cancel).
+    # message on the main panel, closed with its Cancel): Format Drive's message stands alone, and its
+    # Cancel ends the format (no dialog of its own is left to cancel).
     sub_tap(*DEVICE_BOX, settle=3.0)
     grab("sub-file-manager-export-no-drive", "all")
     close_message()
     sub_tap(*FORMAT_DRIVE, settle=3.0)
     grab("sub-file-manager-format-no-drive", "all")
     close_message()
-    tap(*FORMAT_CANCEL, settle=2.0)
     grab("sub-file-manager-format-cancelled")
     sub_tap(110, 94)
     # A combo box's list open, and the soft keyboard on a text box (the recording tab's file name).

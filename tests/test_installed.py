@@ -256,11 +256,13 @@ class InstalledTree(unittest.TestCase):
 
 
 class NoticeRows(html.parser.HTMLParser):
-    """The rows of the notices' table, each a list of its cells' texts (the heading row left out)."""
+    """The entries of the notices' table, each a list of its cells' texts (the heading left out): a row of
+    the package and its version, with the cell of the licence row under it (class "licence") added.
+    The word joiners that keep a word on one line are left out."""
 
     def __init__(self):
         super().__init__()
-        self.rows, self.cell = [], None
+        self.rows, self.cell, self.licence = [], None, False
 
     @classmethod
     def read(cls, text):
@@ -270,15 +272,18 @@ class NoticeRows(html.parser.HTMLParser):
 
     def handle_starttag(self, tag, attrs):
         if tag == "tr":
-            self.rows.append([])
+            self.licence = ("class", "licence") in attrs
+            if not self.licence:
+                self.rows.append([])
         elif tag == "td":
             self.cell = ""
 
     def handle_endtag(self, tag):
         if tag == "td" and self.cell is not None:
-            self.rows[-1].append(self.cell.strip())
+            if self.rows:
+                self.rows[-1].append(self.cell.replace("\u2060", "").strip())
             self.cell = None
-        elif tag == "tr" and self.rows and not self.rows[-1]:
+        elif tag == "tr" and not self.licence and self.rows and not self.rows[-1]:
             self.rows.pop()
 
     def handle_data(self, data):

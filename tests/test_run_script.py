@@ -12,12 +12,14 @@ with install-deps.sh and cmake answering at once):
   detaches it at the stop. Any other image is refused with status 2 and a message naming it and what it
   holds, before anything is installed or built.
 - The run's own system logger writes the programs' system-log lines to var/var/log/syslog in its line
-  form (time, host, identity[pid], text): the back-end's start-up line is there.
+  form (time, host, identity[pid], text): the back-end's start-up line is there, and the date index
+  that the service-log page reads gives the current log's first time and, as it grows, its latest.
 - The README's --stick example, its commands as it writes them (the image made in a folder of the
   test's): the file manager's Import and Export pages offer the stick in their device box, and the box
   shows it once chosen, read off the screen (tesseract) and at the place the sub panel reports for it;
   the choice mounts it through the platform-daemon double, whose journal holds the mount."""
 
+import datetime
 import os
 import re
 import shutil
@@ -28,6 +30,7 @@ import sys
 import tempfile
 import time
 import unittest
+import zoneinfo
 
 import numpy
 
@@ -313,6 +316,37 @@ class SystemLog(unittest.TestCase):
             index = f.read().splitlines()
         self.assertTrue(any(re.fullmatch(r"syslog \d{4}/\d\d/\d\d \d\d:\d\d \d{4}/\d\d/\d\d \d\d:\d\d", line)
                             for line in index), index)
+
+    def test_the_log_index_follows_the_current_log(self):
+        """The date index gives the current log's first and latest times: once the log has been written
+        in a later minute than the run began in, the index's line says so (the service-log page shows
+        that range), and its first time stays."""
+        run = runsh.started(self, SOURCE, BUILD, "runindex.")
+        index = os.path.join(run.logs, "loglist")
+        syslog = os.path.join(run.logs, "syslog")
+
+        def line():
+            with open(index) as f:
+                found = [l.split() for l in f.read().splitlines() if l.startswith("syslog ")]
+            return found[0] if found else None
+
+        # The index's times are the box's, in the zone of the run's root.
+        zone = zoneinfo.ZoneInfo(os.readlink(os.path.join(run.var, "etc/localtime")).split("zoneinfo/")[-1])
+
+        def minute(seconds=None):
+            when = datetime.datetime.now(zone) if seconds is None else datetime.datetime.fromtimestamp(seconds, zone)
+            return when.strftime("%Y/%m/%d %H:%M")
+
+        began = runsh.wait_until(line, "the current log's index line")
+        first = " ".join(began[1:3])
+        # A record written in a minute after the first one.
+        runsh.wait_until(lambda: minute() > first or None, "a later minute", guard=90)
+        with open(syslog, "a") as f:
+            f.write("a record of a later minute\n")
+        written = minute(os.stat(syslog).st_mtime)
+        later = runsh.wait_until(lambda: (lambda l: l if l and " ".join(l[3:5]) >= written else None)(line()),
+                                 "the index line's last time at %s" % written, guard=GUARD)
+        self.assertEqual(" ".join(later[1:3]), first, later)
 
     def test_a_pid_file_a_cut_left_does_not_stop_the_logger(self):
         """A power cut leaves the logger's pid file in var/run, and by the next start its process id may be

@@ -1,6 +1,7 @@
 #include <vxtoolkit/VXLabelDump.h>
 
 #include <vxtoolkit/VXButtons.h>
+#include <vxtoolkit/VXLineEdit.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -58,6 +59,14 @@ QRect textRect(QWidget* w, QString* text, QWidget** on) {
         return QStyle::alignedRect(button->layoutDirection(), Qt::AlignCenter,
                                    button->fontMetrics().size(Qt::TextShowMnemonic, *text), button->rect())
             .intersected(button->rect());
+    }
+    if (auto* edit = qobject_cast<VXLineEdit*>(w); edit && edit->isSkinned()) {
+        // A skinned field paints its text itself, over QLineEdit's, in its own text rectangle.
+        *text = edit->displayText();
+        const QRect inner(QPoint(8, 0), QPoint(edit->width() - 9, edit->height() - 1));
+        return QStyle::alignedRect(edit->layoutDirection(), edit->alignment(),
+                                   edit->fontMetrics().size(0, *text), inner)
+            .intersected(edit->rect());
     }
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         *text = edit->displayText();

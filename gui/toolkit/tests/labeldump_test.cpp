@@ -4,6 +4,7 @@
 
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXLabelDump.h>
+#include <vxtoolkit/VXLineEdit.h>
 
 #include <QDialog>
 #include <QDir>
@@ -67,6 +68,13 @@ TEST_F(LabelDump, EveryShownTextOnceWithItsPlaceAndState) {
     button->setGeometry(10, 110, 120, 48);
     button->changeButtonState(BUTTON_STATE_DISABLED); // the disabled look: disabled to a person
     button->show();
+    // A skinned field paints its text itself, from x 8 to the width less 9, whatever its margins.
+    auto* field = new VXLineEdit(QString::fromLatin1(kVXTextFieldSkin), window.get());
+    field->setGeometry(10, 200, 80, 48);
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    field->setTextMargins(2, 0, -2, 0);
+    field->setText(QStringLiteral("2"));
+    field->show();
     auto* body = new QTextEdit(window.get());
     body->setPlainText(QStringLiteral("The body of a message."));
     body->setGeometry(250, 10, 300, 120);
@@ -104,6 +112,11 @@ TEST_F(LabelDump, EveryShownTextOnceWithItsPlaceAndState) {
     ASSERT_EQ(message.size(), 1);
     EXPECT_TRUE(QRect(body->mapToGlobal(QPoint()), body->size()).contains(rectOf(message[0], "textRect")));
     EXPECT_EQ(entriesOf(labels, QStringLiteral("In a dialog")).size(), 1);
+    const auto digit = entriesOf(labels, QStringLiteral("2"));
+    ASSERT_EQ(digit.size(), 1);
+    const QRect painted = rectOf(digit[0], "textRect");
+    EXPECT_EQ(painted.right(), field->mapToGlobal(QPoint(field->width() - 9, 0)).x());
+    EXPECT_EQ(painted.width(), field->fontMetrics().size(0, QStringLiteral("2")).width());
     delete dialog;
 }
 

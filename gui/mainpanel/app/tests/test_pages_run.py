@@ -95,7 +95,7 @@ DT_CLOCK = (215, 300, 360, 45)
 # The IPv4 page's MAC value.
 MAC = (690, 135, 470, 40)
 # The message of the network section's first opening.
-NETWORK_NOTICE = "The Network operation has finished."
+NETWORK_NOTICE = "Network settings take effect only when you tap Apply."
 # The video output page: HDMI's button, and the boxes of the audio source, format and aspect rows.
 HDMI_BUTTON = (1000, 200)
 # The video input page's INPUT 1 and INPUT 2 buttons (window coordinates).
@@ -424,7 +424,7 @@ class FreshRun(unittest.TestCase):
         hosts = [t["text"] for t in texts if runsh.HOST_NAME in t["text"] or runsh.HOST_DNS in t["text"]]
         self.assertEqual(hosts, [], "the host's own name or name server on the page")
         self.leave(page)
-        # The network section's first opening tells on the main panel that the network is set up; the
+        # The network section's first opening tells on the main panel how its settings take effect; the
         # message closes with its OK, as an operator closes it.
         def notice(shown):
             texts = labelcheck.request(self.labels, "VX2MainPanel")

@@ -46,29 +46,6 @@ LOG_TEXTS = {
 # Messages whose identifier key has no "_MessageID" suffix.
 BARE_KEYS = {115: "ID_0031", 144: "ID_1026"}
 
-# Titles and subjects of the groups (English, Chinese).
-SUBJECTS = [
-    ("Streaming", "Streaming", "流媒体"), ("Network", "Network", "网络"), ("FileManager", "File Manager", "文件管理"),
-    ("Project", "Project", "项目"), ("Effect", "Effect", "特效"), ("AddSource", "Source", "信号源"),
-    ("Titler", "Titler", "字幕"), ("SystemSetup", "System Setup", "系统设置"), ("New", "System", "系统"),
-    ("Update", "Update", "更新"), ("Recording", "Recording", "录制"), ("PowerOff", "Power Off", "关机"),
-    ("SystemError", "System", "系统"),
-]
-CLASS_TEXT = {
-    "0": ("The %s operation has finished.", "%s操作已完成。"),
-    "1": ("Continue the %s operation?", "要继续%s操作吗？"),
-    "2": ("The %s operation needs attention.", "%s操作需要注意。"),
-    "3": ("The %s operation failed.", "%s操作失败。"),
-}
-
-
-def subject(group):
-    for key, en, cn in SUBJECTS:
-        if group.startswith("initialize" + key):
-            return en, cn
-    raise SystemExit("no subject for group " + group)
-
-
 def c_string(s):
     return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
@@ -106,14 +83,10 @@ def main():
             if number in ("-", "30XX") or number in seen:
                 continue
             seen.add(number)
-            en_subject, cn_subject = subject(group)
             given = texts.get(number)
-            if given:
-                title, text = given[column], given[column + 1]
-            else:
-                cls = number[0] if number[0] in CLASS_TEXT else "0"
-                title = en_subject if column == 0 else cn_subject
-                text = CLASS_TEXT[cls][0 if column == 0 else 1] % (en_subject if column == 0 else cn_subject)
+            if not given or len(given) != 4 or not all(given):
+                raise SystemExit("texts.table: message %s has no title and text in both languages" % number)
+            title, text = given[column], given[column + 1]
             id_key = BARE_KEYS.get(ident, "ID_%s_MessageID" % number)
             for key, value in ((id_key, number), ("ID_%s_MessageTitle" % number, title),
                                ("ID_%s_MessageText" % number, text)):

@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -72,10 +73,16 @@ void MainWindow::slotShowMessage(MessageDefine::emBoxType box, MessageDefine::ta
         record.detail.replace(QLatin1String("\n"), QLatin1String("<p>"));
     const QString arg1 = QString::fromStdWString(param.text);
     const QString arg2 = QString::fromStdWString(param.extraText);
+    // An argument the poster left out goes with the blank before it: the texts are worded to read
+    // whole without it, and a person never sees a bare "%1".
     if (!arg1.isEmpty())
         record.detail.replace(QLatin1String("%1"), arg1);
+    else
+        record.detail.remove(QRegularExpression(QStringLiteral(" ?%1")));
     if (!arg2.isEmpty())
         record.detail.replace(QLatin1String("%2"), arg2);
+    else
+        record.detail.remove(QRegularExpression(QStringLiteral(" ?%2")));
     mShowing = static_cast<MessageDef::Message_ID>(param.messageID);
     if (box == MessageDefine::BOX_PROGRESS_CANCEL || box == MessageDefine::BOX_PROGRESS) {
         bool ok = false;

@@ -106,8 +106,9 @@ TEST_F(WindowTest, LineBreaksBecomeParagraphsInChinese) {
     QCoreApplication::removeTranslator(&cn);
     QCoreApplication::installTranslator(&translator);
     // The texts of the language of the moment, broken into two lines either way (no "<p>" shows).
-    EXPECT_EQ(english, QStringLiteral("The system will restart.\nRestart now?"));
-    EXPECT_TRUE(chinese.startsWith(QStringLiteral("系统将重新启动。"))) << chinese.toStdString();
+    EXPECT_EQ(english, QStringLiteral("This change takes effect when the system starts again.\nShut the system "
+                                      "down now? Tap Cancel to keep the current setting."));
+    EXPECT_TRUE(chinese.startsWith(QStringLiteral("此更改将在系统重新启动后生效。"))) << chinese.toStdString();
     EXPECT_TRUE(chinese.contains(QLatin1Char('\n')) || chinese.contains(QChar(0x2029)))
         << chinese.toStdString();
     EXPECT_FALSE(chinese.contains(QStringLiteral("<p>")));
@@ -125,7 +126,9 @@ TEST_F(WindowTest, TheDeviceMessagesSayWhyThereIsNothingToChoose) {
     } cases[] = {
         {MessageDefine::BOX_WARNING_RETRY, 84,
          "No USB drive is connected.\nConnect a USB drive and tap Retry."},
-        {MessageDefine::BOX_WARNING_OK, 142, "None of the connected USB drives can be used."},
+        {MessageDefine::BOX_WARNING_OK, 142,
+         "None of the connected USB drives can be used.\nConnect another drive, or format this one with "
+         "Format Drive."},
     };
     for (const Case& c : cases) {
         QString text;
@@ -135,6 +138,27 @@ TEST_F(WindowTest, TheDeviceMessagesSayWhyThereIsNothingToChoose) {
         });
         window->slotShowMessage(c.box, param(c.id));
         EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.id;
+    }
+}
+
+// A poster's argument takes the place of "%1"; a poster that leaves it out (the streaming service's
+// "invalid file" code raises 2042 with no name) gets the sentence without it, never a bare "%1".
+TEST_F(WindowTest, AnArgumentLeftOutLeavesNoPlaceholder) {
+    struct Case {
+        const wchar_t* arg;
+        const char* text;
+    } cases[] = {
+        {L"LIVE.sav", "The settings file LIVE.sav holds no streaming URL.\nChoose another settings file."},
+        {L"", "The settings file holds no streaming URL.\nChoose another settings file."},
+    };
+    for (const Case& c : cases) {
+        QString text;
+        whenShown([&](VXMessageDialog* d) {
+            text = d->detailText()->toPlainText();
+            d->reject();
+        });
+        window->slotShowMessage(MessageDefine::BOX_WARNING_OK, param(MessageDef::ID_2042, c.arg));
+        EXPECT_EQ(text, QString::fromUtf8(c.text));
     }
 }
 

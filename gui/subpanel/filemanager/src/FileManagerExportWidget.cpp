@@ -31,6 +31,9 @@
 #include <vector>
 
 namespace {
+// The device list: its date cells give the date and the time, and its name column leaves them room.
+const QString kDeviceDate = QStringLiteral("yyyy-MM-dd hh:mm");
+constexpr int kDeviceNameWidth = 231;
 constexpr const char* kModule = "File Manager-Export";
 constexpr int kMaxFiles = 300;
 constexpr int kMaxDevices = 4;
@@ -156,7 +159,7 @@ FileManagerExportWidget::FileManagerExportWidget(QFont* font, QWidget* parent)
     m_pDeviceTree->setFont(f24);
     m_pDeviceTree->setColumnCount(2);
     clearTableData();
-    m_pDeviceTree->setColumnWidth(0, 291);
+    m_pDeviceTree->setColumnWidth(0, kDeviceNameWidth);
     m_pDeviceTree->setHeaderText(0, tr("Name"));
     m_pDeviceTree->setHeaderText(1, tr("Date"));
     for (int c = 0; c < 2; ++c) {
@@ -924,6 +927,12 @@ void FileManagerExportWidget::updateDeviceData() {
     m_Dir = keep;
 }
 
+void FileManagerExportWidget::relistDeviceFolder() {
+    if (!m_DeviceReady || m_CurrentPath.isEmpty())
+        return;
+    updateDeviceData();
+}
+
 void FileManagerExportWidget::addRowToDeviceTreeView(const QFileInfo& fi) {
     if (!m_pDeviceModel->insertRows(0, 1, QModelIndex()))
         return;
@@ -934,13 +943,13 @@ void FileManagerExportWidget::addRowToDeviceTreeView(const QFileInfo& fi) {
     for (int key : {0, 1, 6, 7, 50})
         m_pDeviceModel->setAttributeMaxKey(key, 1, name);
     m_pDeviceModel->setAttribute(0, fi.fileName(), name);
-    m_pDeviceModel->setAttribute(0, when.toString(QStringLiteral("yyyy-MM-dd")), date);
+    m_pDeviceModel->setAttribute(0, when.toString(kDeviceDate), date);
     m_pDeviceModel->setAttribute(50, when, date);
+    // A file's row reads as the list's text (what the drive holds is read, not greyed out); a tap on it
+    // does nothing (slotDeviceRowSelected), as only a folder is chosen here.
     if (fi.isDir()) {
         m_pDeviceModel->setAttribute(35, true, name);
         m_pDeviceModel->setAttribute(1, QIcon(QStringLiteral(":/Views/Parts_035_Enable")), name);
-    } else {
-        m_pDeviceModel->setAttribute(33, false, name);
     }
     for (const QModelIndex& cell : {name, date})
         m_pDeviceModel->setAttribute(7, int(Qt::AlignLeft | Qt::AlignVCenter), cell);
@@ -987,6 +996,8 @@ bool FileManagerExportWidget::mountOKGetDeviceData(FileManagerDefine::_tagDevice
 }
 
 void FileManagerExportWidget::slotDeviceRowSelected(QModelIndex index) {
+    if (!index.isValid() || !m_pDeviceModel->getAttribute(35, index.sibling(index.row(), 0)).toBool())
+        return;
     m_ClickIndex = index;
     mountDevice(&FileManagerExportWidget::slotMountOKDeviceClicked, m_DeviceUUID.toStdWString());
 }
@@ -1303,6 +1314,9 @@ void FileManagerExportWidget::exportNotify(_enumSelectedTable table, FileManager
         handleExportedFile(table, notice.ID);
     m_ExportingFileId = -1;
     m_LastStatus = 0;
+    // The folder as the drive holds it now, read while the export still keeps it mounted: the last
+    // file's own notice is the end notice, which names no file, so the rows added file by file miss it.
+    relistDeviceFolder();
     setExportButtonEnabled(hasChecked(view));
     setTotalSize(view);
     once(&ISubDiskController::signalsDoUnmount, &FileManagerExportWidget::slotExportUnmount);
@@ -1340,7 +1354,7 @@ void FileManagerExportWidget::handleExportedFile(_enumSelectedTable table, int i
         m_pDeviceTree->setItemText(existing.sibling(existing.row(), 0), name);
         const QDateTime when = QFileInfo(m_Dir, name).lastModified();
         const QModelIndex date = existing.sibling(existing.row(), 1);
-        m_pDeviceTree->setItemText(date, when.toString(QStringLiteral("yyyy-MM-dd")));
+        m_pDeviceTree->setItemText(date, when.toString(kDeviceDate));
         m_pDeviceModel->setAttribute(50, when, date);
     } else {
         addRowToDeviceTreeView(QFileInfo(m_Dir, name));
@@ -1411,6 +1425,8 @@ void FileManagerExportWidget::slotDoCancelOK() {
         setTotalSize(currentTree());
         closeProgress();
     }
+    // The files copied before the cancel stay on the drive, the one cut short does not.
+    relistDeviceFolder();
     once(&ISubDiskController::signalsDoUnmount, &FileManagerExportWidget::slotCancelShow_0011);
     once(&ISubDiskController::signalsGetDeviceDiskRemainInfoOK,
          &FileManagerExportWidget::slotGetDeviceDiskRemainInfoOK);

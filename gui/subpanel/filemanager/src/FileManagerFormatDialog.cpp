@@ -10,6 +10,7 @@
 
 #include <cmnfw/ILogManager.h>
 
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -19,6 +20,8 @@
 namespace {
 constexpr const char* kModule = "File Manager-Format";
 constexpr int kProgressBox = 15;
+// How long exec() waits for the device list before it shows the dialog all the same.
+constexpr int kListGuardMs = 5000;
 const char* const kButtonSkin =
     "SubButtons:Button_48_Rest_Left:Button_48_Rest_Center:Button_48_Rest_Right:Button_48_Pressed_Left:"
     "Button_48_Pressed_Center:Button_48_Pressed_Right:Button_48_Disabled_Left:Button_48_Disabled_Center:"
@@ -122,8 +125,38 @@ FileManagerFormatDialog::~FileManagerFormatDialog() {
 }
 
 int FileManagerFormatDialog::exec() {
+    if (m_pListWait)
+        return QDialog::Rejected; // a second tap while the first one waits for its list
+    // The dialog does not stand beside the "no drive" message: the person answers that one first, and
+    // the dialog comes once a list names a drive. A list that never comes leaves the dialog to its
+    // Cancel after a while, as before.
+    m_bShowAfterWait = true;
+    QEventLoop wait;
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, &wait, &QEventLoop::quit);
+    m_pListWait = &wait;
+    m_pListGuard = &guard;
     emit signalDeviceDiskLink();
+    if (m_pListWait && m_pDiskController) {
+        guard.start(kListGuardMs);
+        wait.exec();
+    }
+    m_pListWait = nullptr;
+    m_pListGuard = nullptr;
+    if (!m_bShowAfterWait) {
+        emit signalCancelBtnClicked();
+        return QDialog::Rejected;
+    }
     return VXDialog::exec();
+}
+
+void FileManagerFormatDialog::endListWait(bool show) {
+    if (!m_pListWait)
+        return;
+    m_bShowAfterWait = show;
+    m_pListWait->quit();
+    m_pListWait = nullptr;
 }
 
 void FileManagerFormatDialog::changeSystemLanguage() {
@@ -205,9 +238,14 @@ void FileManagerFormatDialog::slotDeviceDiskListUpdate() {
     disconnect(m_pDiskController, &ISubDiskController::signalsGetFormatDeviceDiskListOK, this,
                &FileManagerFormatDialog::slotDeviceDiskListUpdate);
     if (!m_bFormatting && messages() && m_Devices.empty()) {
+        // The person answers the message now: no deadline while it stands.
+        if (m_pListGuard)
+            m_pListGuard->stop();
         listen();
         m_pMessageController->postMessage(MessageDef::ID_2019);
+        return;
     }
+    endListWait(true);
 }
 
 void FileManagerFormatDialog::slotCurrentCellChanged(QModelIndex index) {
@@ -322,8 +360,14 @@ void FileManagerFormatDialog::slotCloseMessage(MessageDefine::tagCloseParam para
         slotInitialization();
         break;
     case MessageDef::ID_2019:
-        if (param.closeType == kRetry && m_Devices.empty())
+        if (param.closeType == kRetry && m_Devices.empty()) {
+            if (m_pListGuard)
+                m_pListGuard->start(kListGuardMs);
             slotInitialization();
+        } else {
+            // Cancel: no drive to format, and no dialog left to cancel as well.
+            endListWait(false);
+        }
         break;
     default:
         break;

@@ -25,6 +25,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHeaderView>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QMutex>
@@ -230,7 +231,8 @@ void FileManagerImportWidget::createDeviceSide() {
         m_pDeviceTreeView->setHeaderTextFont(f24, c);
         m_pDeviceTreeView->setHeaderTextColor(QColor(178, 178, 178), c);
     }
-    m_pDeviceTreeView->setColumnWidth(0, 291);
+    // The date column holds a date and its time, as the internal lists give them.
+    m_pDeviceTreeView->setColumnWidth(0, 231);
     m_pDeviceTreeView->setHeaderText(0, tr("Name"));
     m_pDeviceTreeView->setHeaderText(1, tr("Date"));
     m_pDeviceTreeView->setFrameShape(QFrame::Box);
@@ -561,7 +563,8 @@ void setRow(VXTreeModel* model, const QModelIndex& cell, const FileManagerDefine
     model->setData(cell, QString::fromStdWString(item.wstrName), Qt::DisplayRole);
     if (item.bIsFolder) {
         model->setAttribute(35, true, cell);
-        model->setAttribute(1, QStringLiteral(":/Views/Parts_035_Disable"), cell);
+        // The picture itself: the view draws a decoration that is an icon, not its name.
+        model->setAttribute(1, QIcon(QStringLiteral(":/Views/Parts_035_Disable")), cell);
     }
     model->setAttribute(7, 129, cell);
     // The id travels as the row's data; the table never reads it as a pointer.
@@ -577,7 +580,6 @@ void FileManagerImportWidget::slotLoadFileInfo(int category, FileManagerDefine::
     if (!list || list->num < 1 || list->fileList.empty())
         return;
     VXTreeModel* model = m_pLocalTreeModel[category];
-    QModelIndexList added;
     for (const FileInfo& item : list->fileList) {
         if (item.iParentID != -1)
             continue;
@@ -591,9 +593,9 @@ void FileManagerImportWidget::slotLoadFileInfo(int category, FileManagerDefine::
         model->setAttribute(50, when, cell);
         if (item.bIsFolder && category == TITLETABLE)
             ++m_nTitleFolderCount;
-        added << cell;
     }
-    m_pLocalTreeView[category]->setItemsEnable(added, false);
+    // The rows read as the list's text: the table only shows the library (no selection, no check box,
+    // nothing taken from a tap), and greyed out as disabled rows they read at 2.2:1.
     m_pLocalTreeView[category]->sortByColumn(1, Qt::DescendingOrder);
 }
 
@@ -605,7 +607,6 @@ void FileManagerImportWidget::addRowToTree(VXTreeView* table, const FileInfo* it
     model->insertRows(row, 1);
     const QModelIndex cell = model->index(row, 0);
     setRow(model, cell, *item);
-    table->setItemsEnable({cell}, false);
 }
 
 void FileManagerImportWidget::addRowToTitleTree(VXTreeView* table, const FileInfo* item) {
@@ -616,7 +617,6 @@ void FileManagerImportWidget::addRowToTitleTree(VXTreeView* table, const FileInf
     model->insertRows(row, 1);
     const QModelIndex cell = model->index(row, 0);
     setRow(model, cell, *item);
-    table->setItemsEnable({cell}, false);
 }
 
 void FileManagerImportWidget::updateLocalDiskRemainInfo() {
@@ -1150,7 +1150,7 @@ QPersistentModelIndex FileManagerImportWidget::drawLocalTreeItem(int i,
     const QDateTime when(QDate(e.dateTime.year, e.dateTime.month, e.dateTime.day),
                          QTime(e.dateTime.hour, e.dateTime.minute, e.dateTime.second));
     model->setData(c0, e.fileName, Qt::DisplayRole);
-    model->setData(c1, when.toString(QStringLiteral("yyyy-MM-dd")), Qt::DisplayRole);
+    model->setData(c1, when.toString(QStringLiteral("yyyy-MM-dd hh:mm")), Qt::DisplayRole);
     model->setAttribute(50, when, c1);
     if (e.isFolder) {
         model->setAttribute(35, true, c0);

@@ -28,6 +28,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -356,8 +357,34 @@ TEST_F(ExportViewTest, OnlyTheFirstFourDevicesAreOfferedAndTheFolderListsTheCate
     shown.sort();
     EXPECT_EQ(shown, (QStringList{"DIR", "a.mxf"}));
     EXPECT_EQ(view->currentPath(), QString::fromStdString(stick.string()));
-    // File rows are shown but cannot be chosen.
-    EXPECT_FALSE(view->deviceTree()->getItemEnable(rowOf(view->deviceTree(), "a.mxf")));
+    // File rows read as the list's text, at 4.5:1 or more against their ground (greyed out they read at
+    // 2.2:1), and cannot be chosen: a tap on one asks for nothing.
+    const QModelIndex file = rowOf(view->deviceTree(), "a.mxf");
+    view->deviceTree()->repaint();
+    const QImage rows = view->deviceTree()->viewport()->grab().toImage();
+    const QRect cell = view->deviceTree()->visualRect(file);
+    auto luminance = [](QRgb c) {
+        auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    QHash<QRgb, int> counts; // the row's ground: its commonest colour
+    double brightest = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            ++counts[rows.pixel(x, y)];
+            brightest = std::max(brightest, luminance(rows.pixel(x, y)));
+        }
+    QRgb commonest = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(commonest))
+            commonest = it.key();
+    const double ground = luminance(commonest);
+    EXPECT_GE((brightest + 0.05) / (ground + 0.05), 4.5) << "the stick's file name against its row";
+    emit view->deviceTree()->clicked(file);
+    EXPECT_TRUE(peer.noCall("IRemoteDeviceController", "mountUFD", 500));
 
     // The streaming category lists the same folder's .f4v files, after a mount of its own.
     emit view->streamingButton()->signalReleased(false, -1);
@@ -488,6 +515,33 @@ TEST_F(ExportViewTest, ProgressIsPostedOncePerWholePercentAndTheEndUnmountsBefor
     EXPECT_EQ(messages.of(MessageDef::ID_0010).last(), QString("200"));
     // Files still checked keep Export enabled.
     EXPECT_TRUE(view->exportButton()->isEnabled());
+}
+
+// The last file's own notice is the end notice, which names no file (its 100 % is not sent while the
+// job runs): the device side shows what the drive holds all the same, read at the export's end.
+TEST_F(ExportViewTest, AfterAnExportTheDeviceSideShowsWhatTheDriveHolds) {
+    loadRecordings(clips(1));
+    chooseStick();
+    ASSERT_TRUE(names(view->deviceTree()).isEmpty());
+    ASSERT_FALSE(startExport(1).contains("missing")) << peer.pending();
+    notice(1, 0, 0.0);
+    notice(1, 0, 0.5);
+    ASSERT_TRUE(posted(MessageDef::ID_0010, 2));
+    touch(stick / "CLIP0001.mxf");
+    notice(-1, 0, 1.0);
+    const QJsonObject u = peer.call("IRemoteDeviceController", "unmount");
+    ASSERT_EQ(u.value("unmountType").toInt(), 4) << peer.pending();
+    peer.reply("dev", "umountDeviceCallback", {{"clientID", 12}, {"unmountType", 4}, {"path", "/media/usb"}});
+    ASSERT_TRUE(posted(MessageDef::ID_0012));
+    EXPECT_EQ(names(view->deviceTree()), QStringList{"CLIP0001.mxf"});
+    // Its date cell gives the date and the time, whole in its column.
+    const QModelIndex row = rowOf(view->deviceTree(), "CLIP0001.mxf");
+    const QString date = view->deviceTree()->getItemText(row.sibling(row.row(), 1));
+    EXPECT_EQ(date, QFileInfo(QString::fromStdString((stick / "CLIP0001.mxf").string()))
+                        .lastModified()
+                        .toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance(date) + 16, view->deviceTree()->columnWidth(1))
+        << date.toStdString();
 }
 
 TEST_F(ExportViewTest, CancelThenNoResumesAndShowsTheLastValueAndYesEndsWithCancelled) {

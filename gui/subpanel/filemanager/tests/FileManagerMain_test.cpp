@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -182,16 +183,29 @@ TEST_F(FileManagerMainTest, TheFormatDialogRunsBetweenTheBlackBoardKeysAndOutsid
     EXPECT_TRUE(window->keys.isEmpty());
     EXPECT_EQ(operations("Tap Go To Titler Button"), 0);
 
-    // The dialog is modal: Cancel is tapped from inside its loop.
-    QTimer::singleShot(200, page.get(), [this] {
-        EXPECT_TRUE(page->formatDialog()->isVisible());
-        EXPECT_EQ(window->keys, QList<int>{Qt::Key_F34});
-        emit page->formatDialog()->cancelButton()->signalReleased(false, -1);
+    // The dialog is modal and comes with a list that names a drive: the list is answered and Cancel
+    // tapped from inside its loop.
+    QTimer::singleShot(0, page.get(), [this] {
+        QSignalSpy arrived(ISubDiskController::getInstance(),
+                           &ISubDiskController::signalsGetFormatDeviceDiskListOK);
+        EXPECT_FALSE(peer.call("IRemoteDeviceController", "getFormatDeviceList").contains("missing"));
+        peer.reply("dev", "getFormatDeviceListCallBack",
+                   {{"clientID", 12},
+                    {"num", 1},
+                    {"size", 0},
+                    {"deviceList", QJsonArray{QJsonObject{{"devicePath", "/dev/disk/by-id/usb-STICK"},
+                                                          {"deviceName", "STICK"},
+                                                          {"mountable", 1}}}}});
+        EXPECT_TRUE(waitFor([&] { return arrived.count() > 0; }));
+        QTimer::singleShot(0, page.get(), [this] {
+            EXPECT_TRUE(waitFor([this] { return page->formatDialog()->isVisible(); }, 10000));
+            EXPECT_EQ(window->keys, QList<int>{Qt::Key_F34});
+            emit page->formatDialog()->cancelButton()->signalReleased(false, -1);
+        });
     });
     emit page->formatButton()->signalReleased(false, -1);
     EXPECT_FALSE(page->formatDialog()->isVisible());
     EXPECT_EQ(window->keys, (QList<int>{Qt::Key_F34, Qt::Key_F35}));
-    EXPECT_FALSE(peer.call("IRemoteDeviceController", "getFormatDeviceList").contains("missing"));
 
     emit page->gotoTitlerButton()->signalReleased(false, -1);
     EXPECT_EQ(operations("Tap Go To Titler Button"), 1);

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace fmtest;
 
@@ -175,5 +176,63 @@ TEST_F(FormatDialogTest, NoDeviceRaisesItsBoxAndRetryAsksAgain) {
     messages.close(MessageDef::ID_2019, kRetry);
     EXPECT_FALSE(peer.call("IRemoteDeviceController", "getFormatDeviceList").contains("missing"));
     messages.close(MessageDef::ID_2019, kRetry); // disconnected after the first close
+    EXPECT_TRUE(peer.noCall("IRemoteDeviceController", "getFormatDeviceList", 500));
+}
+
+// Format Drive with no drive: the "no drive" message is the one question on the screens, the dialog
+// comes only with a list that names a drive (after Retry), and Cancel on the message ends the format
+// as the dialog's own Cancel does (the page's black board goes with it).
+TEST_F(FormatDialogTest, WithNoDriveOnlyItsMessageStandsAndTheDialogComesWithTheDriveRetryFinds) {
+    auto answerList = [&](const QJsonArray& devices) {
+        QSignalSpy arrived(disk, &ISubDiskController::signalsGetFormatDeviceDiskListOK);
+        ASSERT_FALSE(peer.call("IRemoteDeviceController", "getFormatDeviceList").contains("missing"))
+            << peer.pending();
+        peer.reply("dev", "getFormatDeviceListCallBack",
+                   {{"clientID", 12}, {"num", devices.size()}, {"size", 0}, {"deviceList", devices}});
+        ASSERT_TRUE(waitFor([&] { return arrived.count() > 0; })) << peer.pending();
+    };
+    const QJsonArray stick{QJsonObject{{"devicePath", kStick}, {"deviceName", "STICK_A"}, {"mountable", 1}}};
+    dialog->hide();
+    QSignalSpy cancelled(dialog.get(), &FileManagerFormatDialog::signalCancelBtnClicked);
+
+    // Retry with the stick attached: one dialog, with the stick in it.
+    bool visibleBesideMessage = true, visibleWithDrive = false;
+    QString listed;
+    QTimer::singleShot(0, [&] {
+        answerList({});
+        EXPECT_TRUE(messages.has(MessageDef::ID_2019));
+        QTest::qWait(300);
+        visibleBesideMessage = dialog->isVisible();
+        messages.close(MessageDef::ID_2019, kRetry);
+        answerList(stick);
+        QTimer::singleShot(0, [&] {
+            visibleWithDrive = waitFor([&] { return dialog->isVisible(); }, 5000);
+            listed = dialog->deviceTable()->getItemText(dialog->deviceTable()->model()->index(0, 0));
+            emit dialog->cancelButton()->signalReleased(false, -1);
+        });
+    });
+    dialog->exec();
+    EXPECT_FALSE(visibleBesideMessage) << "the dialog stood beside the no-drive message";
+    EXPECT_TRUE(visibleWithDrive);
+    EXPECT_EQ(listed, QString("STICK_A"));
+    EXPECT_EQ(messages.of(MessageDef::ID_2019).size(), 1);
+    EXPECT_EQ(cancelled.count(), 1);
+
+    // Cancel on the message: the format ends there, and the dialog never shows.
+    bool everVisible = false;
+    QTimer::singleShot(0, [&] {
+        answerList({});
+        EXPECT_EQ(messages.of(MessageDef::ID_2019).size(), 2);
+        everVisible = dialog->isVisible();
+        messages.close(MessageDef::ID_2019, kCancel);
+        // A dialog left standing is closed a while later, so that the case ends with its failure.
+        QTimer::singleShot(3000, dialog.get(), [&] {
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+    });
+    EXPECT_EQ(dialog->exec(), int(QDialog::Rejected));
+    EXPECT_FALSE(everVisible || dialog->isVisible());
+    EXPECT_EQ(cancelled.count(), 2);
     EXPECT_TRUE(peer.noCall("IRemoteDeviceController", "getFormatDeviceList", 500));
 }

@@ -27,6 +27,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <cmath>
+
 #include <filesystem>
 #include <fstream>
 
@@ -235,6 +237,46 @@ protected:
     std::unique_ptr<W> view;
 };
 
+namespace {
+// The contrast of a row's text against its ground as drawn: its brightest pixel against its commonest.
+double contrastOf(VXTreeView* t, const QModelIndex& i) {
+    t->repaint();
+    const QImage rows = t->viewport()->grab().toImage();
+    const QRect cell = t->visualRect(i);
+    auto luminance = [](QRgb c) {
+        auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    QHash<QRgb, int> counts;
+    QRgb commonest = 0;
+    double brightest = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            const QRgb c = rows.pixel(x, y);
+            if (++counts[c] > counts.value(commonest))
+                commonest = c;
+            brightest = std::max(brightest, luminance(c));
+        }
+    return (brightest + 0.05) / (luminance(commonest) + 0.05);
+}
+// Whether the row draws anything but its ground in the 40 pixels at its left end, where a folder's
+// picture stands ahead of its name.
+bool drawsLeftOfText(VXTreeView* t, const QModelIndex& i) {
+    t->repaint();
+    const QImage rows = t->viewport()->grab().toImage();
+    const QRect cell = t->visualRect(i);
+    const QRgb ground = rows.pixel(cell.right() - 2, cell.center().y());
+    int drawn = 0;
+    for (int y = cell.top() + 4; y <= cell.bottom() - 4; ++y)
+        for (int x = cell.left(); x < cell.left() + 40; ++x)
+            drawn += rows.pixel(x, y) != ground;
+    return drawn > 100;
+}
+} // namespace
+
 TEST_F(ImportViewTest, LibraryTablesShowTopLevelItemsAndPlaceNewTitlesAheadOfFolders) {
     view->updateLocalData();
     QJsonArray titles;
@@ -261,11 +303,12 @@ TEST_F(ImportViewTest, LibraryTablesShowTopLevelItemsAndPlaceNewTitlesAheadOfFol
     int folders = 0;
     for (int r = 0; r < 5; ++r) {
         const QModelIndex i = t->treeModel()->index(r, 0);
-        EXPECT_FALSE(t->getItemEnable(i)) << r;
+        EXPECT_GE(contrastOf(t, i), 4.5) << "row " << r << " against its ground";
         EXPECT_NE(i.data().toString(), "inside.png");
         if (t->treeModel()->getAttribute(35, i).toBool()) {
             ++folders;
-            EXPECT_EQ(t->treeModel()->getAttribute(1, i).toString(), ":/Views/Parts_035_Disable");
+            // A folder row shows its folder picture, left of its name (without one it reads as a heading).
+            EXPECT_TRUE(drawsLeftOfText(t, i)) << r;
             EXPECT_GE(r, 3) << "folders trail the files";
         }
     }

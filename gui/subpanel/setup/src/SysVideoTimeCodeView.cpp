@@ -46,10 +46,10 @@ SysVideoTimeCodeView::SysVideoTimeCodeView(QFont* font, QWidget* parent)
     mFreeRunLabel = makeLabel(this, QRect(90, 169, 300, 30), "color: rgb(220,220,220)");
     for (VXRadiobutton* r : {mLocal, mFreeRun}) {
         r->setFocusPolicy(Qt::NoFocus);
-        // The indicator fills the 36 x 36 button: a touch anywhere on it chooses it (a small indicator
-        // at its left edge took only touches on itself).
-        r->setStyleSheet(QStringLiteral("QRadioButton{color:rgb(220,220,220);}"
-                                        "QRadioButton::indicator{width:36px;height:36px;}"));
+        // The toolkit's sheet stays: its indicator fills the 36 x 36 button (a touch anywhere on it
+        // chooses it) and its pictures tell the chosen one from the other; a sheet of the page's own in
+        // its place left the style's bare discs, which do not.
+        r->setStyleSheet(r->styleSheet() + QStringLiteral("QRadioButton{color:rgb(220,220,220);}"));
     }
     mGroup = new QButtonGroup(this);
     mGroup->setExclusive(true);

@@ -39,12 +39,16 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCodec>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -458,6 +462,39 @@ TEST_F(AboutWindow, AFailedMountOrAVanishedDeviceNeverStartsTheUpdate) {
 }
 
 // ---- the about window and the licence texts ------------------------------------------------------
+
+// The open-source notices as the build writes them, on the page at its width: a line of a cell ends
+// between words only, never inside a hyphenated one ("BSD-1-" above "clause").
+TEST_F(AboutWindow, TheOpenSourceNoticesBreakBetweenWordsOnly) {
+    QFile built(QStringLiteral(SETUP_OSS_HTML));
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly)) << SETUP_OSS_HTML;
+    testing_support::TempRootGuard::writeFile(
+        SubVersionWindow::documentPath(SubVersionWindow::OpenSource).toStdString(),
+        built.readAll().toStdString());
+    mWindow->slotReleaseMenuButton(SubVersionWindow::OpenSource, false);
+    QTextDocument* doc = mWindow->licenseView()->browser()->document();
+    ASSERT_TRUE(doc->toPlainText().contains(QStringLiteral("Licence")));
+    doc->setTextWidth(mWindow->licenseView()->browser()->viewport()->width());
+    QStringList split;
+    int hyphenated = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const QString text = b.text();
+        hyphenated += text.count(QRegularExpression(QStringLiteral("\\S-\\S")));
+        QTextLayout* layout = b.layout();
+        for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int end = line.textStart() + line.textLength();
+            if (end > 0 && end < text.size() && !text.at(end - 1).isSpace() && !text.at(end).isSpace())
+                split << text.mid(line.textStart(), line.textLength()) + QStringLiteral("/") + text.mid(end);
+        }
+    }
+    EXPECT_GT(hyphenated, 10) << "the notices name licences and versions with hyphens";
+    // Nor is a line wider than the page (a row kept whole must still fit).
+    EXPECT_LE(doc->idealWidth(), doc->textWidth());
+    EXPECT_TRUE(split.isEmpty()) << "cells broken inside a word: "
+                                 << split.join(QStringLiteral(" | ")).toStdString();
+    snapshot("about-open-source-notices");
+}
 
 TEST_F(AboutWindow, LicenseAndOpenSourceReadTheirDocumentsUnderThePrefixAndAFlickStopsOnTheNextPress) {
     const std::filesystem::path eula =

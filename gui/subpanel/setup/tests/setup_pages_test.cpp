@@ -783,6 +783,32 @@ TEST_F(VideoPages, FreeRunCountsOverMidnightTakesPickedStartTimesRefusesTypingAn
     EXPECT_EQ(sent(kSetup, 40, from).at(0).at(1), 1) << "local time selected";
 }
 
+// The chosen time code source reads as chosen: its button is drawn unlike the other one over most of
+// the indicator (the style's own bare discs differed only by a small dot), whichever is chosen.
+TEST_F(VideoPages, TheChosenTimeCodeSourceLooksChosen) {
+    SysVideoTimeCodeView* page = mVideo->timeCodeView();
+    lift(mVideo->tab(SysVideoView::TimeCodeTab), false);
+    auto differingShare = [](const QImage& a, const QImage& b) {
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+                if (qMax(qMax(qAbs(p.red() - q.red()), qAbs(p.green() - q.green())), qAbs(p.blue() - q.blue())) > 64)
+                    ++differing;
+            }
+        return double(differing) / (a.width() * a.height());
+    };
+    for (VXRadiobutton* chosen : {page->freeRunButton(), page->localButton()}) {
+        chosen->click();
+        ASSERT_TRUE(chosen->isChecked());
+        VXRadiobutton* other = chosen == page->localButton() ? page->freeRunButton() : page->localButton();
+        const QImage on = chosen->grab(QRect(0, 0, 36, 36)).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage off = other->grab(QRect(0, 0, 36, 36)).toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_GT(differingShare(on, off), 0.4) << chosen->objectName().toStdString();
+    }
+    snapshot("video-timecode-radios");
+}
+
 TEST_F(VideoPages, InputsLoadSilentlyAndAConnectorChangeSendsTheWholeRecordWithItsCodes) {
     SysVideoInputView* page = mVideo->inputView();
     QSignalSpy composite(mFrame.get(), SIGNAL(signalVideoOnComposite(int, bool)));

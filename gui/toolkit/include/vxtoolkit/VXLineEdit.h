@@ -41,6 +41,8 @@ public:
     virtual void setName(QString name, bool flag);
     virtual void setDrawFullSelection(bool on);
     virtual bool getDrawFullSelection() { return m_bDrawFullSelection; }
+    // Whether the field paints its own skin and its text over QLineEdit's (from x 8 to the width less 9).
+    bool isSkinned() const { return m_bSkinned; }
     virtual void setTextColor(QColor c, bool use);
     virtual QColor getTextColor();
 

@@ -272,6 +272,42 @@ TEST_F(LineEditScreen, SkinnedFieldDrawsItsTextCaretAndSelection) {
     EXPECT_GT(selectionPixels, 50);
 }
 
+// A skinned field's text stands clear of the field's ends in every state: its first column of text
+// lies a few pixels right of the left end's picture (a host name read as touching its frame).
+TEST_F(LineEditScreen, TheTextStandsClearOfTheFieldsEnds) {
+    struct State {
+        const char* name;
+        bool readOnly, enabled;
+        const char* leftEnd;
+    } states[] = {{"editable", false, true, ":/TextField/Textbox_Editable_Left"},
+                  {"read-only", true, true, ":/TextField/Textbox_Readonly_Left"},
+                  {"disabled", false, false, ":/TextField/Textbox_Disable_Left"}};
+    for (const State& s : states) {
+        auto* edit = new VXLineEdit(QString::fromLatin1(kVXTextFieldSkin), window.get());
+        edit->setGeometry(20, 20, 300, 48);
+        edit->setText(QStringLiteral("Hostname"));
+        edit->setReadOnly(s.readOnly);
+        edit->setEnabled(s.enabled);
+        edit->show();
+        edit->repaint();
+        const QImage end(QString::fromLatin1(s.leftEnd));
+        ASSERT_FALSE(end.isNull()) << s.leftEnd;
+        const int ground = qGray(end.pixel(end.width() / 2, end.height() / 2));
+        const QImage shot = screenOf(window.get()).copy(edit->geometry());
+        int first = -1;
+        for (int x = 0; x < shot.width() && first < 0; ++x)
+            for (int y = 0; y < shot.height(); ++y)
+                if (qGray(shot.pixel(x, y)) > ground + 30) {
+                    first = x;
+                    break;
+                }
+        ASSERT_GE(first, 0) << s.name << ": no text drawn";
+        EXPECT_GE(first - end.width(), 3) << s.name << ": the text begins at x " << first
+                                          << ", the field's end is " << end.width() << " wide";
+        delete edit;
+    }
+}
+
 TEST_F(LineEditScreen, LabelEditorTakesTheNewTextElidedOrKeepsTheOld) {
     auto* label = new VXLabel(window.get());
     label->setGeometry(20, 20, 150, 40);

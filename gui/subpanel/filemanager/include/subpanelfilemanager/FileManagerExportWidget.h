@@ -198,6 +198,8 @@ public:
 private:
     void clearTableData();
     void updateDeviceData();
+    // Lists the folder shown again from the drive (mounted by the caller), keeping the order.
+    void relistDeviceFolder();
 
     // Export run.
     void exportFiles();

@@ -20,6 +20,8 @@ class QLabel;
 class VXPushbutton;
 class VXRadiobutton;
 class VXTreeView;
+class QEventLoop;
+class QTimer;
 
 // The table's factory: no rows of its own; the dialog inserts one row per device.
 class FileManagerFormatFactory : public VXModelDataFactory {
@@ -48,7 +50,9 @@ public:
     FileManagerFormatDialog(QFont* font, QWidget* parent);
     ~FileManagerFormatDialog() override;
 
-    // Asks for the device list, then runs the dialog modally.
+    // Asks for the device list, then runs the dialog modally once the list names a drive. With no drive
+    // the "no drive" message is the one question on the screens: its Retry asks again (and the dialog
+    // comes with the drive found), its Cancel ends the format as the dialog's own Cancel does.
     int exec() override;
     void changeSystemLanguage();
 
@@ -84,6 +88,7 @@ private:
     void unlisten();
     ISubMessageController* messages();
     void finishProgress(int value);
+    void endListWait(bool show);
 
     QFont* m_pFont;
     QLabel* m_pTitle = nullptr;
@@ -103,4 +108,8 @@ private:
     std::vector<FileManagerDefine::_tagDeviceInfo> m_Devices;
     bool m_bHasList = false;
     bool m_bFormatting = false;
+    // While exec() waits for a list with a drive in it: the wait, and whether the dialog is to come.
+    QEventLoop* m_pListWait = nullptr;
+    QTimer* m_pListGuard = nullptr;
+    bool m_bShowAfterWait = false;
 };
