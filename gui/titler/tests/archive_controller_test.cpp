@@ -131,7 +131,7 @@ TEST_F(ArchiveControllerTest, FreeUserTemplateName) {
         const char* expected;
     } cases[] = {
         {"none", {}, {}, "UserTemplate_001"},
-        {"first gap", {"UserTemplate_001/Titler.xml", "UserTemplate_003/Titler.xml"}, {}, "UserTemplate_002"},
+        {"after the largest", {"UserTemplate_001/Titler.xml", "UserTemplate_003/Titler.xml"}, {}, "UserTemplate_004"},
         {"other forms ignored",
          {"UserTemplate_0001/Titler.xml", "usertemplate_005/Titler.xml", "UserTemplate_abc/Titler.xml",
           "UserTemplate_000/Titler.xml"},
@@ -142,6 +142,10 @@ TEST_F(ArchiveControllerTest, FreeUserTemplateName) {
          {},
          "UserTemplate_003"},
         {"stray folder", {"UserTemplate_001/Titler.xml"}, {"UserTemplate_002"}, "UserTemplate_003"},
+        {"gap after 999 skips a stray folder",
+         {"UserTemplate_001/Titler.xml", "UserTemplate_999/Titler.xml"},
+         {"UserTemplate_002"},
+         "UserTemplate_003"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,6 +167,11 @@ TEST_F(ArchiveControllerTest, FreeUserTemplateName) {
     EXPECT_EQ(mController.getFreeNameInUserTemplate(q(full)).toStdString(), "UserTemplate_999");
     fs::create_directories(full / "UserTemplate_999");
     EXPECT_TRUE(mController.getFreeNameInUserTemplate(q(full)).isEmpty());
+    // 998 listed numbers with the counter at 999 give no name, even with one gap left.
+    fs::path counted = folder("counted");
+    listed.back() = "UserTemplate_999/Titler.xml";
+    order(counted, listed);
+    EXPECT_TRUE(mController.getFreeNameInUserTemplate(q(counted)).isEmpty());
 }
 
 TEST_F(ArchiveControllerTest, EmptyPathsAndInvalidArchives) {

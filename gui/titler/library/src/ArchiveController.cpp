@@ -179,31 +179,42 @@ bool ArchiveController::copyArchiveBg(Archive* from, Archive* to) {
 }
 
 QString ArchiveController::getFreeNameInUserTemplate(QString folder) {
-    std::set<int> used;
+    std::vector<int> found;
     int largest = 0;
     for (ArchiveOrder* entry : getFileOrder(folder)) {
         const int n = templateNumber(entry->getArchivePath(), false);
         if (n > 0) {
-            used.insert(n);
+            found.push_back(n);
             largest = std::max(largest, n);
         }
     }
     // A template folder that the order does not list (a failed rewrite, a copy made by hand) still
-    // holds its files: its number is taken too.
+    // holds its files: its number is never handed out again.
+    std::set<int> onDisk;
     if (DIR* dir = opendir(toPath(folder).c_str())) {
         while (dirent* e = readdir(dir)) {
             const int n = templateNumber(e->d_name, true);
             if (n > 0)
-                used.insert(n);
+                onDisk.insert(n);
         }
         closedir(dir);
     }
-    if (largest >= 999)
-        LOG_USER_OPERATE(L"Titler", 300, L"getFreeNameInUserTemplate() Counter is Max.");
-    for (int n = 1; n <= 999; ++n) {
-        if (!used.count(n))
-            return QString("%1%2").arg(kUserTemplatePrefix).arg(n, 3, 10, QChar('0'));
+    auto nameOf = [](int n) { return QString("%1%2").arg(kUserTemplatePrefix).arg(n, 3, 10, QChar('0')); };
+    // The next number after the largest listed one.
+    for (int n = largest + 1; n <= 999; ++n)
+        if (!onDisk.count(n))
+            return nameOf(n);
+    LOG_USER_OPERATE(L"Titler", 300, L"getFreeNameInUserTemplate() Counter is Max.");
+    // The counter is at its end: the first gap of the listed numbers.
+    if (found.size() >= 998) {
+        LOG_USER_OPERATE(L"Titler", 400, L"getFreeNameInUserTemplate() reach INT_MAX. Exit.");
+        return QString();
     }
+    std::set<int> used(found.begin(), found.end());
+    used.insert(onDisk.begin(), onDisk.end());
+    for (int n = 1; n <= 999; ++n)
+        if (!used.count(n))
+            return nameOf(n);
     LOG_USER_OPERATE(L"Titler", 400, L"getFreeNameInUserTemplate() reach INT_MAX. Exit.");
     return QString();
 }
