@@ -20,7 +20,30 @@ public:
     void printFrameInfo() override {
         MC_LOG(4, "FrameInfo : fscod %d frmsizecod %d acmod %d\n", m_frameInfo.fscod, m_frameInfo.frmsizecod,
                m_frameInfo.acmod);
+        MC_LOG(4, "FrameInfo : audioRate %d sampleSize %d\n", m_frameInfo.audioRate, m_frameInfo.sampleSize);
+        MC_LOG(4, "FrameInfo : audioBitrate %d bytesPerSample %d\n", m_frameInfo.audioBitrate,
+               m_frameInfo.bytesPerSample);
         MC_LOG(4, "FrameInfo : channels %d samplesInFrame %d\n", m_frameInfo.channels, m_frameInfo.samplesInFrame);
+        MC_LOG(4, "FrameInfo : bytesInFrame %d\n", m_frameInfo.bytesInFrame);
+    }
+
+    // Every field of the parser settings, the down-mix table six values a line.
+    void printSetting(const dd_parser_settings* s) const {
+        if (!s) {
+            MC_LOG(4, "dd_parser_settings ptr is NULL.\n");
+            return;
+        }
+        MC_LOG(4, "dd_parser_settings.output_word_size        : %d\n", s->output_word_size);
+        MC_LOG(4, "dd_parser_settings.match_input_mode        : %d\n", s->match_input_mode);
+        MC_LOG(4, "dd_parser_settings.output_mode             : %d\n", s->output_mode);
+        MC_LOG(4, "dd_parser_settings.output_lfe              : %d\n", s->output_lfe);
+        MC_LOG(4, "dd_parser_settings.num_output_channels     : %d\n", s->num_output_channels);
+        MC_LOG(4, "dd_parser_settings.compression_mode        : %d\n", s->compression_mode);
+        MC_LOG(4, "dd_parser_settings.stereo_output_mode      : %d\n", s->stereo_output_mode);
+        MC_LOG(4, "dd_parser_settings.use_channel_table       : %d\n", s->use_channel_table);
+        MC_LOG(4, "dd_parser_settings.channel_table           : %d %d %d %d %d %d\n", s->channel_table[0],
+               s->channel_table[1], s->channel_table[2], s->channel_table[3], s->channel_table[4],
+               s->channel_table[5]);
     }
     bool needToReadHDR() override { return true; }
 
@@ -30,9 +53,16 @@ public:
             return false;
         }
         dd_parser_settings s;
-        if (aux(0, GET_PARSE_SETTINGS, &s, sizeof s) == 0)
-            MC_LOG(4, "AC-3 parser settings:\n  output_word_size : %d\n  num_output_channels : %d\n", s.output_word_size,
-                   s.num_output_channels);
+        if (aux(0, GET_PARSE_SETTINGS, &s, sizeof s) == 0) {
+            MC_LOG(4, "AC-3 parser settings:\n");
+            MC_LOG(4, "  output_word_size : %d\n", s.output_word_size);
+            MC_LOG(4, "  match_input_mode : %d\n", s.match_input_mode);
+            MC_LOG(4, "  output_mode : %d\n", s.output_mode);
+            MC_LOG(4, "  output_lfe : %d\n", s.output_lfe);
+            MC_LOG(4, "  num_output_channels : %d\n", s.num_output_channels);
+            MC_LOG(4, "  compression_mode : %d\n", s.compression_mode);
+            MC_LOG(4, "  stereo_output_mode  : %d\n", s.stereo_output_mode);
+        }
         return true;
     }
 
@@ -48,15 +78,24 @@ public:
             if (got != 0) {
                 MC_LOG(4, "auxinfo() failed.  [GET_PARSE_SETTINGS] ret:0x%08x\n", got);
             } else {
+                MC_LOG(4, "GET_PARSE_SETTINGS (default)\n");
+                printSetting(&s);
                 s.match_input_mode = 0;
                 s.num_output_channels = 2;
                 s.use_channel_table = 1;
                 const int32_t table[6] = {1, 0, 2, 0, 0, 0};
                 std::memcpy(s.channel_table, table, sizeof table);
+                MC_LOG(4, "GET_PARSE_SETTINGS (before setting)\n");
+                printSetting(&s);
                 const uint32_t put = aux(0, PUT_PARSE_SETTINGS, &s, sizeof s);
                 if (put != 0) {
                     MC_LOG(4, "auxinfo() failed.  [PUT_PARSE_SETTINGS] ret:0x%08x\n", put);
                 } else {
+                    dd_parser_settings after;
+                    if (aux(0, GET_PARSE_SETTINGS, &after, sizeof after) == 0) {
+                        MC_LOG(4, "GET_PARSE_SETTINGS (after setting)\n");
+                        printSetting(&after);
+                    }
                     m_put_parse_settings = 1;
                     m_channels = 2;
                 }

@@ -550,6 +550,56 @@ TEST(AudioTimes, Ac3DownMixAndSegments) {
     EXPECT_EQ(GST_BUFFER_PTS(d.buffers[6]), 5032000000u);
 }
 
+// The AC-3 decoder's debug log: the parser settings at the parser's start, and those read before,
+// written for and read back after the stereo down-mix.
+struct DebugLines {
+    explicit DebugLines(const char* category) : name(category) {
+        gst_debug_set_threshold_for_name(category, GST_LEVEL_DEBUG);
+        gst_debug_add_log_function(&DebugLines::take, this, nullptr);
+    }
+    ~DebugLines() {
+        gst_debug_remove_log_function_by_data(this);
+        gst_debug_unset_threshold_for_name(name.c_str());
+    }
+    static void take(GstDebugCategory* c, GstDebugLevel, const gchar*, const gchar*, gint, GObject*,
+                     GstDebugMessage* m, gpointer self) {
+        auto* d = static_cast<DebugLines*>(self);
+        if (d->name == gst_debug_category_get_name(c))
+            d->text += gst_debug_message_get(m);
+    }
+    size_t find(const std::string& what, size_t from = 0) const { return text.find(what, from); }
+    std::string name, text;
+};
+
+TEST(AudioTimes, Ac3DownMixLogsTheParserSettingsItSetsAndReadsBack) {
+    const std::vector<Unit> units = demuxUnits(Family::Mp2, Fixtures + "/mpeg2ac3.ts", 1);
+    ASSERT_GE(units.size(), 2u);
+    DebugLines log("ac3decoder");
+    {
+        Driven d("ac3decoder");
+        ASSERT_TRUE(d.start("audio/x-ac3, channels=6, rate=48000"));
+        d.push(units[0].bytes, 0);
+        d.push(units[1].bytes, 32000000);
+    }
+    for (const char* line : {"  match_input_mode : ", "  output_mode : ", "  output_lfe : ", "  compression_mode : ",
+                             "  stereo_output_mode  : "})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    const size_t defaults = log.find("GET_PARSE_SETTINGS (default)\n");
+    const size_t before = log.find("GET_PARSE_SETTINGS (before setting)\n");
+    const size_t after = log.find("GET_PARSE_SETTINGS (after setting)\n");
+    ASSERT_NE(defaults, std::string::npos) << log.text;
+    ASSERT_NE(before, std::string::npos);
+    ASSERT_NE(after, std::string::npos);
+    EXPECT_LT(defaults, before);
+    EXPECT_LT(before, after);
+    // The settings written are those read back: two output channels through the table 1 0 2 0 0 0.
+    for (size_t from : {before, after}) {
+        EXPECT_NE(log.find("dd_parser_settings.num_output_channels     : 2\n", from), std::string::npos);
+        EXPECT_NE(log.find("dd_parser_settings.channel_table           : 1 0 2 0 0 0\n", from), std::string::npos);
+    }
+    EXPECT_NE(log.find("dd_parser_settings.output_word_size        : ", defaults), std::string::npos);
+}
+
 TEST(AudioTimes, AacGoesOnAtOnceAfterASegment) {
     const std::vector<Unit> units = demuxUnits(Family::Mp4, Fixtures + "/h264aac.mp4", 1);
     ASSERT_GE(units.size(), 10u);

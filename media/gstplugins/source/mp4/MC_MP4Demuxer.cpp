@@ -188,6 +188,10 @@ int64_t MC_MP4Demuxer::seek(int64_t time) {
     }
     MC_LOG(4, "seek_sample %d ref_do %d ref_co %d ref_PTS %lld\n", int(m_pSeekInfo->seek_sample),
            int(m_pSeekInfo->ref_do), int(m_pSeekInfo->ref_co), (long long)m_pSeekInfo->ref_PTS);
+    MC_LOG(4, "seek_do %d seek_co %d seek_PTS %lld\n", int(m_pSeekInfo->seek_do), int(m_pSeekInfo->seek_co),
+           (long long)m_pSeekInfo->seek_PTS);
+    MC_LOG(4, "seek_next_key %d seek_prev_key %d\n", int(m_pSeekInfo->seek_next_key_frame),
+           int(m_pSeekInfo->seek_prev_key_frame));
     std::fflush(stdout);
     const int64_t ref = time != 0 ? m_pSeekInfo->ref_PTS : getNativeTSOffset();
     m_lastRefPTS = ref;

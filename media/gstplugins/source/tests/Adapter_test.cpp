@@ -7,6 +7,9 @@
 #include <MC_MP4Demuxer.h>
 #include <MC_MXFDemuxer.h>
 
+#include <cstdarg>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -112,10 +115,21 @@ TEST_F(AdapterFiles, StreamIdsAndTheLimitOf32Streams) {
     EXPECT_EQ(adapter.getStreamFormat(32), 0);
 }
 
+std::string seekLog;
+void keepLog(GstDebugCategory*, int, const char*, const char*, int, const char* format, ...) {
+    char text[1024];
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(text, sizeof text, format, ap);
+    va_end(ap);
+    seekLog += text;
+}
+
 TEST_F(AdapterFiles, Mp4SeeksBySample) {
     const std::string file = make("clip25.mp4", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-t", "12",
                                                  "-c:v", "mpeg4", "-g", "25", "-bf", "0"});
-    MC_MP4Demuxer adapter(file.c_str(), nullptr, nullptr, nullptr, nullptr);
+    seekLog.clear();
+    MC_MP4Demuxer adapter(file.c_str(), &keepLog, nullptr, nullptr, nullptr);
     ASSERT_EQ(adapter.analyzeFormat(), 1);
     int ids[1] = {0};
     GstPad* pads[1] = {gst_pad_new("video_00", GST_PAD_SRC)};
@@ -126,6 +140,10 @@ TEST_F(AdapterFiles, Mp4SeeksBySample) {
     EXPECT_EQ(adapter.seek(10000000000), 10000000000); // sample 250, a key frame
     EXPECT_EQ(adapter.seek(10100000000), 10000000000); // sample 252 resumes at 250
     EXPECT_EQ(adapter.seek(99000000000), 11000000000); // past the end: the last frame, 299, resumes at 275
+    // Each seek writes the demuxer's seek record to the debug log: reference, target and key frames.
+    for (const char* line : {"seek_sample ", "seek_do ", " seek_co ", " seek_PTS ", "seek_next_key ",
+                             " seek_prev_key "})
+        EXPECT_NE(seekLog.find(line), std::string::npos) << line << "\n" << seekLog;
     adapter.shutdown();
     gst_object_unref(pads[0]);
 }
