@@ -398,17 +398,24 @@ void Control::fsyncThread() {
                 fsyncCondition_.wait_for(lock, boost::chrono::seconds(1));
                 if (!run_)
                     break;
-                if (lastSeen_ == fsyncCounter_)
-                    continue;
             }
-            if (fsync_) {
-                boost::shared_ptr<_RecCallBackParam> copy = fsyncParam_;
-                try {
-                    fsync_(copy);
-                } catch (...) {
+            // A removal asked for while the lock was held (by this thread, or by the card's notification)
+            // is carried out before the next call, not after it: a removed callback gets no more calls.
+            if (fsyncClear_) {
+                fsync_ = nullptr;
+                fsyncParam_.reset();
+                fsyncClear_ = false;
+            }
+            if (lastSeen_ != fsyncCounter_) {
+                if (fsync_) {
+                    boost::shared_ptr<_RecCallBackParam> copy = fsyncParam_;
+                    try {
+                        fsync_(copy);
+                    } catch (...) {
+                    }
                 }
+                lastSeen_ = fsyncCounter_;
             }
-            lastSeen_ = fsyncCounter_;
             if (fsyncClear_) {
                 fsync_ = nullptr;
                 fsyncParam_.reset();

@@ -200,7 +200,9 @@ int PxdEnc::getSettings(MxfRec::MxfWrapInfo* s) {
     s->displayHeight = 1080;
     s->editRateNumerator = 60000;
     s->editRateDenominator = 1001;
-    s->progressive = true; // the interlace flag is cleared
+    // Without an input format: 1080 lines at the field rate 59.94 (the frame rate 29.97), interlaced,
+    // as the recorder's own default and the presets' 1080-line pictures are.
+    s->progressive = false;
     s->dropFrame = true;
     return r;
 }

@@ -122,6 +122,34 @@ TEST_F(Capture, OpensTheFirstCodecResourceAndAsksItsGop) {
     EXPECT_EQ(e.initialize(), -4) << "a second initialize while the capture thread runs";
 }
 
+// The input format as the card reports it, and the recorder's default format when the card cannot
+// tell (no input signal): 1080i at 59.94 fields a second with drop-frame timecode.
+TEST_F(Capture, SettingsFromTheCardOrTheDefaultFormat) {
+    PxdEnc& e = make(-1);
+    MxfRec::MxfWrapInfo s;
+    ASSERT_EQ(e.getSettings(&s), 0);
+    EXPECT_EQ(s.displayWidth, 1920);
+    EXPECT_EQ(s.displayHeight, 1080);
+    EXPECT_EQ(s.editRateNumerator, 60000);
+    EXPECT_EQ(s.editRateDenominator, 1001);
+    EXPECT_TRUE(s.progressive) << "the card's scan column is not 0";
+    EXPECT_TRUE(s.dropFrame);
+
+    codec->videoInformation = static_cast<J4_RESULT>(0xC0000002);
+    MxfRec::MxfWrapInfo d;
+    d.displayWidth = 720;
+    d.progressive = true;
+    d.dropFrame = false;
+    EXPECT_EQ(e.getSettings(&d), static_cast<int>(0xC0000002));
+    EXPECT_EQ(d.displayWidth, 1920);
+    EXPECT_EQ(d.displayHeight, 1080);
+    EXPECT_EQ(d.editRateNumerator, 60000);
+    EXPECT_EQ(d.editRateDenominator, 1001);
+    EXPECT_FALSE(d.progressive) << "the default format is interlaced";
+    EXPECT_TRUE(d.dropFrame);
+    EXPECT_EQ(e.getSettings(nullptr), -1);
+}
+
 struct SetUpCase {
     char const* name;
     int deviceIndex;

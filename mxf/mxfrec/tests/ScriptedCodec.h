@@ -33,6 +33,7 @@ class Codec : public J4Avio::IJ4AvioCodec {
 public:
     static constexpr J4_RESULT SlotBusy = static_cast<J4_RESULT>(0x8A000001);
     J4_RESULT initialiseBoard = 0, initialiseEncoder = 0, configVideoMode = 0, startEncode = 0;
+    J4_RESULT videoInformation = 0; // non-zero: no input format, nothing filled
     int nPara = 15;
     int slotSeen = -1;
 
@@ -74,6 +75,8 @@ public:
 
     J4_RESULT GetResourceInfo(_J4AvioResource*) override { return 0; }
     J4_RESULT GetVideoInformation(VideoInformation* info) override {
+        if (videoInformation != 0)
+            return videoInformation;
         info->width = 1920;
         info->height = 1080;
         info->numerator = 60000;
