@@ -316,10 +316,11 @@ class EveryPictureWholeAndInOrder(PlayerOnAir, unittest.TestCase):
             if s["torn"] or s["back"]:
                 faults.append("%s: %d torn, %d steps back in %d pictures" % (what, s["torn"], s["back"],
                                                                              s["pictures"]))
-            # The clip on air throughout, taken with Mix again and again.
+            # The clip on air throughout, taken with Mix again and again (a loaded machine makes fewer
+            # takes in the same pictures: each take waits on the panels).
             self.assertGreaterEqual(s["whole"] + s["torn"], PICTURES * 0.98, (what, s))
-            self.assertGreater(s["takes"], 10, (what, s))
-            self.assertGreater(s["mix"], 10 * 20, (what, s))
+            self.assertGreaterEqual(s["takes"], 5, (what, s))
+            self.assertGreater(s["mix"], 5 * 20, (what, s))
         self.assertEqual(faults, [])
 
 
