@@ -1238,6 +1238,10 @@ void GraphicsText::slotLongPressed() {
 
 void GraphicsText::getSelectionInfo(int begin, int end, int current, int mode) {
     qDebug() << "selectionMode" << mode;
+    // While a finger drags a handle the item holds the selection itself (the document only the caret):
+    // the keyboard's answer to a position the drag already left must not put the selection back.
+    if (mHandleDrag && mode != 2)
+        return;
     setTextInteractionFlags(Qt::TextEditorInteraction);
     mDoubleClicked = false;
     QTextCursor c(document());

@@ -211,6 +211,28 @@ TEST_F(GestureTest, CursorSettingsFromTheSoftKeyboard) {
     EXPECT_FALSE(item->isHandleCaret());
 }
 
+// The keyboard hears of every step of a handle drag and answers with a cursor setting; one that comes
+// while the finger is still down tells of a position the drag has left and changes nothing; after the
+// release settings apply again.
+TEST_F(GestureTest, CursorSettingsWaitWhileAHandleIsDragged) {
+    XVFB_REQUIRE_DISPLAY();
+    toEditMode(0);
+    VXSoftKeyboardCursorSettingEvent range(1, 3, 3, 1);
+    QCoreApplication::sendEvent(item, &range);
+    ASSERT_EQ(item->textCursor().selectedText(), "it");
+    const QPointF handle = item->handlePoint(3) + QPointF(12, 13);
+    const QPoint at = view->mapFromScene(item->mapToScene(handle));
+    press(at);
+    move(QPoint(over(4).x(), at.y()));
+    QCoreApplication::sendEvent(item, &range);
+    EXPECT_EQ(item->anchorHandlePosition(), 1);
+    EXPECT_EQ(item->caretHandlePosition(), 4);
+    release(QPoint(over(4).x(), at.y()));
+    EXPECT_EQ(item->textCursor().selectedText(), "itl");
+    QCoreApplication::sendEvent(item, &range);
+    EXPECT_EQ(item->textCursor().selectedText(), "it");
+}
+
 TEST_F(GestureTest, TheAnchorHandleDraggedPastTheCaretHandleSwapsThem) {
     XVFB_REQUIRE_DISPLAY();
     toEditMode(0);
