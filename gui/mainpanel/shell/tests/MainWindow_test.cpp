@@ -18,6 +18,8 @@
 #include <mainpanelvideo/VideoViewManager.h>
 
 #include <vxinputcontext/VXInputContext.h>
+#include <vxlock/APPEventFilter.h>
+#include <vxlock/IAPPEventLockPeer.h>
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXCombobox.h>
 #include <xvfb/QtEnvironment.h>
@@ -37,6 +39,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
@@ -1058,6 +1061,69 @@ TEST_F(PanesTest, KeysReachThePanes) {
     KEYBOARD_TYPE k = static_cast<KEYBOARD_TYPE>(11);
     emit main->signalSentQevent(k);
     EXPECT_EQ(journal, QStringList{"OnOROff 8"});
+}
+
+// A take or a cut, by the button or by the hardware button, recolours the input list's tally rows once
+// the next controller has it.
+TEST_F(PanesTest, ATakeOrACutRecoloursTheTallyRows) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        QString call;
+    };
+    const Case cases[] = {
+        {"TAKE", [this] { clickTake(); }, "next:tapTake"},
+        {"hardware TAKE", [this] { emit main->signalHardwareTake(); }, "next:tapTake"},
+        {"CUT", [this] { QTest::mouseClick(window->cutButton(), Qt::LeftButton, {}, QPoint(20, 20)); },
+         "next:tapCut"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        journal.clear();
+        c.act();
+        const int call = journal.indexOf(c.call);
+        ASSERT_GE(call, 0) << journal.join(", ").toStdString();
+        EXPECT_EQ(journal.count("updateGUITally"), 1) << journal.join(", ").toStdString();
+        EXPECT_GT(journal.indexOf("updateGUITally"), call);
+        remakeWindow();
+    }
+}
+
+// The application-event-filter controller as the lock's peer, noting the restore requests.
+class RestorePeer : public QObject, public IAPPEventLockPeer {
+public:
+    void sendAPPEvent(APPEventDefine::LOCKTYPE, bool) override {}
+    void informRestoreOriginal(APPEventDefine::EventRevicer receiver) override {
+        receivers.push_back(static_cast<int>(receiver));
+    }
+    void informRestoreFocus() override {}
+    std::vector<int> receivers;
+};
+
+// Before a hardware take (taken or not) and before the power-off question, every panel, this one too,
+// is asked to close its open list.
+TEST_F(MainWindowTest, HardwareTakeAndPowerOffCloseTheListsOfEveryPanel) {
+    RestorePeer peer;
+    APPEventFilter::configure(QStringLiteral("MainPanelEventFilter"), &peer);
+    emit main->signalHardwareTake();
+    EXPECT_EQ(count("next:tapTake"), 1);
+    EXPECT_EQ(peer.receivers, std::vector<int>{4});
+    window->updateTakeWidgetState(true);
+    emit main->signalHardwareTake();
+    EXPECT_EQ(count("next:tapTake"), 1);
+    EXPECT_EQ(peer.receivers, (std::vector<int>{4, 4}));
+    window->updateTakeWidgetState(false);
+    peer.receivers.clear();
+    center.posted.clear();
+    emit main->signalWillPowerOff();
+    EXPECT_EQ(peer.receivers, std::vector<int>{4});
+    EXPECT_EQ(center.posted, std::vector<int>{141});
+    // A hidden window asks nothing at a power-off.
+    window->hide();
+    peer.receivers.clear();
+    emit main->signalWillPowerOff();
+    EXPECT_TRUE(peer.receivers.empty());
+    APPEventFilter::configure(QString(), nullptr);
 }
 
 // While a take, a mask or a message is on, neither pane takes a touch; each turns back on once.
