@@ -3,6 +3,8 @@
 // process-wide getInstance() of both interfaces returns the fake a test installed (null otherwise).
 #pragma once
 
+#include <vector>
+
 #include <mainpanelshell/IMainController.h>
 #include <mainpanelshell/INextController.h>
 #include <mainpanelshell/MainPanelFactory.h>
@@ -46,9 +48,11 @@ public:
     void setTransSpeed(float s) override { note(QString::asprintf("setTransSpeed %.1f", s)); }
     void closeMainWindowProcess() override { emit signalPowerOff(); }
     void showMaskDialog(bool on) override { note(QStringLiteral("showMaskDialog %1").arg(on)); }
-    void showMessageDialog(bool) override {}
+    void showMessageDialog(bool on) override { messageMasks.push_back(on); }
 
     QString prefix;
+    // The message masks asked of the titler and the sub panel, in order.
+    std::vector<bool> messageMasks;
     // What the controller getters hand out (tokens for the panes' tests, never called).
     IUIInputController* input = nullptr;
     IOptionController* option = nullptr;

@@ -1126,6 +1126,15 @@ TEST_F(MainWindowTest, HardwareTakeAndPowerOffCloseTheListsOfEveryPanel) {
     APPEventFilter::configure(QString(), nullptr);
 }
 
+// A message box's mask is asked of the titler and the sub panel too, on and off, each time the message
+// controller asks for it.
+TEST_F(MainWindowTest, TheMessageMaskCoversTheOtherPanelsToo) {
+    window->slotShowDialog(true);
+    window->slotShowDialog(false);
+    window->slotShowDialog(false);
+    EXPECT_EQ(main->messageMasks, (std::vector<bool>{true, false, false}));
+}
+
 // While a take, a mask or a message is on, neither pane takes a touch; each turns back on once.
 TEST_F(PanesTest, TakeMasksAndMessagesLockBothPanes) {
     const QStringList on{"scene disableOperation 1", "option disableOperation 1"};
