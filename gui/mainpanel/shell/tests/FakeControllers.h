@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <mainpanelshell/IMainController.h>
+#include <vxlock/IAPPEventLockPeer.h>
 #include <mainpanelshell/INextController.h>
 #include <mainpanelshell/MainPanelFactory.h>
 #include <mainpanelshell/SystemOtherInfo.h>
@@ -101,5 +102,21 @@ private:
 // What getInstance() of the two interfaces hands out in this test program.
 extern FakeMainController* gFakeMain;
 extern FakeNextController* gFakeNext;
+
+// The application-event-filter controller as the touch lock's peer: notes the restore requests and
+// asks for the focus back on demand.
+class FakeLockController : public QObject, public IAPPEventLockPeer {
+    Q_OBJECT
+public:
+    void sendAPPEvent(APPEventDefine::LOCKTYPE, bool) override {}
+    void informRestoreOriginal(APPEventDefine::EventRevicer receiver) override {
+        receivers.push_back(static_cast<int>(receiver));
+    }
+    void informRestoreFocus() override {}
+    std::vector<int> receivers;
+
+signals:
+    void signalRestoreFocus();
+};
 
 } // namespace shelltest

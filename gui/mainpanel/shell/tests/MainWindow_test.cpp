@@ -1089,21 +1089,10 @@ TEST_F(PanesTest, ATakeOrACutRecoloursTheTallyRows) {
     }
 }
 
-// The application-event-filter controller as the lock's peer, noting the restore requests.
-class RestorePeer : public QObject, public IAPPEventLockPeer {
-public:
-    void sendAPPEvent(APPEventDefine::LOCKTYPE, bool) override {}
-    void informRestoreOriginal(APPEventDefine::EventRevicer receiver) override {
-        receivers.push_back(static_cast<int>(receiver));
-    }
-    void informRestoreFocus() override {}
-    std::vector<int> receivers;
-};
-
 // Before a hardware take (taken or not) and before the power-off question, every panel, this one too,
 // is asked to close its open list.
 TEST_F(MainWindowTest, HardwareTakeAndPowerOffCloseTheListsOfEveryPanel) {
-    RestorePeer peer;
+    shelltest::FakeLockController peer;
     APPEventFilter::configure(QStringLiteral("MainPanelEventFilter"), &peer);
     emit main->signalHardwareTake();
     EXPECT_EQ(count("next:tapTake"), 1);
@@ -1123,6 +1112,26 @@ TEST_F(MainWindowTest, HardwareTakeAndPowerOffCloseTheListsOfEveryPanel) {
     peer.receivers.clear();
     emit main->signalWillPowerOff();
     EXPECT_TRUE(peer.receivers.empty());
+    APPEventFilter::configure(QString(), nullptr);
+}
+
+// Another panel handing the touch back makes the window release its pop-ups and locks as a touch does.
+TEST_F(MainWindowTest, TheFocusComesBackWhenAnotherPanelAsks) {
+    struct Presses : QObject {
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::MouseButtonPress)
+                ++count;
+            return false;
+        }
+        int count = 0;
+    } presses;
+    shelltest::FakeLockController lock;
+    APPEventFilter::configure(QStringLiteral("MainPanelEventFilter"), &lock);
+    remakeWindow();
+    window->installEventFilter(&presses);
+    emit lock.signalRestoreFocus();
+    EXPECT_EQ(presses.count, 1);
+    window->removeEventFilter(&presses);
     APPEventFilter::configure(QString(), nullptr);
 }
 

@@ -18,6 +18,10 @@ IAPPEventLockPeer* APPEventFilter::lockPeer() {
     return dynamic_cast<IAPPEventLockPeer*>(sLockController.data());
 }
 
+QObject* APPEventFilter::lockController() {
+    return sLockController.data();
+}
+
 APPEventFilter* APPEventFilter::instance() {
     if (sInstance)
         return sInstance;

@@ -25,6 +25,8 @@ public:
     // The configured controller as the lock's peer (null while none is configured or it is gone), for
     // the process's own restore requests (a hardware take, a power-off).
     static IAPPEventLockPeer* lockPeer();
+    // The configured controller itself (null while none is configured or it is gone), for its signals.
+    static QObject* lockController();
     // Removes the filter from the application (when it still exists) and deletes it.
     static void release();
 
