@@ -37,6 +37,7 @@
 #include <j4sys.h>
 
 #include <QMetaMethod>
+#include <QPointer>
 
 #include <new>
 #include <syslog.h>
@@ -390,6 +391,13 @@ void MainController::setController() {
         // The next controller's take asks the input list for the sub panel's embedded-audio take type.
         mNextController->setIInputController(mFaces->input.get());
     }
+    if (mEffectController && mNextController)
+        // The effect pane's chroma-key reset goes to the NEXT picture as two property changes.
+        mEffectController->setNextFGPropReceiver(
+            [next = QPointer<NextController>(mNextController)](const SceneCommonDefine::tagFGProp& prop) {
+                if (next)
+                    next->setFGProp(prop);
+            });
     if (mOptionController)
         mOptionController->setNextController(mNextController);
     if (mSceneController)

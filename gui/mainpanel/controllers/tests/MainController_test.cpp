@@ -302,3 +302,11 @@ TEST_F(MainControllerTest, TheVideoFormatNoticeReachesTheAuxTitleAndInputLists) 
     for (size_t i = 0; i < lists.size(); ++i)
         EXPECT_EQ(spies[i]->count(), 1) << lists[i].first;
 }
+
+// The effect pane's chroma-key reset reaches the NEXT picture's service as its two property changes.
+TEST_F(MainControllerTest, TheChromaKeyResetReachesTheNextPicture) {
+    main->initialize();
+    backEnd.clear();
+    main->getIEffectController()->resetAutoChromakey();
+    EXPECT_EQ(backEnd.count(kNextVideo, PtcCatalogue::INextVideoController_setFGProp), 2);
+}

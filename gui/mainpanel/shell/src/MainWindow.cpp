@@ -22,6 +22,7 @@
 
 #include <cmnfw/AtomicFile.h>
 #include <cmnfw/ILogManager.h>
+#include <vxlock/APPEventFilter.h>
 #include <vxinputcontext/VXInputContext.h>
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXCombobox.h>
@@ -202,7 +203,10 @@ MainWindow::MainWindow(QApplication* app, QWidget* parent) : QMainWindow(parent)
     VXScrollViewerWidget::s_mainWnd = this;
     VXToolTip::s_mainWindow = this;
 
-    // The application-event-filter controller (its signalRestoreFocus) comes with the controllers.
+    // Another panel hands the touch back: open pop-ups and locks here are released as by a touch.
+    if (QObject* lock = APPEventFilter::lockController())
+        if (lock->metaObject()->indexOfSignal("signalRestoreFocus()") >= 0)
+            connect(lock, SIGNAL(signalRestoreFocus()), this, SLOT(slotRestoreAll()));
     if (IMainMessageController* c = IMainMessageController::getInstance()) {
         c->setMessageMainWindow(this);
         connect(c, SIGNAL(signalShowMessage(MessageDefine::emBoxType, MessageDefine::tagMessageParam)), this,

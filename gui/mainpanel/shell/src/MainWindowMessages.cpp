@@ -379,6 +379,9 @@ QBitmap* MainWindow::maskBitmap() {
 }
 
 void MainWindow::updateMessageWidgetState(bool show) {
+    // The titler and the sub panel mask themselves too, in both directions.
+    if (mMainController)
+        mMainController->showMessageDialog(show);
     if (!mMessageMask) {
         mMessageMask = new QWidget(this);
         mMessageMask->resize(size());

@@ -527,6 +527,7 @@ void MainWindow::keyReleaseToOption(QKeyEvent* event) {
 void MainWindow::slotWillPowerOff() {
     if (!isVisible())
         return;
+    restoreOriginalEverywhere();
     IMainMessageController* c = IMainMessageController::getInstance();
     if (!c)
         return;

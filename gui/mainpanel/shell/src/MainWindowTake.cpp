@@ -18,6 +18,7 @@
 #include <cmnfw/ILogManager.h>
 #include <vxinputcontext/VXInputContext.h>
 #include <vxlock/APPEventFilter.h>
+#include <vxlock/IAPPEventLockPeer.h>
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXCombobox.h>
 #include <vxtoolkit/VXLockObject.h>
@@ -87,6 +88,7 @@ void MainWindow::slotOnClickTake(bool outside) {
     setTakeReady();
     modelWindowForTake();
     mNextController->tapTake();
+    callPane(mSceneInput, "updateGUITally");
     LOG_USER_OPERATE("Transition", 200, "Tap Take Button");
 }
 
@@ -135,13 +137,20 @@ void MainWindow::checkTakeTimeout() {
 }
 
 void MainWindow::slotHardwareTake() {
-    // The application-event-filter controller's informRestoreOriginal(4) comes with that controller.
+    // A list open on any panel closes before the hardware button takes, on this panel too.
+    restoreOriginalEverywhere();
     if (!canTakeByHardware() || !isVisible() || !mNextController ||
         mTakeButton->getButtonState() == BUTTON_STATE_DISABLED)
         return;
     setTakeReady();
     modelWindowForTake();
     mNextController->tapTake();
+    callPane(mSceneInput, "updateGUITally");
+}
+
+void MainWindow::restoreOriginalEverywhere() {
+    if (IAPPEventLockPeer* peer = APPEventFilter::lockPeer())
+        peer->informRestoreOriginal(static_cast<APPEventDefine::EventRevicer>(4));
 }
 
 bool MainWindow::canTakeByHardware() {
@@ -183,6 +192,7 @@ void MainWindow::slotCutButtonReleased(bool outside) {
     mTakeStartedAt = mTakeMask && mTakeMask->isVisible() ? clockNow() : -1;
     setTextColour(mTakeButton, QColor(220, 220, 220));
     mTakeButton->changeButtonState(BUTTON_STATE_SELECTED);
+    callPane(mSceneInput, "updateGUITally");
     LOG_USER_OPERATE("Transition", 200, "Tap Cut Button");
 }
 

@@ -3,7 +3,10 @@
 // process-wide getInstance() of both interfaces returns the fake a test installed (null otherwise).
 #pragma once
 
+#include <vector>
+
 #include <mainpanelshell/IMainController.h>
+#include <vxlock/IAPPEventLockPeer.h>
 #include <mainpanelshell/INextController.h>
 #include <mainpanelshell/MainPanelFactory.h>
 #include <mainpanelshell/SystemOtherInfo.h>
@@ -46,9 +49,11 @@ public:
     void setTransSpeed(float s) override { note(QString::asprintf("setTransSpeed %.1f", s)); }
     void closeMainWindowProcess() override { emit signalPowerOff(); }
     void showMaskDialog(bool on) override { note(QStringLiteral("showMaskDialog %1").arg(on)); }
-    void showMessageDialog(bool) override {}
+    void showMessageDialog(bool on) override { messageMasks.push_back(on); }
 
     QString prefix;
+    // The message masks asked of the titler and the sub panel, in order.
+    std::vector<bool> messageMasks;
     // What the controller getters hand out (tokens for the panes' tests, never called).
     IUIInputController* input = nullptr;
     IOptionController* option = nullptr;
@@ -97,5 +102,21 @@ private:
 // What getInstance() of the two interfaces hands out in this test program.
 extern FakeMainController* gFakeMain;
 extern FakeNextController* gFakeNext;
+
+// The application-event-filter controller as the touch lock's peer: notes the restore requests and
+// asks for the focus back on demand.
+class FakeLockController : public QObject, public IAPPEventLockPeer {
+    Q_OBJECT
+public:
+    void sendAPPEvent(APPEventDefine::LOCKTYPE, bool) override {}
+    void informRestoreOriginal(APPEventDefine::EventRevicer receiver) override {
+        receivers.push_back(static_cast<int>(receiver));
+    }
+    void informRestoreFocus() override {}
+    std::vector<int> receivers;
+
+signals:
+    void signalRestoreFocus();
+};
 
 } // namespace shelltest

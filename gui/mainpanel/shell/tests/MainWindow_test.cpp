@@ -18,6 +18,8 @@
 #include <mainpanelvideo/VideoViewManager.h>
 
 #include <vxinputcontext/VXInputContext.h>
+#include <vxlock/APPEventFilter.h>
+#include <vxlock/IAPPEventLockPeer.h>
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXCombobox.h>
 #include <xvfb/QtEnvironment.h>
@@ -37,6 +39,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
@@ -1058,6 +1061,87 @@ TEST_F(PanesTest, KeysReachThePanes) {
     KEYBOARD_TYPE k = static_cast<KEYBOARD_TYPE>(11);
     emit main->signalSentQevent(k);
     EXPECT_EQ(journal, QStringList{"OnOROff 8"});
+}
+
+// A take or a cut, by the button or by the hardware button, recolours the input list's tally rows once
+// the next controller has it.
+TEST_F(PanesTest, ATakeOrACutRecoloursTheTallyRows) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        QString call;
+    };
+    const Case cases[] = {
+        {"TAKE", [this] { clickTake(); }, "next:tapTake"},
+        {"hardware TAKE", [this] { emit main->signalHardwareTake(); }, "next:tapTake"},
+        {"CUT", [this] { QTest::mouseClick(window->cutButton(), Qt::LeftButton, {}, QPoint(20, 20)); },
+         "next:tapCut"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        journal.clear();
+        c.act();
+        const int call = journal.indexOf(c.call);
+        ASSERT_GE(call, 0) << journal.join(", ").toStdString();
+        EXPECT_EQ(journal.count("updateGUITally"), 1) << journal.join(", ").toStdString();
+        EXPECT_GT(journal.indexOf("updateGUITally"), call);
+        remakeWindow();
+    }
+}
+
+// Before a hardware take (taken or not) and before the power-off question, every panel, this one too,
+// is asked to close its open list.
+TEST_F(MainWindowTest, HardwareTakeAndPowerOffCloseTheListsOfEveryPanel) {
+    shelltest::FakeLockController peer;
+    APPEventFilter::configure(QStringLiteral("MainPanelEventFilter"), &peer);
+    emit main->signalHardwareTake();
+    EXPECT_EQ(count("next:tapTake"), 1);
+    EXPECT_EQ(peer.receivers, std::vector<int>{4});
+    window->updateTakeWidgetState(true);
+    emit main->signalHardwareTake();
+    EXPECT_EQ(count("next:tapTake"), 1);
+    EXPECT_EQ(peer.receivers, (std::vector<int>{4, 4}));
+    window->updateTakeWidgetState(false);
+    peer.receivers.clear();
+    center.posted.clear();
+    emit main->signalWillPowerOff();
+    EXPECT_EQ(peer.receivers, std::vector<int>{4});
+    EXPECT_EQ(center.posted, std::vector<int>{141});
+    // A hidden window asks nothing at a power-off.
+    window->hide();
+    peer.receivers.clear();
+    emit main->signalWillPowerOff();
+    EXPECT_TRUE(peer.receivers.empty());
+    APPEventFilter::configure(QString(), nullptr);
+}
+
+// Another panel handing the touch back makes the window release its pop-ups and locks as a touch does.
+TEST_F(MainWindowTest, TheFocusComesBackWhenAnotherPanelAsks) {
+    struct Presses : QObject {
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::MouseButtonPress)
+                ++count;
+            return false;
+        }
+        int count = 0;
+    } presses;
+    shelltest::FakeLockController lock;
+    APPEventFilter::configure(QStringLiteral("MainPanelEventFilter"), &lock);
+    remakeWindow();
+    window->installEventFilter(&presses);
+    emit lock.signalRestoreFocus();
+    EXPECT_EQ(presses.count, 1);
+    window->removeEventFilter(&presses);
+    APPEventFilter::configure(QString(), nullptr);
+}
+
+// A message box's mask is asked of the titler and the sub panel too, on and off, each time the message
+// controller asks for it.
+TEST_F(MainWindowTest, TheMessageMaskCoversTheOtherPanelsToo) {
+    window->slotShowDialog(true);
+    window->slotShowDialog(false);
+    window->slotShowDialog(false);
+    EXPECT_EQ(main->messageMasks, (std::vector<bool>{true, false, false}));
 }
 
 // While a take, a mask or a message is on, neither pane takes a touch; each turns back on once.

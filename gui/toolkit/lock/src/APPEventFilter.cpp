@@ -1,5 +1,6 @@
 #include <vxlock/APPEventFilter.h>
 
+#include <vxlock/IAPPEventLockPeer.h>
 #include <vxlock/VXEventProcessLockObject.h>
 
 #include <QApplication>
@@ -11,6 +12,14 @@ QPointer<QObject> APPEventFilter::sLockController;
 void APPEventFilter::configure(const QString& objectName, QObject* lockController) {
     sObjectName = objectName;
     sLockController = lockController;
+}
+
+IAPPEventLockPeer* APPEventFilter::lockPeer() {
+    return dynamic_cast<IAPPEventLockPeer*>(sLockController.data());
+}
+
+QObject* APPEventFilter::lockController() {
+    return sLockController.data();
 }
 
 APPEventFilter* APPEventFilter::instance() {

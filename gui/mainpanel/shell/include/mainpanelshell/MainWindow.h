@@ -229,6 +229,9 @@ protected:
     // Calls a pane's slot or Q_INVOKABLE method by name; false (logged) when the pane lacks it.
     bool callPane(QWidget* pane, const char* method, QGenericArgument arg = QGenericArgument());
     void modelWindowForTake();
+    // The application-event-filter controller's restore request with receiver 4: every panel, this
+    // one too, closes its open list.
+    void restoreOriginalEverywhere();
     void enableUpdatePGM();
     void disableUpdatePGM();
     void updateTakeWidgetMask();

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QString>
 
+class IAPPEventLockPeer;
+
 class APPEventFilter : public VXAppEventFilter {
     Q_OBJECT
 public:
@@ -20,6 +22,11 @@ public:
     // The process's filter, made and installed on the application at the first call; null (nothing
     // made) while no application exists.
     static APPEventFilter* instance();
+    // The configured controller as the lock's peer (null while none is configured or it is gone), for
+    // the process's own restore requests (a hardware take, a power-off).
+    static IAPPEventLockPeer* lockPeer();
+    // The configured controller itself (null while none is configured or it is gone), for its signals.
+    static QObject* lockController();
     // Removes the filter from the application (when it still exists) and deletes it.
     static void release();
 
