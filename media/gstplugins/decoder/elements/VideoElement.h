@@ -59,9 +59,13 @@ inline GstCaps* bareUyvyCaps() {
     static void* prefix##_createDecoder(GstDecoderBase* base) {                                                    \
         return new (std::nothrow) MC_LeafVideoDecoder(base->pDbgLogFunc, prefix##_debug, traits.open);            \
     }                                                                                                              \
-    static GstCaps* prefix##_getCapsOfSink(GstDecoderBase*) { return prefix##_sink_caps(); }                       \
+    static GstCaps* prefix##_getCapsOfSink(GstDecoderBase*) {                                                      \
+        GST_CAT_DEBUG(prefix##_debug, "getCapsOfSink() called\n");                                               \
+        return prefix##_sink_caps();                                                                               \
+    }                                                                                                              \
     static GstCaps* prefix##_getCapsOfSrc(GstDecoderBase* base) {                                                  \
         auto* self = reinterpret_cast<TypeName*>(base);                                                            \
+        GST_CAT_DEBUG(prefix##_debug, "getCapsOfSrc() called\n");                                                 \
         if (traits.srcCapsFromAdapter) {                                                                           \
             video_decoder_data_attr a{};                                                                           \
             if (base->pDecoder && decoder_getDataAttr(base->pDecoder, &a) == 0)                                    \
@@ -73,6 +77,7 @@ inline GstCaps* bareUyvyCaps() {
         return uyvyCaps(self->f.width, self->f.height, self->f.framerate_numerator, self->f.framerate_denominator); \
     }                                                                                                              \
     static GstCaps* prefix##_makeSrcCapsFromSinkCaps(GstCaps* sinkCaps) {                                          \
+        GST_CAT_DEBUG(prefix##_debug, "makeSrcCapsFromSinkCaps() called\n");                                      \
         const GstStructure* s = gst_caps_get_size(sinkCaps) ? gst_caps_get_structure(sinkCaps, 0) : nullptr;      \
         gint num = 0, den = 0, width = 0, height = 0;                                                              \
         if (s && gst_structure_get_fraction(s, "framerate", &num, &den) &&                                         \
@@ -104,6 +109,7 @@ inline GstCaps* bareUyvyCaps() {
     }                                                                                                              \
     static void prefix##_updateCapsOfSrc(GstDecoderBase* base, GstPad*) {                                          \
         auto* self = reinterpret_cast<TypeName*>(base);                                                            \
+        GST_CAT_DEBUG(prefix##_debug, "updateCapsOfSrc() called\n");                                              \
         video_decoder_data_attr a{};                                                                               \
         GstCaps* caps;                                                                                             \
         if (base->pDecoder && decoder_getDataAttr(base->pDecoder, &a) == 0) {                                      \

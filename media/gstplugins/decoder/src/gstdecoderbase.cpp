@@ -60,6 +60,7 @@ GstFlowReturn chain(GstPad* pad, GstObject* parent, GstBuffer* buffer) {
 
 gboolean event(GstPad* pad, GstObject* parent, GstEvent* e) {
     auto* base = GST_DECODER_BASE(parent);
+    GST_DEBUG_OBJECT(base, "gst_decoder_base_event_handler() called\n");
     switch (GST_EVENT_TYPE(e)) {
     case GST_EVENT_CAPS: {
         if (pad != base->sinkPad)
@@ -108,12 +109,15 @@ gboolean query(GstPad* pad, GstObject* parent, GstQuery* q) {
     }
     gst_query_set_caps_result(q, caps);
     gst_caps_unref(caps);
+    GST_LOG_OBJECT(base, pad == base->sinkPad ? "gst_decoder_base_getcaps_sink() finished\n"
+                                              : "gst_decoder_base_getcaps_src() finished\n");
     return TRUE;
 }
 
 GstStateChangeReturn changeState(GstElement* element, GstStateChange transition) {
     auto* base = GST_DECODER_BASE(element);
     GstDecoderBaseClass* klass = GST_DECODER_BASE_GET_CLASS(base);
+    GST_DEBUG_OBJECT(base, "gst_decoder_base_change_state() called\n");
     switch (transition) {
     case GST_STATE_CHANGE_NULL_TO_READY:
         GST_DEBUG_OBJECT(base, "GST_STATE_CHANGE_NULL_TO_READY\n");

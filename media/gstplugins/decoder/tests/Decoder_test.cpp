@@ -600,6 +600,38 @@ TEST(AudioTimes, Ac3DownMixLogsTheParserSettingsItSetsAndReadsBack) {
     EXPECT_NE(log.find("dd_parser_settings.output_word_size        : ", defaults), std::string::npos);
 }
 
+// The base element's handlers and the video elements' caps hooks each write a line on entry (getcaps
+// also on exit), so a debug log shows which of them negotiation went through.
+TEST(VideoCaps, HandlersAndCapsHooksLogTheirEntry) {
+    const std::vector<Unit> units = demuxUnits(Family::Mp2, Fixtures + "/mpeg2ac3.ts", 0);
+    ASSERT_GE(units.size(), 2u);
+    DebugLines hooks("mpeg2videodecoder");
+    DebugLines base("gstdecoderbase");
+    gst_debug_set_threshold_for_name("gstdecoderbase", GST_LEVEL_LOG);
+    {
+        Driven d("mpeg2videodecoder");
+        ASSERT_TRUE(d.start("video/mpeg, mpegversion=2, systemstream=false, width=720, height=576, framerate=25/1"));
+        for (GstPad* pad : {d.decSink, d.decSrc})
+            gst_caps_unref(gst_pad_query_caps(pad, nullptr));
+        d.eos();
+    }
+    {
+        // Without caps the adapter finds the sequence header and the element derives its caps from it.
+        Driven d("mpeg2videodecoder");
+        ASSERT_TRUE(d.start(nullptr));
+        d.segment();
+        for (size_t i = 0; i < 2; ++i)
+            d.push(units[i].bytes, GstClockTime(i) * 40000000);
+    }
+    for (const char* line : {"getCapsOfSink() called\n", "getCapsOfSrc() called\n", "makeSrcCapsFromSinkCaps() called\n",
+                             "updateCapsOfSrc() called\n"})
+        EXPECT_NE(hooks.find(line), std::string::npos) << line << hooks.text;
+    for (const char* line : {"gst_decoder_base_event_handler() called\n", "gst_decoder_base_change_state() called\n",
+                             "gst_decoder_base_getcaps_sink() called\n", "gst_decoder_base_getcaps_sink() finished\n",
+                             "gst_decoder_base_getcaps_src() called\n", "gst_decoder_base_getcaps_src() finished\n"})
+        EXPECT_NE(base.find(line), std::string::npos) << line;
+}
+
 TEST(AudioTimes, AacGoesOnAtOnceAfterASegment) {
     const std::vector<Unit> units = demuxUnits(Family::Mp4, Fixtures + "/h264aac.mp4", 1);
     ASSERT_GE(units.size(), 10u);
