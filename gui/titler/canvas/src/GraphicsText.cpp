@@ -267,6 +267,8 @@ int GraphicsText::cutOffCharsBeyondMaxNum(int endPosition) {
 void GraphicsText::slotObjectDocumentChange(int position, int charsRemoved, int charsAdded) {
     if (mIsParentObject || mUpdating || (charsRemoved == 0 && charsAdded == 0))
         return;
+    // The handles belonged to the text before the change: the caret after it is a plain caret.
+    mHandleShown = false;
     const QString old = mShadowText;
     QString now = document()->toPlainText();
     // Read the change against the text before it, from the position the document names: Qt's counts
@@ -304,6 +306,7 @@ void GraphicsText::slotObjectDocumentChange(int position, int charsRemoved, int 
         charsAddedChange(runIndex, added);
     }
     showCurrentTextStyle();
+    mHandleShown = false;
 }
 
 void GraphicsText::charsRemovedChange(int runIndex, int count) {

@@ -211,6 +211,38 @@ TEST_F(GestureTest, CursorSettingsFromTheSoftKeyboard) {
     EXPECT_FALSE(item->isHandleCaret());
 }
 
+// Typing over a selection shown with handles, or deleting in it, leaves no handle behind: the handles
+// belong to the selection the change replaced, and the caret after the change is a plain caret.
+TEST_F(GestureTest, TypingOrDeletingHidesTheSelectionHandles) {
+    XVFB_REQUIRE_DISPLAY();
+    struct Case {
+        int key;
+        const char* text;
+        const char* result;
+    };
+    for (const Case& c : {Case{0, "z", "Tze"}, Case{Qt::Key_Backspace, "", "Te"}}) {
+        SCOPED_TRACE(c.result);
+        toEditMode(0);
+        VXSoftKeyboardCursorSettingEvent range(1, 4, 4, 1);
+        QCoreApplication::sendEvent(item, &range);
+        ASSERT_TRUE(item->isHandleCaret());
+        QKeyEvent key(QEvent::KeyPress, c.key, Qt::NoModifier, c.text);
+        scene.sendEvent(item, &key);
+        EXPECT_EQ(item->document()->toPlainText(), c.result);
+        EXPECT_FALSE(item->isHandleCaret());
+        TText original;
+        std::vector<TextStyle*> runs;
+        for (char ch : std::string("Title")) {
+            auto* r = new TextStyle();
+            r->setText(std::string(1, ch));
+            runs.push_back(r);
+        }
+        original.setTextItems(runs);
+        item->resetDocument(&original, 0);
+        ticks.advance(6000);
+    }
+}
+
 // The keyboard hears of every step of a handle drag and answers with a cursor setting; one that comes
 // while the finger is still down tells of a position the drag has left and changes nothing; after the
 // release settings apply again.
