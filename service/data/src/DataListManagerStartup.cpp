@@ -656,10 +656,13 @@ bool DataListManager::initializePgmNext() {
     const std::string nextB = mb(folder + L"/NextB.xml");
     mNextSceneManager->setBsxmlPath(nextB);
     mPgmSceneManager->setBsxmlPath(mb(folder + L"/PgmB.xml"));
-    if (mNextSceneManager->loadBsxml())
-        return true;
-    const bool torn = bsxml_detail::present(nextB);
     const std::string older = mb(folder + L"/CurrentStatus.xml");
+    if (mNextSceneManager->loadBsxml()) {
+        // Read from its B file, NEXT still keeps the older file's node current at each save.
+        mNextSceneManager->setOldFilePath(older);
+        return true;
+    }
+    const bool torn = bsxml_detail::present(nextB);
     if (!mNextSceneManager->initialize(older, true))
         return false;
     // A NEXT scene that could not be read, its older one used: told, and the torn file kept aside whole.

@@ -58,6 +58,11 @@ void NextSceneManager::setBsxmlPath(std::string path) {
     mBsxmlPath = std::move(path);
 }
 
+void NextSceneManager::setOldFilePath(std::string path) {
+    Guard g(mMutex);
+    mOldFilePath = std::move(path);
+}
+
 bool NextSceneManager::loadBsxml() {
     Guard g(mMutex);
     if (mBsxmlPath.empty()) {

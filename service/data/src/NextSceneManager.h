@@ -137,6 +137,7 @@ public:
     int gettheTitleID(KeyDefine::TITLE_NO_t no) const override;
     int getAuxID() const override;
     void setBsxmlPath(std::string path) override;
+    void setOldFilePath(std::string path) override;
     bool loadBsxml() override;
     bool saveBsxml() override;
 

@@ -4,6 +4,7 @@
 #include "ProjectFixtureFiles.h"
 #include "RegistryRoot.h"
 #include <svcdata/IProjectAuxListManager.h>
+#include <svcdata/INextSceneManager.h>
 #include <svcdata/ISystemSetup.h>
 
 #include <sys/inotify.h>
@@ -560,6 +561,23 @@ TEST_F(Startup, TornNextSceneReplacedByTheOlderOneIsTold) {
     for (const auto& e : fs::directory_iterator(resources() + "/CurrentStatus"))
         aside += e.path().filename().string().rfind("NextB.xml.failed-", 0) == 0;
     EXPECT_EQ(aside, 1u);
+}
+
+// NEXT read from its B file at a later start: a save writes both files and says so, and the older
+// file's "NEXT" node follows (it stands in when the B file cannot be read).
+TEST_F(Startup, NextReadFromItsBFileSavesBothItsFiles) {
+    firstStart();
+    ASSERT_TRUE(registry()->initialize());
+    ASSERT_NE(registry()->getNextSceneInstance(), nullptr);
+    registry()->getNextSceneInstance()->save(true);
+    shutDown();
+    ASSERT_TRUE(fs::exists(resources() + "/CurrentStatus/NextB.xml"));
+    ASSERT_TRUE(registry()->initialize());
+    INextSceneManager* next = registry()->getNextSceneInstance();
+    next->setSelectedInputID(1005);
+    EXPECT_TRUE(next->save(true));
+    EXPECT_NE(datatest::readFile(resources() + "/CurrentStatus/CurrentStatus.xml").find("id=\"1005\""),
+              std::string::npos);
 }
 
 TEST_F(Startup, SecretFilesKeepTheirModeInBackupAndRestore) {

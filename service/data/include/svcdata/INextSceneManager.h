@@ -103,6 +103,8 @@ public:
     virtual int gettheTitleID(KeyDefine::TITLE_NO_t no) const = 0;
     virtual int getAuxID() const = 0;
     virtual void setBsxmlPath(std::string path) = 0;
+    // The older file whose "NEXT"/"PGM" node save() keeps current, when the state came from its B file.
+    virtual void setOldFilePath(std::string path) = 0;
     virtual bool loadBsxml() = 0;
     virtual bool saveBsxml() = 0;
 };
