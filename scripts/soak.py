@@ -71,7 +71,8 @@ STREAM_START, STREAM_LENGTH, STREAMS = 10, 58, 3
 BACK_END, OWN = 1000, 1004
 SC, RC, MPC, NV = "IStreamingController", "IRecordingController", "IMediaPlayController", "INextVideoController"
 # Our adapters: callback and notify per interface.
-ADAPTERS = {SC: (21, 22), RC: (23, 24), MPC: (25, 26), NV: (27, 28)}
+ADAPTERS = {SC: (21, 22), RC: (23, 24), MPC: (25, 26), NV: (27, 28), "IFileManagerController": (29, 30),
+            "IRemoteDeviceController": (31, 32)}
 VOD_STOPPED, LIVE_STARTED, LIVE_STOPPED, VOD_STARTED = 0x20001023, 0x20000001, 0x20000002, 0x20000003
 # Notices of the streaming service that leave a line running.
 VOD_WARNINGS = {0x40002009}

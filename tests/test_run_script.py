@@ -17,7 +17,11 @@ with install-deps.sh and cmake answering at once):
 - The README's --stick example, its commands as it writes them (the image made in a folder of the
   test's): the file manager's Import and Export pages offer the stick in their device box, and the box
   shows it once chosen, read off the screen (tesseract) and at the place the sub panel reports for it;
-  the choice mounts it through the platform-daemon double, whose journal holds the mount."""
+  the choice mounts it through the platform-daemon double, whose journal holds the mount. Then an
+  operator's session on that run: a take on the main panel, a 20 s recording, a 15 s stream to a local
+  nginx, the recording exported to the stick and a clip of the stick imported into the movie library
+  (the sub panel's requests from a client at the input-method server's identity, as the soak run sends
+  them); errors.log then holds no line but those of runsh.SESSION_PRESCRIBED, each with its reason."""
 
 import datetime
 import os
@@ -39,6 +43,11 @@ import runsh
 sys.path.insert(0, os.path.join(os.environ["ORVANTA_SOURCE"], "tools/doubles/screencheck"))
 import labelcheck  # noqa: E402
 import ocr  # noqa: E402
+import ptcpeer  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.environ["ORVANTA_SOURCE"], "scripts"))
+import soak  # noqa: E402
+from test_streaming_service import Nginx  # noqa: E402
 
 SOURCE = os.environ["ORVANTA_SOURCE"]
 BUILD = os.environ["ORVANTA_BUILD"]
@@ -457,6 +466,15 @@ DEVICE_LIST_FIRST = (1340, 1297)
 DEVICE_FIELD = (860, 142, 365, 48)
 PAGE_BUTTON = (630, 410, 127, 48)
 STICK_NAME = "Orvanta_RunStick_0001-0:0"
+# The session's recording and stream (s), the take button of the main panel (its middle) and the file
+# manager's service with the adapters of the session's client for it.
+RECORDING_SECONDS, STREAM_SECONDS = 20, 15
+TAKE_BUTTON = (soak.TAKE[0] + soak.TAKE[2] // 2, soak.TAKE[1] + soak.TAKE[3] // 2)
+FILES, DEVICES = "IFileManagerController", "IRemoteDeviceController"
+UNMOUNT_TYPE_FILEMANAGER = 2
+FORMS = ptcpeer.load_python_file(os.environ["PTC_CATALOGUE"]).FORMS
+# An import's notice of a movie's progress (another notice follows).
+MOVIE_PROGRESS = 31
 
 
 def readme_stick_example():
@@ -520,8 +538,14 @@ class ReadmeStickOnThePages(unittest.TestCase):
                            stdout=subprocess.DEVNULL)
         self.labels = os.path.join(self.folder, "labels")
         os.makedirs(self.labels)
+        nginx = Nginx(os.path.join(self.folder, "nginx"))
+        self.addCleanup(nginx.close)
         run = runsh.RunSh(SOURCE, BUILD, os.path.join(self.folder, "run"))
         self.addCleanup(run.stop)
+        # The session's client takes the input-method server's identity: a stand-in binds nothing there.
+        run.stand_in("imeserver/imeserver", self.folder)
+        peer = soak.Peer(soak.OWN)
+        self.addCleanup(peer.close)
         run.start(args=["--stick", image] + run_words[3:], ORVANTA_LABEL_DUMP=self.labels)
         self.assertTrue(any(re.match(r"^run: stick .* attached on /dev/loop\d+ as \S+$", l) for l in run.lines),
                         "\n".join(run.lines[-20:]))
@@ -557,10 +581,114 @@ class ReadmeStickOnThePages(unittest.TestCase):
                 runsh.wait_until(lambda: len(self.journalled_mounts(run)) >= mounts,
                                  "the %s page's mount in the platform-daemon double's journal" % page,
                                  seen=lambda: self.journalled_mounts(run))
-        # The pages' taps with the stick in write nothing at error priority but the lines prescribed.
+        self.session(run, peer, nginx)
+        # The pages' taps with the stick in and the session write nothing at error priority but the lines
+        # prescribed.
         errors = [l for l in run.log_lines("errors.log")
                   if not any(re.search(rx, l) for rx, _ in runsh.SESSION_PRESCRIBED)]
         self.assertEqual(errors, [])
+
+    def session(self, run, peer, nginx):
+        """A take, a recording, a stream, the recording exported to the stick and a clip of the stick
+        imported (the stick mounted as the Export and the Import pages mount it), each answered as the
+        sub panel waits for it."""
+        sc, rc, _, files, devices = (peer.register(i) for i in (soak.SC, soak.RC, soak.NV, FILES, DEVICES))
+        notices = lambda: peer.frames_of(soak.ADAPTERS[soak.NV][1], soak.NV + "Notify", "takeStopNotify")
+        takes = len(notices())
+        self.tap(*TAKE_BUTTON)
+        runsh.wait_until(lambda: len(notices()) > takes, "the take's stop notice")
+
+        peer.call(soak.RC, "setFileName", rc, "session")
+        after = peer.count()
+        peer.call(soak.RC, "rec", rc)
+        self.assertEqual(peer.notice(soak.RC, "recStartNotify", after), 0, "the recording's start")
+        time.sleep(RECORDING_SECONDS)
+        after = peer.count()
+        peer.call(soak.RC, "recStop", rc)
+        peer.notice(soak.RC, "recStopNotify", after)
+
+        # The stream's settings as the streaming page sends them, again until the service takes them.
+        end = time.monotonic() + 120
+        while "real video bitrate" not in run.log("VX2StreamingService"):
+            self.assertLess(time.monotonic(), end, "the streaming service never took the stream's settings")
+            after = peer.count()
+            peer.call(soak.SC, "setStreamingInfo", sc, 1, 2, nginx.url(), "SESSIONKEY", 0, "clip", 0, 0)
+            peer.wait(soak.ADAPTERS[soak.SC][0], soak.SC + "CallBack", "setStreamingInfoCallBack", after)
+            time.sleep(1.0)
+        for name, code, pause in (("startStreaming", soak.LIVE_STARTED, STREAM_SECONDS),
+                                  ("stopStreaming", soak.LIVE_STOPPED, 0)):
+            after = peer.count()
+            peer.call(soak.SC, name, sc)
+            self.assertEqual(peer.notice(soak.SC, name + "Notify", after), code, name)
+            time.sleep(pause)
+
+        # The recording, as the Export page lists it, onto the stick where the page mounted it.
+        callback = soak.ADAPTERS[FILES][0]
+        after = peer.count()
+        peer.call(FILES, "initializeRecodingList", files)
+        total = peer.wait(callback, FILES + "CallBack", "initializeRecodingListCallBack", after).items()[0][2]
+        after = peer.count()
+        peer.call(FILES, "getRecodingList", files, 0, total)
+        listed = peer.wait(callback, FILES + "CallBack", "getRecodingListCallBack", after).items()[5][2]
+        clips = [e for e in ptcpeer.unpack_list(listed, FORMS["FileManagerDefine::_tagFileInfo/list"])
+                 if not e["bIsFolder"]]
+        self.assertEqual(len(clips), 1, clips)
+        clip = clips[0]["wstrFilePath"].rstrip(b"\0").decode()
+        device, stick = self.mount(run, peer, devices, writable=True)
+        exported = os.path.join(stick, os.path.basename(clip))
+        after = peer.count()
+        peer.call(FILES, "exportRecording", files, 4, 1, stick, device, [clips[0]["iID"]])
+        notify = soak.ADAPTERS[FILES][1]
+        exports = lambda: [f.items() for f in peer.frames_of(notify, FILES + "Notify", "exportNotify", after)]
+        runsh.wait_until(lambda: [n for n in exports() if n[3][2] >= 1.0 or n[2][2] != 0],
+                         "the export's last notice", guard=120, seen=exports)
+        # The export's end unmounts the stick: mounted again, it holds the recording whole (the stick's
+        # mounts are the run's, in a mount namespace of its own: seen through the back-end's root).
+        _, stick = self.mount(run, peer, devices, writable=True)
+        seen = "/proc/%d/root" % run.pid("UnitControlService")
+        self.assertEqual(os.path.getsize(seen + exported), os.path.getsize(clip))
+
+        # A clip put on the stick, then imported into the movie library from the stick as the Import page
+        # mounts it.
+        source = os.path.join(stick, "SessionClip.mp4")
+        subprocess.run(["ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30000/1001",
+                        "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000", "-t", "3", "-c:v", "libx264",
+                        "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac", "2",
+                        seen + source], check=True, timeout=GUARD)
+        _, stick = self.mount(run, peer, devices, writable=False)
+        source = os.path.join(stick, "SessionClip.mp4")
+        block = ptcpeer.pack("wstring", source) + ptcpeer.pack("bool", False)
+        after = peer.count()
+        with peer.sending:
+            peer.panel.call(peer.panel.cat[FILES]["id"], soak.method(FILES, "importMovies"),
+                            ptcpeer.pack("int32", files) + ptcpeer.pack("int32", 1) +
+                            ptcpeer.pack("int32", len(block)) + ptcpeer.pack_raw(block) + ptcpeer.pack("int", 1) +
+                            ptcpeer.pack("int32", 1))
+        imported = runsh.wait_until(lambda: [f for f in peer.frames_of(notify, FILES + "Notify", "importNotify", after)
+                                             if f.items()[1][2] != MOVIE_PROGRESS], "the import's notice",
+                                    guard=120)
+        self.assertEqual(imported[0].items()[1][2], 0, "the import's notice")
+        self.assertIn(b"SessionClip", imported[0].items()[8][2])
+
+    @staticmethod
+    def mount(run, peer, devices, writable):
+        """The stick, the one device the back-end lists, mounted as the Export (writable) or the Import
+        page mounts it: its identity and its mount path on the system (the panel's reading of the
+        box's path the reply carries, inside the run's root)."""
+        callback = soak.ADAPTERS[DEVICES][0]
+        after = peer.count()
+        peer.call(DEVICES, "getDeviceList", devices)
+        listed = peer.wait(callback, DEVICES + "CallBack", "getDeviceListCallBack", after).items()[3][2]
+        found = ptcpeer.unpack_list(listed, FORMS["FileManagerDefine::_tagDeviceInfo/list"])
+        if len(found) != 1:
+            raise AssertionError("the back-end lists as devices: %s" % found)
+        after = peer.count()
+        peer.call(DEVICES, "mountUFD", devices, found[0]["devicePath"].rstrip(b"\0").decode(), int(writable),
+                  UNMOUNT_TYPE_FILEMANAGER)
+        items = peer.wait(callback, DEVICES + "CallBack", "mountDeviceCallback", after).items()
+        if items[3][2] != 0:
+            raise AssertionError("the stick's mount answered %d" % items[3][2])
+        return items[1][2].rstrip(b"\0").decode(), run.root + items[2][2].rstrip(b"\0").decode()
 
     @staticmethod
     def journalled_mounts(run):

@@ -3,6 +3,7 @@
 
 #include "OldFormValues.h"
 #include <cmnfw/CommonFunction.h>
+#include <cmnfw/ILogManager.h>
 #include <cmnfw/XMLLoader.h>
 
 #include <memory>
@@ -24,7 +25,13 @@ void MediaPlayerManager::cleanMovieList() {
 
 bool MediaPlayerManager::initialize(std::wstring path) {
     mFilePath = std::move(path);
-    return BSXMLLoadByOldName(CommonFunction::wstringToStringType(mFilePath), *this) == 0;
+    mReadFromBFile = false;
+    const std::string older = CommonFunction::wstringToStringType(mFilePath);
+    if (BSXMLLoadByOldName(older, *this) != 0)
+        return false;
+    if (mReadFromBFile)
+        keepInRange(BSXMLOldToBName(older));
+    return true;
 }
 
 bool MediaPlayerManager::reload() {
@@ -34,6 +41,44 @@ bool MediaPlayerManager::reload() {
 
 bool MediaPlayerManager::save() {
     return BSXMLWriteByOldName(CommonFunction::wstringToStringType(mFilePath), *this) == 0;
+}
+
+namespace {
+// The fader's positions, and the level the media-play controller gives every entry it creates.
+constexpr int32_t kMaxFaderLevel = 255;
+constexpr int32_t kNewEntryLevel = 194;
+} // namespace
+
+void MediaPlayerManager::keepInRange(const std::string& file) {
+    std::string used;
+    auto note = [&used](int key, const std::string& what) {
+        used += (used.empty() ? "" : "; ") + ("entry " + std::to_string(key) + " ") + what;
+    };
+    for (auto it = mMovieList.begin(); it != mMovieList.end();) {
+        _tagMovieStatus* s = it->second;
+        const int key = it->first;
+        if (!s) {
+            ++it;
+            continue;
+        }
+        if (s->type < MediaPlayDefine::MEDIA_PLAY_FILE_STILL || s->type > MediaPlayDefine::MEDIA_PLAY_FILE_MOVIE) {
+            note(key, "of kind " + std::to_string(static_cast<int32_t>(s->type)) + ": left out");
+            delete s;
+            it = mMovieList.erase(it);
+            continue;
+        }
+        if (s->ID != key) {
+            note(key, "id " + std::to_string(s->ID) + ": " + std::to_string(key) + " used");
+            s->ID = key;
+        }
+        if (s->volume < 0 || s->volume > kMaxFaderLevel) {
+            note(key, "fader level " + std::to_string(s->volume) + ": " + std::to_string(kNewEntryLevel) + " used");
+            s->volume = kNewEntryLevel;
+        }
+        ++it;
+    }
+    if (!used.empty())
+        LOG_EVENT(3, "MediaPlayerManager", 300, "%s holds values out of range: %s", file.c_str(), used.c_str());
 }
 
 int MediaPlayerManager::createNewMovieStatus() {

@@ -38,10 +38,16 @@ public:
     bool loadOld(std::string path);
     // Deletes every entry.
     void cleanMovieList();
+    // The entries read from the B file brought into their ranges, and what was used instead said in one
+    // line naming the file: a kind of file out of 0 to 4 leaves its entry out, a fader level out of 0 to
+    // 255 reads as 194, an id unlike its key as the key.
+    void keepInRange(const std::string& file);
 
     template <class Ar> void serialize(Ar& ar, unsigned version) {
         BSXMLCheckVersion<MediaPlayerManager>(version);
         BSXMLOwnedContainer(ar, "mMovieList", mMovieList);
+        if constexpr (Ar::is_loading::value)
+            mReadFromBFile = true;
     }
 
 private:
@@ -51,6 +57,7 @@ private:
     std::wstring mFilePath;
     XMLLoader* mXMLLoader;
     std::map<int, MediaPlayDefine::_tagMovieStatus*> mMovieList;
+    bool mReadFromBFile = false; // the last load read the B file (not the older one)
 };
 
 inline bool BSXMLReadOldForm(MediaPlayerManager& list, const std::string& oldPath) {

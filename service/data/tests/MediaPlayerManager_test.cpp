@@ -264,3 +264,51 @@ TEST_F(MediaPlayerTest, VersionZeroRecordsLoadWithoutPath) {
     EXPECT_FALSE(refused.initialize(wide(file())));
     EXPECT_EQ(readFile(bFile()), newer);
 }
+
+// A B file that parses but holds a value out of its range, as one flipped digit leaves it: the value
+// used instead, and one line naming the file and what was used.
+TEST_F(MediaPlayerTest, BFileValuesOutOfRangeAreSaidAndReplaced) {
+    struct Row {
+        const char* from;
+        const char* to;
+        const char* said;
+    } rows[] = {
+        {"<volume>194</volume>", "<volume>994</volume>", "entry 1 fader level 994: 194 used"},
+        {"<volume>0</volume>", "<volume>-8</volume>", "entry 2 fader level -8: 194 used"},
+        {"<type>2</type>", "<type>9</type>", "entry 2 of kind 9: left out"},
+        {"<ID>2</ID>", "<ID>7</ID>", "entry 2 id 7: 2 used"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.to);
+        std::string damaged = kVersionZero;
+        damaged.replace(damaged.find(row.from), std::string(row.from).size(), row.to);
+        writeFile(bFile(), damaged);
+        LogCapture log;
+        MediaPlayerManager m;
+        ASSERT_TRUE(m.initialize(wide(file())));
+        auto& list = *m.getMovieList();
+        std::vector<std::string> said;
+        for (const LoggedLine& l : log.lines())
+            if (l.text.find(bFile()) != std::string::npos)
+                said.push_back(l.text);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find(std::string("holds values out of range: ") + row.said), std::string::npos)
+            << said[0];
+        EXPECT_EQ(list.at(1)->volume, 194);
+        EXPECT_EQ(list.at(1)->ID, 1);
+        if (std::string(row.to) == "<type>9</type>") {
+            EXPECT_EQ(list.count(2), 0u);
+            continue;
+        }
+        ASSERT_EQ(list.count(2), 1u);
+        EXPECT_EQ(list.at(2)->ID, 2);
+        EXPECT_EQ(list.at(2)->type, MediaPlayDefine::MEDIA_PLAY_FILE_STREAMING);
+        EXPECT_EQ(list.at(2)->volume, std::string(row.to) == "<volume>-8</volume>" ? 194 : 0);
+    }
+    // A file within every range says nothing.
+    writeFile(bFile(), kVersionZero);
+    LogCapture log;
+    MediaPlayerManager m;
+    ASSERT_TRUE(m.initialize(wide(file())));
+    EXPECT_FALSE(log.contains(bFile()));
+}
