@@ -5,6 +5,7 @@
 #include <subpanelcommon/ISubExplorerController.h>
 
 #include <vxtoolkit/VXButtons.h>
+#include <vxtoolkit/VXStoredImage.h>
 
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/IPathManagerEx.h>
@@ -408,7 +409,8 @@ void FileManagerExplorerWidget::showThumbnail(const QString& path) {
         }
     } else {
         const QImage picture =
-            QImage(path).scaled(kThumbWidth, kThumbHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            vxtoolkit::storedImage(path, "the thumbnail is shown empty")
+                .scaled(kThumbWidth, kThumbHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         mScene->clear();
         mScene->addPixmap(QPixmap::fromImage(picture));
     }

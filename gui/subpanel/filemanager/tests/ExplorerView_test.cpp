@@ -9,6 +9,9 @@
 
 #include <xvfb/QtEnvironment.h>
 
+#include <cmnfw/ILogManager.h>
+#include <j4sys_capture/LogCapture.h>
+
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXTreeView.h>
 
@@ -23,6 +26,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <unistd.h>
 
 using namespace fmtest;
 
@@ -203,6 +208,60 @@ TEST_F(ExplorerViewTest, TheInitialLoadRunsTwoChainsAndTheStillsAskForLogosOnceM
     tap(FileManagerDefine::INFO_TYPE_RECORDING);
     select(FileManagerDefine::INFO_TYPE_RECORDING, 0);
     grab("explorer_recording.png");
+}
+
+// A still's thumbnail with random bytes, cut short, or a folder in its place is said in one line naming
+// the file and what is shown instead (an empty thumbnail), once for that file.
+TEST_F(ExplorerViewTest, ADamagedStillIsSaidOnceAndItsThumbnailIsShownEmpty) {
+    INIT_LOGGING(L"subpanel_filemanager_tests");
+    const std::filesystem::path dir = std::filesystem::path(QDir::tempPath().toStdString()) /
+                                      ("explorer_damaged_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    QImage still(320, 180, QImage::Format_RGB32);
+    still.fill(Qt::red);
+    const std::string png = (dir / "good.png").string(), jpg = (dir / "good.jpg").string();
+    ASSERT_TRUE(still.save(QString::fromStdString(png)));
+    ASSERT_TRUE(still.save(QString::fromStdString(jpg)));
+    auto bytes = [](const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto write = [](const std::filesystem::path& p, const std::string& b) {
+        std::ofstream(p, std::ios::binary) << b;
+    };
+    std::string noise(4096, '\0');
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 2654435761u) >> 13);
+    const struct {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    } cases[] = {
+        {"random bytes.png", [&](const std::filesystem::path& p) { write(p, noise); }},
+        {"cut.png", [&](const std::filesystem::path& p) { write(p, bytes(png).substr(0, 60)); }},
+        {"cut.jpg", [&](const std::filesystem::path& p) { write(p, bytes(jpg).substr(0, 200)); }},
+        {"folder.png", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+    };
+    LogCapture log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = dir / c.name;
+        c.make(path);
+        FileManagerDefine::_tagFileInfo info;
+        info.wstrThumbnailPath = path.wstring();
+        log.clear();
+        for (int twice = 0; twice < 2; ++twice)
+            view->slotThumbnailOK(&info, FileManagerDefine::INFO_TYPE_TITLE);
+        int said = 0;
+        for (const LoggedLine& l : log.lines())
+            said += l.text.find(path.string() + " cannot be shown (") != std::string::npos &&
+                    l.text.find("the thumbnail is shown empty") != std::string::npos;
+        EXPECT_EQ(said, 1) << log.size() << " lines";
+        EXPECT_TRUE(view->thumbnailView()->isVisible());
+        EXPECT_TRUE(thumbnail().isNull());
+    }
+    std::filesystem::remove_all(dir);
+    UNINIT_LOGGING();
 }
 
 // The tab's texts follow the system language through the catalogue the library carries; a text holding

@@ -1,11 +1,13 @@
 #include <titler/GraphicsPixmap.h>
 
+#include <vxtoolkit/VXStoredImage.h>
+
 #include <QGraphicsScene>
 #include <QPainter>
 
 GraphicsPixmap::GraphicsPixmap(QString path, QGraphicsItem* parent, QGraphicsScene* scene)
     : QGraphicsPixmapItem(parent), mPath(path) {
-    setPixmap(QPixmap(path));
+    setPixmap(QPixmap::fromImage(vxtoolkit::storedImage(path, "the template is drawn without it")));
     setFlag(ItemIsMovable, false);
     setFlag(ItemIsSelectable, true);
     setFlag(ItemSendsGeometryChanges, true);
