@@ -63,9 +63,11 @@ DROP_COUNT = re.compile(r" \(\d+ more like it not logged\)$")
 # Two lines of one kind a second at most: one kind's text can stand for two places of a program (its two
 # title lists, its two logo lists); a line written for every bad frame gives a batch's dozen.
 KIND_PER_SECOND = 2
-# Lines written for every rendered frame whatever a peer sends (the renderer's hand-over to a tracker
-# that was not started): no peer's doing, and not counted here.
-NOT_THE_PEERS = re.compile(r"PtzTrackerMain::sendInputDataReadyMessage\(\)\[30\]: thread is not exist")
+# Lines that come whatever a peer sends, not counted here: the renderer's hand-over to a tracker that was
+# not started (one a rendered frame), and the tracker's set-up at each renderer start, which names each
+# input buffer it was given (one line a buffer, four and more in its second).
+NOT_THE_PEERS = re.compile(r"PtzTrackerMain::sendInputDataReadyMessage\(\)\[30\]: thread is not exist"
+                           r"|PtzTracker::PtzTracker\(\)\[21[56]\]: inBuf")
 ADAPTER_LINE = re.compile(r"PTC 116: callback adapter (\d+) made for interface (\d+)")
 THREW_LINE = re.compile(r"PTC 303: ")
 # A handler may refuse a call by throwing; a throw of the allocator's is a count or size of the peer's
