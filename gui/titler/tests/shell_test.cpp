@@ -6,7 +6,6 @@
 #include <titler/EditContextController.h>
 #include <titler/MessageBoxController.h>
 #include <titler/SystemInfo.h>
-#include <titler/Titler.h>
 #include <titler/TitlerDefines.h>
 #include <titler/TitlerTabWidget.h>
 #include <titler/TitlerToolFactory.h>
@@ -330,27 +329,6 @@ TEST_F(TitlerTest, EditContextRecordsNamesOnceAndEndsRequests) {
     EXPECT_EQ(p.files.size, 7);
     EXPECT_EQ(p.files.count, 2);
     EditContextController::clearInstance();
-}
-
-// A registration the framework could make no stub for (the client's port refused or not reachable)
-// replaces the one before: the client that registered last gets no result, and no other does.
-TEST_F(TitlerTest, ARegistrationWithNoReachableClientForgetsThePreviousOne) {
-    Titler service;
-    EditContextController* context = EditContextController::getInstance();
-    auto* callback = new RecordingCallBack;
-    service.registerCallBack(callback);
-    service.showTitlerCreate(CALL_TITLER_AUX);
-    EXPECT_TRUE(context->isCreateNew());
-
-    service.registerCallBack(nullptr);
-    EXPECT_EQ(context->callback(), nullptr);
-    EXPECT_FALSE(context->isCreateNew());
-    service.showTitlerCreate(CALL_TITLER_AUX);
-    EXPECT_FALSE(context->isCreateNew());
-    context->insertFilePath(L"a.xml");
-    context->sentITitlerCallBack(mRoot.root().wstring() + L"/none");
-    EditContextController::clearInstance();
-    ShowMessageController::clearInstance();
 }
 
 TEST_F(TitlerTest, MessageIdsAreRecordedOnlyWhileTheTitlerIsOnTop) {

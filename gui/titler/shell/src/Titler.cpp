@@ -15,10 +15,11 @@ Titler::Titler() {
 Titler::~Titler() = default;
 
 void Titler::registerCallBack(ITitlerCallBack* callback) {
-    // The framework made no proxy (refused or unreachable port): the client that registered last is
-    // that one, so the one before is forgotten and a create's result goes nowhere.
-    if (!callback)
-        LOG_EVENT(LOG_WARNING, "Titler", 201, "registration without a reachable client; no result will be sent");
+    if (!callback) {
+        // The framework made no proxy (refused or unreachable port): the previous client stays.
+        LOG_EVENT(LOG_WARNING, "Titler", 201, "registration without a reachable client; callback kept");
+        return;
+    }
     EditContextController::getInstance()->resultCallBack(callback);
 }
 
