@@ -413,19 +413,9 @@ class FreshRun(unittest.TestCase):
     # ---- the network page --------------------------------------------------------------------------
 
     def test_e_network_mac_row_is_never_empty(self):
-        page = self.setup_page("network")
-        self.shot(grab(), "network")
-        self.assertEqual(read(page, MAC), runsh.ETH0_ADDRESS.upper().replace(":", "-"))
-        # The MAC address comes with the live settings' answer, and so do the host name and the name
-        # servers: the box's own, from the run's root, never those of the machine the run is on (runsh
-        # gives it a name and a name server of its own).
-        texts = labelcheck.request(self.labels, "VX2SubPanel")
-        self.assertEqual(row_value(texts, "Host Name"), box_host_name(self.system.root), texts)
-        hosts = [t["text"] for t in texts if runsh.HOST_NAME in t["text"] or runsh.HOST_DNS in t["text"]]
-        self.assertEqual(hosts, [], "the host's own name or name server on the page")
-        self.leave(page)
-        # The network section's first opening tells on the main panel how its settings take effect; the
-        # message closes with its OK, as an operator closes it.
+        self.setup_page("network")
+        # The network section's first opening tells on the main panel how its settings take effect; while
+        # that message stands the other panels are masked. It closes with its OK, as an operator closes it.
         def notice(shown):
             texts = labelcheck.request(self.labels, "VX2MainPanel")
             return texts if any(t["text"] == NETWORK_NOTICE for t in texts) == shown else None
@@ -436,6 +426,17 @@ class FreshRun(unittest.TestCase):
         x, y, w, h = ok[0]
         xdotool("mousemove", x + w // 2, y + h // 2, "click", "1")
         wait_until(lambda: notice(False), "the network message closed")
+        page = settled_sub("the network page, unmasked")
+        self.shot(grab(), "network")
+        self.assertEqual(read(page, MAC), runsh.ETH0_ADDRESS.upper().replace(":", "-"))
+        # The MAC address comes with the live settings' answer, and so do the host name and the name
+        # servers: the box's own, from the run's root, never those of the machine the run is on (runsh
+        # gives it a name and a name server of its own).
+        texts = labelcheck.request(self.labels, "VX2SubPanel")
+        self.assertEqual(row_value(texts, "Host Name"), box_host_name(self.system.root), texts)
+        hosts = [t["text"] for t in texts if runsh.HOST_NAME in t["text"] or runsh.HOST_DNS in t["text"]]
+        self.assertEqual(hosts, [], "the host's own name or name server on the page")
+        self.leave(page)
 
     # ---- the video output page ---------------------------------------------------------------------
 
