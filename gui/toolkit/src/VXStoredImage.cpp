@@ -47,4 +47,35 @@ QImage storedImage(const QString& path, const char* instead) {
     return image;
 }
 
+QByteArray storedRawPicture(const QString& path, qint64 bytes, const char* instead) {
+    if (path.isEmpty())
+        return QByteArray();
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return QByteArray();
+    if (!info.isFile()) {
+        tell(path, info.isDir() ? "it is a folder" : "it is not a regular file", instead);
+        return QByteArray();
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        tell(path, "it cannot be opened", instead);
+        return QByteArray();
+    }
+    const QByteArray held = file.read(bytes);
+    if (held.isEmpty()) {
+        tell(path, "it is empty", instead);
+        return held;
+    }
+    if (info.size() != bytes) {
+        const QByteArray why = QStringLiteral("it holds %1 bytes where a picture has %2")
+                                   .arg(info.size())
+                                   .arg(bytes)
+                                   .toUtf8();
+        tell(path, why.constData(),
+             info.size() < bytes ? "what it holds is shown, the rest black" : "its first bytes are shown");
+    }
+    return held;
+}
+
 } // namespace vxtoolkit

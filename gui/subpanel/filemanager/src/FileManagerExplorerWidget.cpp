@@ -10,7 +10,6 @@
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/IPathManagerEx.h>
 
-#include <QFile>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -395,16 +394,14 @@ void FileManagerExplorerWidget::slotThumbnailOK(FileManagerDefine::_tagFileInfo*
 
 void FileManagerExplorerWidget::showThumbnail(const QString& path) {
     if (mCurrent == FileManagerDefine::INFO_TYPE_MOVIE) {
-        // A bare 240 x 135 picture of 32-bit words; a short file leaves the rest of the buffer zeroed.
-        QFile file(path);
-        qint64 got = 0;
-        if (file.open(QIODevice::ReadOnly)) {
+        // A bare 240 x 135 picture of 32-bit words; a short file leaves the rest of the buffer zeroed. One
+        // that cannot be read shows an empty thumbnail, never the movie selected before.
+        const QByteArray held = vxtoolkit::storedRawPicture(path, kRawBytes, "the thumbnail is shown empty");
+        mScene->clear();
+        if (!held.isEmpty()) {
             std::fill(mRaw.begin(), mRaw.end(), 0);
-            got = file.read(reinterpret_cast<char*>(mRaw.data()), kRawBytes);
-        }
-        if (got > 0) {
+            std::copy(held.begin(), held.end(), reinterpret_cast<char*>(mRaw.data()));
             const QImage picture(mRaw.data(), kThumbWidth, kThumbHeight, QImage::Format_RGB32);
-            mScene->clear();
             mScene->addPixmap(QPixmap::fromImage(picture));
         }
     } else {

@@ -264,6 +264,69 @@ TEST_F(ExplorerViewTest, ADamagedStillIsSaidOnceAndItsThumbnailIsShownEmpty) {
     UNINIT_LOGGING();
 }
 
+// A movie's raw thumbnail that cannot be read (a folder in its place, an empty file) is said once and
+// shows an empty thumbnail, not the picture of the movie selected before; one of another size is said
+// once and shows what it holds.
+TEST_F(ExplorerViewTest, ADamagedMovieThumbnailIsSaidOnceAndNeverShowsTheMovieBefore) {
+    INIT_LOGGING(L"subpanel_filemanager_tests");
+    const std::filesystem::path dir = std::filesystem::path(QDir::tempPath().toStdString()) /
+                                      ("explorer_raw_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto raw = [](const std::filesystem::path& p, size_t bytes, unsigned char value) {
+        std::ofstream(p, std::ios::binary) << std::string(bytes, char(value));
+    };
+    const std::filesystem::path good = dir / "good.raw";
+    raw(good, 240 * 135 * 4, 0x40);
+    tap(FileManagerDefine::INFO_TYPE_MOVIE);
+    const struct {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        bool empty;
+    } cases[] = {
+        {"folder.raw", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, true},
+        {"empty.raw", [&](const std::filesystem::path& p) { raw(p, 0, 0); }, true},
+        {"short.raw", [&](const std::filesystem::path& p) { raw(p, 240 * 4 * 10, 0x80); }, false},
+        {"long.raw", [&](const std::filesystem::path& p) { raw(p, 240 * 135 * 4 + 7, 0x80); }, false},
+    };
+    LogCapture log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = dir / c.name;
+        c.make(path);
+        FileManagerDefine::_tagFileInfo before, info;
+        before.wstrThumbnailPath = good.wstring();
+        info.wstrThumbnailPath = path.wstring();
+        log.clear();
+        for (int twice = 0; twice < 2; ++twice) {
+            view->slotThumbnailOK(&before, FileManagerDefine::INFO_TYPE_MOVIE);
+            ASSERT_EQ(QColor(thumbnail().pixel(5, 5)), QColor(0x40, 0x40, 0x40));
+            view->slotThumbnailOK(&info, FileManagerDefine::INFO_TYPE_MOVIE);
+        }
+        int said = 0;
+        for (const LoggedLine& l : log.lines())
+            said += l.text.find(path.string() + " cannot be shown (") != std::string::npos;
+        EXPECT_EQ(said, 1) << log.size() << " lines";
+        EXPECT_TRUE(view->thumbnailView()->isVisible());
+        const QImage shown = thumbnail();
+        if (c.empty) {
+            EXPECT_TRUE(shown.isNull());
+        } else {
+            ASSERT_EQ(shown.size(), QSize(240, 135));
+            EXPECT_EQ(QColor(shown.pixel(5, 5)), QColor(0x80, 0x80, 0x80));
+        }
+    }
+    // A good one says nothing.
+    log.clear();
+    FileManagerDefine::_tagFileInfo info;
+    info.wstrThumbnailPath = good.wstring();
+    view->slotThumbnailOK(&info, FileManagerDefine::INFO_TYPE_MOVIE);
+    for (const LoggedLine& l : log.lines())
+        EXPECT_EQ(l.text.find("cannot be shown"), std::string::npos) << l.text;
+    std::filesystem::remove_all(dir);
+    UNINIT_LOGGING();
+}
+
 // The tab's texts follow the system language through the catalogue the library carries; a text holding
 // "|" (the forbidden characters of a name) is translated whole.
 TEST_F(ExplorerViewTest, TheChineseCatalogueTranslatesTheCategoriesAndTheForbiddenCharacters) {
