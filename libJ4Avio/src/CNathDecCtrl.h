@@ -42,6 +42,8 @@ public:
     void setDecDataClass(CDecData* source, int channel);
     // The next picture position, kept with its top bit flipped.
     void setStartPosition(int start) { m_position = static_cast<std::uint32_t>(start) ^ 0x80000000u; }
+    // A start plays on from where the stream is: no cue-up target of an earlier stored status remains.
+    void clearTarget() { m_target = 0; }
     void setBankParameter(int bankMode, int maxOutstanding, int start, int end);
     void resetDecoder(int unused, int clear);
     void setSpeed(int speed, int percent, int option);

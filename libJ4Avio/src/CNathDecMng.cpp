@@ -101,6 +101,7 @@ int CNathDecMng::startPlay(int channel, int, int arg) {
         CNathDecCtrl* c = m_ctrl[i];
         if (c->playState <= 1)
             continue;
+        c->clearTarget();
         int r = c->startDecode(arg);
         if (r != 0)
             return r;

@@ -533,6 +533,21 @@ TEST_F(Decode, PlayStatesFollowTheRequests) {
     EXPECT_EQ(static_cast<int>(0x8200000E), codec->cueUpPlay(0, 0, 0, 0, 0));
 }
 
+TEST_F(Decode, StartDropsTheCueUpTargetOfAStoredStatus) {
+    prepare();
+    driver.setTerminationEchoes(true);
+    driver.queueResult(0, Result::decodeStatus(0, 40, 9, 0, 0, 0));
+    ASSERT_TRUE(waitFor([&] {
+        int a = 0, b = 0, c = 0;
+        ctl->getDisplayNum(a, b, c);
+        return a == 40 && b == 9;
+    }));
+    ASSERT_EQ(0, ctl->storeDecodeStatus());
+    ASSERT_EQ(9, ctl->target());
+    ASSERT_EQ(0, codec->startPlay(0, -1, -1));
+    EXPECT_EQ(0, ctl->target());
+}
+
 TEST_F(Decode, ReservedChannelStopsWithoutCommands) {
     openPxd();
     int ch = -1;
