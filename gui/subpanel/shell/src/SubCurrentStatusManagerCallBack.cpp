@@ -35,10 +35,13 @@ void SubCurrentStatusManagerCallBack::getClientID(int clientID) {
         mStatus->getMessageBoxCanShow(clientID);
 }
 
+// The request names this client by the id it holds (the record's own id is the one of the last
+// reply, none before it comes); nothing is asked before an id is held.
 void SubCurrentStatusManagerCallBack::setShowFileManagerMessageBox(bool show) {
     if (show == mRecord.flag)
         return;
     mRecord.flag = show;
-    if (mStatus)
+    mRecord.clientID = mClientID;
+    if (mStatus && mClientID >= 0)
         mStatus->setMessageBoxCanShow(mRecord);
 }

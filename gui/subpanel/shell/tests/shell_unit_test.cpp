@@ -387,22 +387,30 @@ TEST_F(MainControllerTest, EveryCloseIsRelayedAndANewControllerPostsNothingUntil
     ISubMessageController::clearInstance();
     ISubMessageController::getInstance()->postMessage(MessageDef::ID_1010);
     SubMessageController::getInstance()->setClientID(3);
-    // A later frame on the same connection shows that nothing was posted before it.
-    ISubCurrentStatusManager::getInstance()->setShowFileManagerMessageBox(true);
-    EXPECT_EQ(mBackEnd->wait(29, 32, 1).size(), 1u);
+    // A later frame on the same connection (the status client's first request, on its id) shows that
+    // nothing was posted before it.
+    static_cast<SubCurrentStatusManagerCallBack*>(ISubCurrentStatusManager::getInstance())->getClientID(4);
+    EXPECT_EQ(mBackEnd->wait(29, 70, 1).size(), 1u);
     EXPECT_TRUE(mBackEnd->wait(65, 3, 0).empty());
 }
 
-TEST_F(MainControllerTest, FileManagerFlagIsSentOnChangeOnly) {
-    auto* status = ISubCurrentStatusManager::getInstance();
+// The flag goes out on a change only, under the client id held: none before the id comes, and the
+// id itself while the reply to the first request (whose record carries the id) is still on its way.
+TEST_F(MainControllerTest, FileManagerFlagIsSentOnChangeOnlyUnderTheIdHeld) {
+    auto* status = static_cast<SubCurrentStatusManagerCallBack*>(ISubCurrentStatusManager::getInstance());
+    status->setShowFileManagerMessageBox(true);
+    EXPECT_TRUE(status->getShowFileManagerMessageBox());
+    status->getClientID(4);
     status->setShowFileManagerMessageBox(false);
     status->setShowFileManagerMessageBox(true);
     status->setShowFileManagerMessageBox(true);
     status->setShowFileManagerMessageBox(false);
-    auto sent = mBackEnd->wait(29, 32, 2);
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(items(sent[0].payload), (std::vector<Item>{num(0), num(1)}));
-    EXPECT_EQ(items(sent[1].payload), (std::vector<Item>{num(0), num(0)}));
+    ASSERT_EQ(mBackEnd->wait(29, 70, 1).size(), 1u);
+    auto sent = mBackEnd->wait(29, 32, 3);
+    const std::vector<Item> expected[] = {{num(4), num(0)}, {num(4), num(1)}, {num(4), num(0)}};
+    ASSERT_EQ(sent.size(), 3u);
+    for (size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(items(sent[k].payload), expected[k]) << k;
     EXPECT_FALSE(status->getShowFileManagerMessageBox());
 }
 
