@@ -341,14 +341,19 @@ void MediaPlayController::openFile(MediaPlayDefine::_tagMediaPlayFileType file) 
         return;
     registerAtPlayer();
     const int kind = static_cast<int>(file.emType);
-    if (kind >= 0 && kind <= 4) {
-        if (!mPlayer)
-            return;
-        MediaServiceDefine::_tagFileName open;
-        open.iClientID = mPlayerID;
-        open.fileName = file.wstrFilePath;
-        mPlayer->openPlayer(open);
+    // The kind becomes the type of the project's media-player input and AUX source: one outside the
+    // five file kinds would give them a type that no longer names the media player, and the project
+    // would lose its player input.
+    if (kind < MediaPlayDefine::MEDIA_PLAY_FILE_STILL || kind > MediaPlayDefine::MEDIA_PLAY_FILE_MOVIE) {
+        LOG_EVENT(3, "MediaPlayController", 401, "openFile refused: file kind %d is none of 0 to 4", kind);
+        return;
     }
+    if (!mPlayer)
+        return;
+    MediaServiceDefine::_tagFileName open;
+    open.iClientID = mPlayerID;
+    open.fileName = file.wstrFilePath;
+    mPlayer->openPlayer(open);
     if (kind == MediaPlayDefine::MEDIA_PLAY_FILE_TITLE) {
         const size_t last = file.wstrFilePath.rfind(L'/');
         const size_t before = last == std::wstring::npos || last == 0

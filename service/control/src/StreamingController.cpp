@@ -35,6 +35,12 @@ std::string plainSpaces(std::string text) {
             text.replace(at, w.first.size(), w.second);
     return text;
 }
+
+// The registration trace goes to the back-end's standard output, a line at a time.
+void consoleLine(const char* line) {
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
 } // namespace
 
 StreamingController::StreamingController(const Parts& parts)
@@ -94,7 +100,7 @@ template <class F> void StreamingController::eachNotify(F f) {
 // ---- registration
 
 void StreamingController::registerCallBack(IStreamingControllerCallBack* callback) {
-    LOG_EVENT(6, kModule, 101, "Register call back is call");
+    consoleLine("Register call back is call");
     if (callback) {
         mLastCallBack = callback;
         callback->getClientID(mClients.registerClient(callback));
@@ -119,10 +125,10 @@ void StreamingController::registerAtService() {
 }
 
 void StreamingController::registerNotify(_tagStreamingNotify record) {
-    LOG_EVENT(6, kModule, 101, "Register notify is enter");
+    consoleLine("Register notify is enter");
     if (record.notify)
         mClients.registerNotifyClient(record.clientID, record.notify);
-    LOG_EVENT(6, kModule, 101, "Register notify is leave");
+    consoleLine("Register notify is leave");
 }
 
 void StreamingController::unregisterCallBack(int clientID) {

@@ -8,6 +8,7 @@
 #include "ptc_records_MediaPlayDefine.h"
 #include <ptc/PTC.h>
 #include <svcdata/IMediaPlayerManager.h>
+#include <svcdata/MediaItemReaders.h>
 #include <svcdata/ISystemSetup.h>
 
 #include <gtest/gtest.h>
@@ -236,6 +237,34 @@ TEST_F(MediaPlay, NewFileGetsVolume194AndAReopenedOneItsStoredVolume) {
     EXPECT_EQ(0, panel.last.result);
     EXPECT_EQ(L"CLIP.mxf", panel.last.name);
     EXPECT_EQ(120.0f, panel.last.volume);
+}
+
+// The file kind becomes the type of the project's media-player input and AUX source; a kind outside
+// the five would leave the project without a player input, so such a request changes nothing.
+TEST_F(MediaPlay, AnOpenOfAnUnknownFileKindKeepsTheProjectsPlayerInputAndAux) {
+    IMediaPlayerManager* players = registry()->getMediaPlayerMgrInstance();
+    ASSERT_NE(nullptr, players);
+    const int input = addInput(SceneCommonDefine::COMMON_INPUT_MEDIAPLAYER_MOVIE, -1, L"player");
+    addAux(SceneCommonDefine::AUX_MEDIAPLAYER_MOVIE, input);
+    for (int kind : {-1, 5, 7, 100}) {
+        SCOPED_TRACE(kind);
+        MediaPlayDefine::_tagMediaPlayFileType f;
+        f.iClientID = panel.id;
+        f.emType = static_cast<MediaPlayDefine::_emMediaPlayFileType>(kind);
+        f.wstrFilePath = L"/clips/odd.bin";
+        f.wstrName = L"odd";
+        media->openFile(f);
+        std::wstring name;
+        EXPECT_TRUE(MediaItemReaders::mediaPlayerInputName(registry()->getProjectInputSerializerInstance(), name));
+        EXPECT_EQ(L"player", name);
+        name.clear();
+        EXPECT_TRUE(MediaItemReaders::mediaPlayerAuxName(registry()->getProjectAuxSerializerInstance(), name));
+        MediaPlayDefine::_tagMovieStatus s;
+        s.path = f.wstrFilePath;
+        EXPECT_FALSE(players->getMovieStatus(s));
+    }
+    EXPECT_TRUE(panel.opened.empty());
+    EXPECT_TRUE(player.calls.empty());
 }
 
 TEST_F(MediaPlay, PlaySendsPauseThenPlayAndRegistersOnce) {

@@ -853,6 +853,18 @@ TEST_F(WorkerControl, StreamingRegistersOnceWithClientIdZero) {
               journal.take());
 }
 
+// The registrations of a panel are traced on the back-end's standard output.
+TEST_F(WorkerControl, StreamingRegistrationsAreTracedOnStandardOutput) {
+    makeStreaming();
+    testing::internal::CaptureStdout();
+    addStrPanel();
+    strCtl->registerNotify(_tagStreamingNotify()); // a null notify object is traced all the same
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ("Register call back is call\nRegister notify is enter\nRegister notify is leave\n"
+              "Register notify is enter\nRegister notify is leave\n",
+              out);
+}
+
 TEST_F(WorkerControl, VodPreparationNamesTheFileBeforeTheEncoder) {
     setup()->setSystemFormat(static_cast<SystemSetupDef::emSystemFormat>(0));
     makeStreaming();
