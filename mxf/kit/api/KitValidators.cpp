@@ -337,7 +337,7 @@ void WTQXStructureValidator::endStream(bool aborted) {
         std::int32_t const f = essenceFormatOfContainer(cross_.getEssenceContainer());
         if (!footerSeen_)
             report(false, 0x00, 0x05, "missing footer partition");
-        else if ((f == ESSENCE_FORMAT_MPEG_ES || f == ESSENCE_FORMAT_AVC) && !randomIndexSeen_)
+        if ((f == ESSENCE_FORMAT_MPEG_ES || f == ESSENCE_FORMAT_AVC) && !randomIndexSeen_)
             report(false, 0x00, 0x06, "missing random index");
     }
     target_.endStream(aborted);
@@ -1139,9 +1139,13 @@ void WTQXMetadataValidator::checkMPEGPicture(PictureDescriptor const& p, Timing 
         if (!profileAndLevel || !p.hasDisplayHeight())
             return;
         bool const halfHeight = h == (interlaced ? 270u : 540u);
+        // The profile and level names its own table: the studio-profile levels give their studio
+        // codings whatever the coding carried, the MPEG-2 ones the MPEG-2 codings.
+        unsigned const pl = *profileAndLevel;
+        bool const studioLevel = (pl >= 0xE1 && pl <= 0xE4) || pl == 0xEB || pl == 0xEC;
         try {
-            expected = wtqxbuild::mpegPictureEssenceCoding(
-                studio, static_cast<std::uint16_t>(*profileAndLevel), halfHeight);
+            expected = wtqxbuild::mpegPictureEssenceCoding(studioLevel, static_cast<std::uint16_t>(pl),
+                                                           halfHeight);
         } catch (util::assertion_failure const&) {
             // Outside the table: a finding, and the coding check that depends on it is skipped.
             value(false, name + ".profileAndLevel");

@@ -142,6 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  {"W 00.04 open or incomplete partition status"}},
         RuleCase{"NoFooter", {{2, 4, 0, 512, MPEG2, OP, 1, 0}}, true, {"E 00.05 missing footer partition"}},
+        // A stream cut after its header lacks both: each is reported.
+        RuleCase{"AVCWithoutFooterOrRandomIndex",
+                 {{2, 4, 0, 512, AVCONLY, OP, 1, 0}},
+                 false,
+                 {"E 00.05 missing footer partition", "E 00.06 missing random index"}},
         RuleCase{"AVCWithoutRandomIndex",
                  {{2, 4, 0, 512, AVCONLY, OP, 1, 0}, {4, 4, 8192, 512, AVCONLY, OP, 0, 0}},
                  false,
@@ -688,15 +693,35 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {"W 00.0C unexpected MPEGVideoDescriptor.profileAndLevel value",
                     "W 00.0C unexpected MPEGVideoDescriptor.profileAndLevel value"}},
+        // The profile and level picks the coding table, not the coding it is compared with: level E1
+        // under its own studio coding (outside the five levels read as studio codings) agrees, an
+        // MPEG-2 level under a studio coding and EB under an MPEG-2 coding disagree (warnings).
+        HeaderCase{"StudioLevelOneUnderItsOwnCoding",
+                   "STUDIO",
+                   0x0102,
+                   [](WTQXDefaultMetadata& m) { m.profileAndLevel = 0xE1; },
+                   [](KitHeader&) {},
+                   {}},
+        HeaderCase{"MPEG2LevelUnderAStudioCoding",
+                   "STUDIO",
+                   0x0102,
+                   noChange,
+                   [](KitHeader& h) {
+                       auto mpeg = boost::dynamic_pointer_cast<MPEGVideoDescriptor>(h.picture());
+                       ASSERT_TRUE(mpeg);
+                       mpeg->setProfileAndLevel(0x82);
+                   },
+                   {"W 00.0C unexpected MPEGVideoDescriptor.profileAndLevel value",
+                    "W 00.0C unexpected MPEGVideoDescriptor.profileAndLevel value"}},
         // An RGB picture under an MPEG-2 coding: neither CDCI nor an MPEG video descriptor, and EB
-        // is no MPEG-2 profile and level.
+        // asks for its studio coding.
         HeaderCase{"RGBPictureUnderAnMPEG2Coding",
                    "STUDIO_RGB",
                    0x0103,
                    noChange,
                    [](KitHeader& h) { h.picture()->setPictureEssenceCoding(MPEG2_422P_HL); },
                    {"E 00.0B missing CDCIPictureDescriptor", "E 00.0B missing MPEGVideoDescriptor",
-                    "E 00.0C unexpected MPEG4VideoSubDescriptor.profileAndLevel value"}},
+                    "W 00.0C unexpected MPEG4VideoSubDescriptor.profileAndLevel value"}},
 
         // RGBA layouts.
         HeaderCase{"RGBALayoutSizesDiffer",
