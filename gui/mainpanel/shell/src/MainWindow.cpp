@@ -832,7 +832,10 @@ void MainWindow::slotChangeVideoSetupInput(int32_t port, bool enable) {
 }
 
 void MainWindow::slotUpdateNextCameraView() {
-    // The camera-setting flag comes from the current status callback, built with the controllers.
+    // The camera controller over NEXT comes back as it was kept: asked for, it opens once the sub
+    // panel's camera page is shown.
+    if (mNextView && mMainController)
+        mNextView->showCamView(mMainController->getCameraSettingIsDisplay());
 }
 
 void MainWindow::slotSetAutoChromakeySampleArea(float x, float y, float size) {

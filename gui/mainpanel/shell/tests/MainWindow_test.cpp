@@ -1135,6 +1135,24 @@ TEST_F(MainWindowTest, TheFocusComesBackWhenAnotherPanelAsks) {
     APPEventFilter::configure(QString(), nullptr);
 }
 
+// The camera controller over NEXT comes back as the back-end's status kept it: asked for, it opens as
+// soon as the sub panel shows its camera page; not asked for, it stays closed until a touch opens it.
+TEST_F(MainWindowTest, TheCameraControllerOverNextComesBackAsTheStatusKeptIt) {
+    for (bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "kept shown" : "kept hidden");
+        remakeWindow();
+        QSignalSpy tab(window->nextView(), SIGNAL(signalCamTabStateByUser(bool)));
+        main->cameraSettingShown = kept;
+        emit main->signalsUpdateNextCamera();
+        emit main->signalSendShowCameraTab(true);
+        emit main->signalCamWidgetShowStatus(true);
+        EXPECT_EQ(window->nextView()->overlayShown(), kept);
+        ASSERT_EQ(tab.count(), kept ? 1 : 0);
+        if (kept)
+            EXPECT_TRUE(tab.first().at(0).toBool());
+    }
+}
+
 // A message box's mask is asked of the titler and the sub panel too, on and off, each time the message
 // controller asks for it.
 TEST_F(MainWindowTest, TheMessageMaskCoversTheOtherPanelsToo) {
