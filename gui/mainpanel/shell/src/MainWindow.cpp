@@ -26,6 +26,7 @@
 #include <vxinputcontext/VXInputContext.h>
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXCombobox.h>
+#include <vxtoolkit/VXMenu.h>
 #include <vxtoolkit/VXScrollViewerWidget.h>
 #include <vxtoolkit/VXToolTip.h>
 
@@ -164,6 +165,8 @@ MainWindow::MainWindow(QApplication* app, QWidget* parent) : QMainWindow(parent)
     mFont.setPixelSize(24);
     // Step 1: the pointer goes off the screen while the window is built.
     QCursor::setPos(1920, 1080);
+    // The pop-up menus of the panes place themselves inside this window.
+    VXMenu::setMainWindow(this);
     VXScrollViewerWidget::s_mainWnd = this;
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("MainWindow"));
@@ -245,6 +248,8 @@ MainWindow::MainWindow(QApplication* app, QWidget* parent) : QMainWindow(parent)
 
 MainWindow::~MainWindow() {
     LOG_EVENT(LOG_INFO, "[MainWindow][~MainWindow]", 200, " Main beginDestructor ");
+    if (VXMenu::s_parent == this)
+        VXMenu::setMainWindow(nullptr);
     delete mMessageDialog.data();
     delete mProgressDialog.data();
     IMainMessageController::clearInstance();

@@ -22,6 +22,7 @@
 #include <vxlock/IAPPEventLockPeer.h>
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXCombobox.h>
+#include <vxtoolkit/VXMenu.h>
 #include <xvfb/QtEnvironment.h>
 
 #include "IMessageCenter.h"
@@ -31,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegion>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -1151,6 +1153,24 @@ TEST_F(MainWindowTest, TheCameraControllerOverNextComesBackAsTheStatusKeptIt) {
         if (kept)
             EXPECT_TRUE(tab.first().at(0).toBool());
     }
+}
+
+// A pane's pop-up menu opened near the window's lower edge stays inside the window, though the screen
+// reaches below it.
+TEST_F(MainWindowTest, PopUpMenusStayInsideTheWindow) {
+    ASSERT_GT(window->screen()->geometry().height(), window->height());
+    QFont font(QStringLiteral("DejaVu Sans"));
+    VXMenu menu(nullptr, &font);
+    for (const char* text : {"Rename", "Copy", "Delete all"})
+        menu.addAction(QString::fromLatin1(text));
+    const QPoint at = window->mapToGlobal(QPoint(1000, 1060));
+    menu.setShowPosition(at);
+    menu.popup(at);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(menu.isVisible());
+    EXPECT_TRUE(window->frameGeometry().contains(menu.geometry())) << menu.geometry().y() << "+"
+                                                                    << menu.height();
+    menu.close();
 }
 
 // A message box's mask is asked of the titler and the sub panel too, on and off, each time the message
