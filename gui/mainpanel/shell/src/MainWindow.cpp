@@ -512,9 +512,9 @@ void MainWindow::connectPaneViews() {
              Q_ARG(ITitleVideoViewManager*, static_cast<ITitleVideoViewManager*>(m)));
     // A switch of list or a refill hands a new view set to the manager between its begin and end.
     relay(s, SIGNAL(signalSwitchToInputViewBegin()), m, SLOT(slotOnSwitchToInputViewBegin()));
-    relay(s, SIGNAL(signalSwitchToInputViewEnd()), m, SLOT(slotOnInputViewUpdateEnd()));
+    relay(s, SIGNAL(signalSwitchToInputViewEnd()), m, SLOT(slotOnSwitchToInputViewEnd()));
     relay(s, SIGNAL(signalSwitchToSceneViewBegin()), m, SLOT(slotOnSwitchToSceneViewBegin()));
-    relay(s, SIGNAL(signalSwitchToSceneViewEnd()), m, SLOT(slotOnSceneViewUpdateEnd()));
+    relay(s, SIGNAL(signalSwitchToSceneViewEnd()), m, SLOT(slotOnSwitchToSceneViewEnd()));
     relay(s, SIGNAL(signalOnSceneViewUpdateBegin()), m, SLOT(slotOnSceneViewUpdateBegin()));
     relay(s, SIGNAL(signalOnSceneViewUpdateEnd()), m, SLOT(slotOnSceneViewUpdateEnd()));
     relay(s, SIGNAL(signalOnInputViewUpdateBegin()), m, SLOT(slotOnInputViewUpdateBegin()));

@@ -1182,6 +1182,30 @@ TEST_F(MainWindowTest, TheMessageMaskCoversTheOtherPanelsToo) {
     EXPECT_EQ(main->messageMasks, (std::vector<bool>{true, false, false}));
 }
 
+// The end of a switch of the left pane's list changes nothing at the manager: an update of the input
+// list begun meanwhile keeps the manager feeding the input views.
+TEST_F(PanesTest, TheEndOfAListSwitchLeavesTheViewSetAsItIs) {
+    VideoViewManager* m = window->videoViewManager();
+    ASSERT_NE(m, nullptr);
+    struct Step {
+        const char* signal;
+        int inputMode;
+    };
+    const Step steps[] = {
+        {SIGNAL(signalSwitchToSceneViewBegin()), 2},
+        {SIGNAL(signalOnInputViewUpdateBegin()), 1},
+        {SIGNAL(signalSwitchToSceneViewEnd()), 1},
+        {SIGNAL(signalSwitchToInputViewBegin()), 1},
+        {SIGNAL(signalOnSceneViewUpdateEnd()), 2},
+        {SIGNAL(signalSwitchToInputViewEnd()), 2},
+    };
+    for (const Step& step : steps) {
+        const QByteArray name = QByteArray(step.signal + 1).chopped(2);
+        QMetaObject::invokeMethod(scenePane, name.constData(), Qt::DirectConnection);
+        EXPECT_EQ(m->inputMode(), step.inputMode) << name.constData();
+    }
+}
+
 // While a take, a mask or a message is on, neither pane takes a touch; each turns back on once.
 TEST_F(PanesTest, TakeMasksAndMessagesLockBothPanes) {
     const QStringList on{"scene disableOperation 1", "option disableOperation 1"};
