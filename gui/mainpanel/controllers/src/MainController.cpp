@@ -903,3 +903,7 @@ void MainController::showMessageDialog(bool show) {
     if (mSubPanelController)
         mSubPanelController->showMessageDialog(show);
 }
+
+bool MainController::getCameraSettingIsDisplay() {
+    return mCurrentStatus && mCurrentStatus->getCameraSettingIsDisplayCallBack();
+}

@@ -26,6 +26,7 @@
 #include <vxinputcontext/VXInputContext.h>
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXCombobox.h>
+#include <vxtoolkit/VXMenu.h>
 #include <vxtoolkit/VXScrollViewerWidget.h>
 #include <vxtoolkit/VXToolTip.h>
 
@@ -164,6 +165,8 @@ MainWindow::MainWindow(QApplication* app, QWidget* parent) : QMainWindow(parent)
     mFont.setPixelSize(24);
     // Step 1: the pointer goes off the screen while the window is built.
     QCursor::setPos(1920, 1080);
+    // The pop-up menus of the panes place themselves inside this window.
+    VXMenu::setMainWindow(this);
     VXScrollViewerWidget::s_mainWnd = this;
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("MainWindow"));
@@ -245,6 +248,8 @@ MainWindow::MainWindow(QApplication* app, QWidget* parent) : QMainWindow(parent)
 
 MainWindow::~MainWindow() {
     LOG_EVENT(LOG_INFO, "[MainWindow][~MainWindow]", 200, " Main beginDestructor ");
+    if (VXMenu::s_parent == this)
+        VXMenu::setMainWindow(nullptr);
     delete mMessageDialog.data();
     delete mProgressDialog.data();
     IMainMessageController::clearInstance();
@@ -507,9 +512,9 @@ void MainWindow::connectPaneViews() {
              Q_ARG(ITitleVideoViewManager*, static_cast<ITitleVideoViewManager*>(m)));
     // A switch of list or a refill hands a new view set to the manager between its begin and end.
     relay(s, SIGNAL(signalSwitchToInputViewBegin()), m, SLOT(slotOnSwitchToInputViewBegin()));
-    relay(s, SIGNAL(signalSwitchToInputViewEnd()), m, SLOT(slotOnInputViewUpdateEnd()));
+    relay(s, SIGNAL(signalSwitchToInputViewEnd()), m, SLOT(slotOnSwitchToInputViewEnd()));
     relay(s, SIGNAL(signalSwitchToSceneViewBegin()), m, SLOT(slotOnSwitchToSceneViewBegin()));
-    relay(s, SIGNAL(signalSwitchToSceneViewEnd()), m, SLOT(slotOnSceneViewUpdateEnd()));
+    relay(s, SIGNAL(signalSwitchToSceneViewEnd()), m, SLOT(slotOnSwitchToSceneViewEnd()));
     relay(s, SIGNAL(signalOnSceneViewUpdateBegin()), m, SLOT(slotOnSceneViewUpdateBegin()));
     relay(s, SIGNAL(signalOnSceneViewUpdateEnd()), m, SLOT(slotOnSceneViewUpdateEnd()));
     relay(s, SIGNAL(signalOnInputViewUpdateBegin()), m, SLOT(slotOnInputViewUpdateBegin()));
@@ -832,7 +837,10 @@ void MainWindow::slotChangeVideoSetupInput(int32_t port, bool enable) {
 }
 
 void MainWindow::slotUpdateNextCameraView() {
-    // The camera-setting flag comes from the current status callback, built with the controllers.
+    // The camera controller over NEXT comes back as it was kept: asked for, it opens once the sub
+    // panel's camera page is shown.
+    if (mNextView && mMainController)
+        mNextView->showCamView(mMainController->getCameraSettingIsDisplay());
 }
 
 void MainWindow::slotSetAutoChromakeySampleArea(float x, float y, float size) {

@@ -50,8 +50,11 @@ public:
     void closeMainWindowProcess() override { emit signalPowerOff(); }
     void showMaskDialog(bool on) override { note(QStringLiteral("showMaskDialog %1").arg(on)); }
     void showMessageDialog(bool on) override { messageMasks.push_back(on); }
+    bool getCameraSettingIsDisplay() override { return cameraSettingShown; }
 
     QString prefix;
+    // The current status's flag of the camera controller over NEXT.
+    bool cameraSettingShown = false;
     // The message masks asked of the titler and the sub panel, in order.
     std::vector<bool> messageMasks;
     // What the controller getters hand out (tokens for the panes' tests, never called).

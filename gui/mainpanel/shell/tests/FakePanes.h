@@ -70,6 +70,15 @@ signals:
     void signalCloseEvent();
     void signalChangeEffectStatus();
     void signalCameraIDChanged(int32_t id, bool connected);
+    // The view-set changes the window hands to the video view manager.
+    void signalSwitchToSceneViewBegin();
+    void signalSwitchToSceneViewEnd();
+    void signalSwitchToInputViewBegin();
+    void signalSwitchToInputViewEnd();
+    void signalOnSceneViewUpdateBegin();
+    void signalOnSceneViewUpdateEnd();
+    void signalOnInputViewUpdateBegin();
+    void signalOnInputViewUpdateEnd();
 
 private:
     void note(const char* what, const void* p) { mJournal->append(QString::fromLatin1(what) + ' ' + tag(p)); }

@@ -22,6 +22,7 @@
 #include <vxlock/IAPPEventLockPeer.h>
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXCombobox.h>
+#include <vxtoolkit/VXMenu.h>
 #include <xvfb/QtEnvironment.h>
 
 #include "IMessageCenter.h"
@@ -31,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegion>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -1135,6 +1137,42 @@ TEST_F(MainWindowTest, TheFocusComesBackWhenAnotherPanelAsks) {
     APPEventFilter::configure(QString(), nullptr);
 }
 
+// The camera controller over NEXT comes back as the back-end's status kept it: asked for, it opens as
+// soon as the sub panel shows its camera page; not asked for, it stays closed until a touch opens it.
+TEST_F(MainWindowTest, TheCameraControllerOverNextComesBackAsTheStatusKeptIt) {
+    for (bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "kept shown" : "kept hidden");
+        remakeWindow();
+        QSignalSpy tab(window->nextView(), SIGNAL(signalCamTabStateByUser(bool)));
+        main->cameraSettingShown = kept;
+        emit main->signalsUpdateNextCamera();
+        emit main->signalSendShowCameraTab(true);
+        emit main->signalCamWidgetShowStatus(true);
+        EXPECT_EQ(window->nextView()->overlayShown(), kept);
+        ASSERT_EQ(tab.count(), kept ? 1 : 0);
+        if (kept)
+            EXPECT_TRUE(tab.first().at(0).toBool());
+    }
+}
+
+// A pane's pop-up menu opened near the window's lower edge stays inside the window, though the screen
+// reaches below it.
+TEST_F(MainWindowTest, PopUpMenusStayInsideTheWindow) {
+    ASSERT_GT(window->screen()->geometry().height(), window->height());
+    QFont font(QStringLiteral("DejaVu Sans"));
+    VXMenu menu(nullptr, &font);
+    for (const char* text : {"Rename", "Copy", "Delete all"})
+        menu.addAction(QString::fromLatin1(text));
+    const QPoint at = window->mapToGlobal(QPoint(1000, 1060));
+    menu.setShowPosition(at);
+    menu.popup(at);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(menu.isVisible());
+    EXPECT_TRUE(window->frameGeometry().contains(menu.geometry())) << menu.geometry().y() << "+"
+                                                                    << menu.height();
+    menu.close();
+}
+
 // A message box's mask is asked of the titler and the sub panel too, on and off, each time the message
 // controller asks for it.
 TEST_F(MainWindowTest, TheMessageMaskCoversTheOtherPanelsToo) {
@@ -1142,6 +1180,30 @@ TEST_F(MainWindowTest, TheMessageMaskCoversTheOtherPanelsToo) {
     window->slotShowDialog(false);
     window->slotShowDialog(false);
     EXPECT_EQ(main->messageMasks, (std::vector<bool>{true, false, false}));
+}
+
+// The end of a switch of the left pane's list changes nothing at the manager: an update of the input
+// list begun meanwhile keeps the manager feeding the input views.
+TEST_F(PanesTest, TheEndOfAListSwitchLeavesTheViewSetAsItIs) {
+    VideoViewManager* m = window->videoViewManager();
+    ASSERT_NE(m, nullptr);
+    struct Step {
+        const char* signal;
+        int inputMode;
+    };
+    const Step steps[] = {
+        {SIGNAL(signalSwitchToSceneViewBegin()), 2},
+        {SIGNAL(signalOnInputViewUpdateBegin()), 1},
+        {SIGNAL(signalSwitchToSceneViewEnd()), 1},
+        {SIGNAL(signalSwitchToInputViewBegin()), 1},
+        {SIGNAL(signalOnSceneViewUpdateEnd()), 2},
+        {SIGNAL(signalSwitchToInputViewEnd()), 2},
+    };
+    for (const Step& step : steps) {
+        const QByteArray name = QByteArray(step.signal + 1).chopped(2);
+        QMetaObject::invokeMethod(scenePane, name.constData(), Qt::DirectConnection);
+        EXPECT_EQ(m->inputMode(), step.inputMode) << name.constData();
+    }
 }
 
 // While a take, a mask or a message is on, neither pane takes a touch; each turns back on once.

@@ -79,6 +79,7 @@ public:
     void closeMainWindowProcess() override;
     void showMaskDialog(bool show) override;
     void showMessageDialog(bool show) override;
+    bool getCameraSettingIsDisplay() override;
 
     bool isFinishedInit() const;
     bool isFirstInit() const { return firstInit; }

@@ -17,6 +17,7 @@ inline const QString BOTTOM_CENTER_IMAGE = QStringLiteral(":/Pane_Tab/Pane_1_Bot
 inline const QString BOTTOM_RIGHT_IMAGE = QStringLiteral(":/Pane_Tab/Pane_1_Bottom_Right");
 inline const QString HEADER_IMAGE = QStringLiteral(":/HeaderSeparator/Header_main_2");
 inline const QString SEPARATOR_IMAGE = QStringLiteral(":/HeaderSeparator/Separator_h");
+inline const QString RETURN_BTN_IMAGE = QStringLiteral(":/Parts_004_B");
 inline const QString DEFAULTFOCUS_STYLE =
     QStringLiteral("QPushButton{background:rgb(51, 51, 51);border: 2px solid rgb(0,186,230)}");
 inline const QString DEFAULTNOFOCUS_STYLE = QStringLiteral("QPushButton{background:rgb(51, 51, 51);}");

@@ -84,6 +84,9 @@ public:
     virtual void closeMainWindowProcess() = 0;
     virtual void showMaskDialog(bool show) = 0;
     virtual void showMessageDialog(bool show) = 0;
+    // Whether the camera controller over the NEXT picture was shown when the back-end last kept the
+    // panels' status (the current status callback's record); false before the status has come.
+    virtual bool getCameraSettingIsDisplay() = 0;
 
 signals:
     void signalsInitializeAuxCtrl();
