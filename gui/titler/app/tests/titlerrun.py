@@ -187,7 +187,18 @@ class Program:
 
     def terminate(self):
         self.proc.send_signal(signal.SIGTERM)
-        status = self.proc.wait(GUARD)
+        try:
+            status = self.proc.wait(GUARD)
+        except subprocess.TimeoutExpired:
+            # A program that does not end is shown where it stands: every thread's stack, in the case's
+            # output, before the kill that the case's clean-up makes.
+            if shutil.which("gdb"):
+                stacks = subprocess.run(["gdb", "-p", str(self.proc.pid), "-batch", "-ex", "thread apply all bt"],
+                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                        timeout=120).stdout
+                print("pid %d did not end within %s s of SIGTERM; its threads:\n%s" % (self.proc.pid, GUARD, stacks),
+                      flush=True)
+            raise
         self.proc.stdout.close()
         return status
 
