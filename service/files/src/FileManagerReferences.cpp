@@ -685,10 +685,20 @@ void FileManagerController::renameTitleImage(int id, std::wstring newName) {
 void FileManagerController::setMovieName(int id, std::wstring newName) {
     FileList& list = category(INFO_TYPE_MOVIE).list;
     auto it = list.find(id);
-    if (it == list.end() || !it->second || !mRegistry || !PathGuard::checkName(newName))
+    IMPMovieDataManager* movies = mRegistry ? mRegistry->getMPMovieDataManagerInstance() : nullptr;
+    if (it == list.end() || !it->second || !movies || !PathGuard::checkName(newName))
         return;
-    if (IMPMovieDataManager* movies = mRegistry->getMPMovieDataManagerInstance())
-        movies->renameMPMovieData(id, newName);
+    movies->renameMPMovieData(id, newName);
+    // The library keeps the old name when the clip or its thumbnail cannot move (a clip of the new
+    // name is there already): the projects then go on naming the clip they play.
+    bool renamed = false;
+    for (const auto& item : LibraryItemReaders::readMovies(movies))
+        if (item.id == id)
+            renamed = item.name == newName;
+    if (!renamed) {
+        logLine(3, 439, "FileManagerController::setMovieName: the clip could not be renamed");
+        return;
+    }
     const std::wstring oldName = it->second->wstrName;
     it->second->wstrName = newName;
     updateRenameMovieFileInfo(oldName, newName);

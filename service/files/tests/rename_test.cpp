@@ -316,6 +316,45 @@ TEST_F(Renames, ATemplateRenameTellsTheOldAndTheNewNameAndPath) {
     EXPECT_EQ(n.wstrNewPath, service->list(INFO_TYPE_TITLER_TEMPLATE).at(id)->wstrFilePath);
 }
 
+// A movie is renamed in the projects only when its clip moved: with a clip of the new name there
+// already, the library, the service's entry and the input that plays the clip keep the old name (the
+// input would otherwise play the other clip).
+TEST_F(Renames, AMovieRenameMovesTheInputThatPlaysItOnlyWhenTheClipMoved) {
+    movie("clip");
+    movie("Film");
+    reloadLibraries();
+    onWorker([&] { service->initializeMovieList(panel.clientID); });
+    const std::string movies = folder(&IPathManagerEx::getMPMoviesPath);
+    auto* input = r()->getProjectInputSerializerInstance();
+    input->deleteInput(inputRec); // the list holds one media-player item
+    const int player = ProjectItemMakers::addInput(input, 10, -1, L"clip", wide(movies + "/clip.j4m"));
+    ASSERT_GE(player, 0);
+    const int id = idOf(INFO_TYPE_MOVIE, L"clip");
+    ASSERT_GE(id, 0);
+    auto playerPath = [&] {
+        for (auto& item : ProjectReferences::read(input))
+            if (item.id == player)
+                return item.path;
+        return std::wstring();
+    };
+    struct Step {
+        const wchar_t* to;
+        const char* clipAfter; // the clip's file afterwards
+        const wchar_t* entryAfter;
+        std::vector<std::string> messages;
+    };
+    for (const Step& s : {Step{L"Film", "clip", L"clip", {}},
+                          Step{L"Reel", "Reel", L"Reel", {"Input.Edit:" + std::to_string(player)}}}) {
+        managers.log.clear();
+        setName(INFO_TYPE_MOVIE, id, s.to);
+        EXPECT_TRUE(fs::exists(movies + "/" + s.clipAfter + ".j4m")) << narrow(s.to);
+        EXPECT_TRUE(fs::exists(movies + "/Film.j4m")) << narrow(s.to);
+        EXPECT_EQ(s.entryAfter, service->list(INFO_TYPE_MOVIE).at(id)->wstrName) << narrow(s.to);
+        EXPECT_EQ(wide(movies + "/" + s.clipAfter + ".j4m"), playerPath()) << narrow(s.to);
+        EXPECT_EQ(s.messages, managers.log) << narrow(s.to);
+    }
+}
+
 TEST_F(Renames, FontsAndUnknownKindsAreNotRenamed) {
     for (int type : {6, 9, 0})
         setName(type, 1, L"x");
