@@ -642,7 +642,7 @@ void FileManagerController::deleteLogoReferences(std::wstring name) {
 }
 
 void FileManagerController::updateFolderNameInOtherProject(std::wstring oldFolder, std::wstring newFolder) {
-    updateMediaPlayer(0, false, MediaPlayerAction::Rename, oldFolder, newFolder);
+    renameTitleResourceInMediaPlayer(false, oldFolder, newFolder);
     for (RefList l : {RefList::Title1, RefList::Title2, RefList::Aux, RefList::Input})
         updateReferences(Family::TitlerFolderRename, l, false, oldFolder, newFolder);
 }
@@ -904,6 +904,42 @@ void FileManagerController::deleteTitleResourceInMediaPlayer(bool current, std::
         for (const std::wstring& path : removed)
             list->removeMovieStatus(path);
         return saveOrReload(list);
+    };
+    if (current) {
+        if (scan(mRegistry->getMediaPlayerMgrInstance()))
+            broadcast([](IFileManagerControllerNotify* n) { n->mediaPlayerFileModifyed(); });
+        return;
+    }
+    if (auto* all = mRegistry->getOtherProjectMediaPlayerList())
+        for (auto& project : *all)
+            scan(project.second);
+}
+
+// A title picture named like the folder is another file: only the entries of the folder's titles move.
+void FileManagerController::renameTitleResourceInMediaPlayer(bool current, std::wstring oldFolder,
+                                                             std::wstring newFolder) {
+    if (mReferenceLog)
+        mReferenceLog(std::string(current ? "Current" : "Other") + ":MediaPlayerRename:TitlerFolder");
+    if (!mRegistry || oldFolder.empty())
+        return;
+    auto scan = [&](IMediaPlayerManager* list) -> bool {
+        auto* entries = list ? list->getMovieList() : nullptr;
+        if (!entries)
+            return false;
+        bool changed = false;
+        for (auto& e : *entries) {
+            MediaPlayDefine::_tagMovieStatus* entry = e.second;
+            size_t from = 0, to = 0;
+            if (!entry || static_cast<int>(entry->type) != 1 || !folderRange(entry->path, from, to) ||
+                entry->path.compare(from, to - from, oldFolder) != 0 || to - from != oldFolder.size())
+                continue;
+            const std::wstring original = entry->path;
+            replaceRange(entry->path, from, to, newFolder);
+            if (entry->thumbnailPath.compare(0, to, original, 0, to) == 0)
+                replaceRange(entry->thumbnailPath, from, to, newFolder);
+            changed = true;
+        }
+        return changed && saveOrReload(list);
     };
     if (current) {
         if (scan(mRegistry->getMediaPlayerMgrInstance()))

@@ -25,6 +25,8 @@ public:
     std::vector<_tagRenameNotify> templateRenames;
     int titlerStatus = 0;
     int templateChanges = 0;
+    std::atomic<int> modified{0};
+    void mediaPlayerFileModifyed() override { ++modified; }
     void updateFolderNameInCurrentProjectNotify(_tagChangeFolderNameParam p) override {
         folderNames.push_back(p);
     }
@@ -195,6 +197,55 @@ TEST_F(Renames, ATitlerFolderNewsBecomesSportInItsOwnKindOfItemsEverywhere) {
     // Title list 2 was saved as it was: its file keeps its bytes.
     EXPECT_EQ(files({"AuxListB", "InputListB", "Title1ListB"}), changed());
     EXPECT_TRUE(refusedXml(tempRoot.data().string()).empty());
+}
+
+// The media-player entries of the folder's titles follow a titler folder rename in every project; a
+// title picture of the folder's name and a title of another folder keep their entries.
+TEST_F(Renames, ATitlerFolderRenameMovesThePlayerEntriesOfItsTitlesOnly) {
+    const std::wstring res = paths()->getTitleResourcesPath();
+    const std::wstring images = paths()->getTitleImagesPath();
+    struct Entry {
+        int type;
+        std::wstring name, path, thumbnail, pathAfter, thumbnailAfter;
+    };
+    const std::vector<Entry> entries{
+        {1, L"a", res + L"/News/a_1920.png", res + L"/News/a_240.png", res + L"/Sport/a_1920.png",
+         res + L"/Sport/a_240.png"},
+        {1, L"b", res + L"/Weather/b_1920.png", res + L"/Weather/b_240.png", res + L"/Weather/b_1920.png",
+         res + L"/Weather/b_240.png"},
+        {0, L"News", images + L"/News/News.png", images + L"/News/Alpha.png", images + L"/News/News.png",
+         images + L"/News/Alpha.png"},
+    };
+    std::vector<IMediaPlayerManager*> players;
+    std::vector<std::vector<int>> ids;
+    onWorker([&] {
+        players.push_back(r()->getMediaPlayerMgrInstance());
+        for (auto& e : *r()->getOtherProjectMediaPlayerList())
+            players.push_back(e.second);
+        for (IMediaPlayerManager* mp : players) {
+            ids.emplace_back();
+            for (const Entry& e : entries) {
+                const int id = mp->createNewMovieStatus();
+                mp->setMovieInfo(id, e.name, e.path, e.thumbnail,
+                                 static_cast<MediaPlayDefine::_emMediaPlayFileType>(e.type));
+                ids.back().push_back(id);
+            }
+            ASSERT_TRUE(mp->save());
+        }
+    });
+    ASSERT_EQ(3u, players.size());
+    const int modifiedBefore = panel.modified;
+    setName(INFO_TYPE_TITLE, idOf(INFO_TYPE_TITLE, L"News"), L"Sport");
+    onWorker([&] {
+        for (size_t p = 0; p < players.size(); ++p)
+            for (size_t i = 0; i < entries.size(); ++i) {
+                const auto* m = players[p]->getMovieList()->at(ids[p][i]);
+                EXPECT_EQ(entries[i].name, m->name) << p << "/" << i;
+                EXPECT_EQ(entries[i].pathAfter, m->path) << p << "/" << i;
+                EXPECT_EQ(entries[i].thumbnailAfter, m->thumbnailPath) << p << "/" << i;
+            }
+    });
+    EXPECT_EQ(modifiedBefore + 1, panel.modified.load());
 }
 
 TEST_F(Renames, ARecordingWithAnExtensionMovesTheReferencesWithoutOneOnlyTheClip) {
