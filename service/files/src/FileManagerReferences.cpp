@@ -642,7 +642,7 @@ void FileManagerController::deleteLogoReferences(std::wstring name) {
 }
 
 void FileManagerController::updateFolderNameInOtherProject(std::wstring oldFolder, std::wstring newFolder) {
-    updateMediaPlayer(0, false, MediaPlayerAction::Rename, oldFolder, newFolder);
+    renameTitleResourceInMediaPlayer(false, oldFolder, newFolder);
     for (RefList l : {RefList::Title1, RefList::Title2, RefList::Aux, RefList::Input})
         updateReferences(Family::TitlerFolderRename, l, false, oldFolder, newFolder);
 }
@@ -685,10 +685,20 @@ void FileManagerController::renameTitleImage(int id, std::wstring newName) {
 void FileManagerController::setMovieName(int id, std::wstring newName) {
     FileList& list = category(INFO_TYPE_MOVIE).list;
     auto it = list.find(id);
-    if (it == list.end() || !it->second || !mRegistry || !PathGuard::checkName(newName))
+    IMPMovieDataManager* movies = mRegistry ? mRegistry->getMPMovieDataManagerInstance() : nullptr;
+    if (it == list.end() || !it->second || !movies || !PathGuard::checkName(newName))
         return;
-    if (IMPMovieDataManager* movies = mRegistry->getMPMovieDataManagerInstance())
-        movies->renameMPMovieData(id, newName);
+    movies->renameMPMovieData(id, newName);
+    // The library keeps the old name when the clip or its thumbnail cannot move (a clip of the new
+    // name is there already): the projects then go on naming the clip they play.
+    bool renamed = false;
+    for (const auto& item : LibraryItemReaders::readMovies(movies))
+        if (item.id == id)
+            renamed = item.name == newName;
+    if (!renamed) {
+        logLine(3, 439, "FileManagerController::setMovieName: the clip could not be renamed");
+        return;
+    }
     const std::wstring oldName = it->second->wstrName;
     it->second->wstrName = newName;
     updateRenameMovieFileInfo(oldName, newName);
@@ -894,6 +904,42 @@ void FileManagerController::deleteTitleResourceInMediaPlayer(bool current, std::
         for (const std::wstring& path : removed)
             list->removeMovieStatus(path);
         return saveOrReload(list);
+    };
+    if (current) {
+        if (scan(mRegistry->getMediaPlayerMgrInstance()))
+            broadcast([](IFileManagerControllerNotify* n) { n->mediaPlayerFileModifyed(); });
+        return;
+    }
+    if (auto* all = mRegistry->getOtherProjectMediaPlayerList())
+        for (auto& project : *all)
+            scan(project.second);
+}
+
+// A title picture named like the folder is another file: only the entries of the folder's titles move.
+void FileManagerController::renameTitleResourceInMediaPlayer(bool current, std::wstring oldFolder,
+                                                             std::wstring newFolder) {
+    if (mReferenceLog)
+        mReferenceLog(std::string(current ? "Current" : "Other") + ":MediaPlayerRename:TitlerFolder");
+    if (!mRegistry || oldFolder.empty())
+        return;
+    auto scan = [&](IMediaPlayerManager* list) -> bool {
+        auto* entries = list ? list->getMovieList() : nullptr;
+        if (!entries)
+            return false;
+        bool changed = false;
+        for (auto& e : *entries) {
+            MediaPlayDefine::_tagMovieStatus* entry = e.second;
+            size_t from = 0, to = 0;
+            if (!entry || static_cast<int>(entry->type) != 1 || !folderRange(entry->path, from, to) ||
+                entry->path.compare(from, to - from, oldFolder) != 0 || to - from != oldFolder.size())
+                continue;
+            const std::wstring original = entry->path;
+            replaceRange(entry->path, from, to, newFolder);
+            if (entry->thumbnailPath.compare(0, to, original, 0, to) == 0)
+                replaceRange(entry->thumbnailPath, from, to, newFolder);
+            changed = true;
+        }
+        return changed && saveOrReload(list);
     };
     if (current) {
         if (scan(mRegistry->getMediaPlayerMgrInstance()))

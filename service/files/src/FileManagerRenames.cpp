@@ -166,7 +166,7 @@ void FileManagerController::renameTitleResource(int id, std::wstring newName) {
 }
 
 void FileManagerController::updateFolderNameInCurrentProject(std::wstring oldName, std::wstring newName) {
-    updateMediaPlayer(0, true, MediaPlayerAction::Rename, oldName, newName);
+    renameTitleResourceInMediaPlayer(true, oldName, newName);
     for (RefList l : {RefList::Title1, RefList::Title2, RefList::Aux, RefList::Input})
         updateReferences(Family::TitlerFolderRename, l, true, oldName, newName);
     _tagChangeFolderNameParam param;

@@ -25,6 +25,8 @@ public:
     std::vector<_tagRenameNotify> templateRenames;
     int titlerStatus = 0;
     int templateChanges = 0;
+    std::atomic<int> modified{0};
+    void mediaPlayerFileModifyed() override { ++modified; }
     void updateFolderNameInCurrentProjectNotify(_tagChangeFolderNameParam p) override {
         folderNames.push_back(p);
     }
@@ -197,6 +199,55 @@ TEST_F(Renames, ATitlerFolderNewsBecomesSportInItsOwnKindOfItemsEverywhere) {
     EXPECT_TRUE(refusedXml(tempRoot.data().string()).empty());
 }
 
+// The media-player entries of the folder's titles follow a titler folder rename in every project; a
+// title picture of the folder's name and a title of another folder keep their entries.
+TEST_F(Renames, ATitlerFolderRenameMovesThePlayerEntriesOfItsTitlesOnly) {
+    const std::wstring res = paths()->getTitleResourcesPath();
+    const std::wstring images = paths()->getTitleImagesPath();
+    struct Entry {
+        int type;
+        std::wstring name, path, thumbnail, pathAfter, thumbnailAfter;
+    };
+    const std::vector<Entry> entries{
+        {1, L"a", res + L"/News/a_1920.png", res + L"/News/a_240.png", res + L"/Sport/a_1920.png",
+         res + L"/Sport/a_240.png"},
+        {1, L"b", res + L"/Weather/b_1920.png", res + L"/Weather/b_240.png", res + L"/Weather/b_1920.png",
+         res + L"/Weather/b_240.png"},
+        {0, L"News", images + L"/News/News.png", images + L"/News/Alpha.png", images + L"/News/News.png",
+         images + L"/News/Alpha.png"},
+    };
+    std::vector<IMediaPlayerManager*> players;
+    std::vector<std::vector<int>> ids;
+    onWorker([&] {
+        players.push_back(r()->getMediaPlayerMgrInstance());
+        for (auto& e : *r()->getOtherProjectMediaPlayerList())
+            players.push_back(e.second);
+        for (IMediaPlayerManager* mp : players) {
+            ids.emplace_back();
+            for (const Entry& e : entries) {
+                const int id = mp->createNewMovieStatus();
+                mp->setMovieInfo(id, e.name, e.path, e.thumbnail,
+                                 static_cast<MediaPlayDefine::_emMediaPlayFileType>(e.type));
+                ids.back().push_back(id);
+            }
+            ASSERT_TRUE(mp->save());
+        }
+    });
+    ASSERT_EQ(3u, players.size());
+    const int modifiedBefore = panel.modified;
+    setName(INFO_TYPE_TITLE, idOf(INFO_TYPE_TITLE, L"News"), L"Sport");
+    onWorker([&] {
+        for (size_t p = 0; p < players.size(); ++p)
+            for (size_t i = 0; i < entries.size(); ++i) {
+                const auto* m = players[p]->getMovieList()->at(ids[p][i]);
+                EXPECT_EQ(entries[i].name, m->name) << p << "/" << i;
+                EXPECT_EQ(entries[i].pathAfter, m->path) << p << "/" << i;
+                EXPECT_EQ(entries[i].thumbnailAfter, m->thumbnailPath) << p << "/" << i;
+            }
+    });
+    EXPECT_EQ(modifiedBefore + 1, panel.modified.load());
+}
+
 TEST_F(Renames, ARecordingWithAnExtensionMovesTheReferencesWithoutOneOnlyTheClip) {
     int id = -1;
     for (auto& e : service->list(INFO_TYPE_RECORDING))
@@ -314,6 +365,45 @@ TEST_F(Renames, ATemplateRenameTellsTheOldAndTheNewNameAndPath) {
     EXPECT_EQ(L"Fancy", n.wstrNewName);
     EXPECT_NE(std::wstring::npos, n.wstrNewPath.find(L"Fancy"));
     EXPECT_EQ(n.wstrNewPath, service->list(INFO_TYPE_TITLER_TEMPLATE).at(id)->wstrFilePath);
+}
+
+// A movie is renamed in the projects only when its clip moved: with a clip of the new name there
+// already, the library, the service's entry and the input that plays the clip keep the old name (the
+// input would otherwise play the other clip).
+TEST_F(Renames, AMovieRenameMovesTheInputThatPlaysItOnlyWhenTheClipMoved) {
+    movie("clip");
+    movie("Film");
+    reloadLibraries();
+    onWorker([&] { service->initializeMovieList(panel.clientID); });
+    const std::string movies = folder(&IPathManagerEx::getMPMoviesPath);
+    auto* input = r()->getProjectInputSerializerInstance();
+    input->deleteInput(inputRec); // the list holds one media-player item
+    const int player = ProjectItemMakers::addInput(input, 10, -1, L"clip", wide(movies + "/clip.j4m"));
+    ASSERT_GE(player, 0);
+    const int id = idOf(INFO_TYPE_MOVIE, L"clip");
+    ASSERT_GE(id, 0);
+    auto playerPath = [&] {
+        for (auto& item : ProjectReferences::read(input))
+            if (item.id == player)
+                return item.path;
+        return std::wstring();
+    };
+    struct Step {
+        const wchar_t* to;
+        const char* clipAfter; // the clip's file afterwards
+        const wchar_t* entryAfter;
+        std::vector<std::string> messages;
+    };
+    for (const Step& s : {Step{L"Film", "clip", L"clip", {}},
+                          Step{L"Reel", "Reel", L"Reel", {"Input.Edit:" + std::to_string(player)}}}) {
+        managers.log.clear();
+        setName(INFO_TYPE_MOVIE, id, s.to);
+        EXPECT_TRUE(fs::exists(movies + "/" + s.clipAfter + ".j4m")) << narrow(s.to);
+        EXPECT_TRUE(fs::exists(movies + "/Film.j4m")) << narrow(s.to);
+        EXPECT_EQ(s.entryAfter, service->list(INFO_TYPE_MOVIE).at(id)->wstrName) << narrow(s.to);
+        EXPECT_EQ(wide(movies + "/" + s.clipAfter + ".j4m"), playerPath()) << narrow(s.to);
+        EXPECT_EQ(s.messages, managers.log) << narrow(s.to);
+    }
 }
 
 TEST_F(Renames, FontsAndUnknownKindsAreNotRenamed) {

@@ -250,6 +250,8 @@ public:
                               bool wholePath);
     // The media-player entries of titler titles in folder (the last directory of their path).
     void deleteTitleResourceInMediaPlayer(bool current, std::wstring folder);
+    // The same entries after the folder was renamed: their paths move into the new folder.
+    void renameTitleResourceInMediaPlayer(bool current, std::wstring oldFolder, std::wstring newFolder);
 
     // ---- renames ----
     void setLogoName(int id, std::wstring newName);
