@@ -107,7 +107,17 @@ void SubSysVersionController::tapUpdateStart(QString path) {
 }
 
 void SubSysVersionController::prepareUpdateCallBack(SystemSetupDef::emSystemSetupUpdateStatus status) {
-    if (!mUpdate || status != SystemSetupDef::UPDATE_PREPARE_SUCCESS)
+    if (!mUpdate)
+        return;
+    if (status == SystemSetupDef::UPDATE_PREPARE_FAILED) {
+        // A failed preparation ends the run as a failed unpacking does: the update files are removed,
+        // the update is ended (the other panels saw it start), and the page takes its progress down,
+        // releases the device and says the package could not be read.
+        clean(true);
+        emit signalUnZipFileStatue(false);
+        return;
+    }
+    if (status != SystemSetupDef::UPDATE_PREPARE_SUCCESS)
         return;
     SystemSetupDef::tagSystemUpdateFileParam param;
     param.iClientID = mUpdateClientID;

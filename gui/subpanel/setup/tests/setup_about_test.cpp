@@ -355,6 +355,64 @@ TEST_F(AboutWindow, TheSameVersionAbandonsTheUpdateAndANewerOneAsksWithBothVersi
     }
 }
 
+// A run that fails before the operator is asked: the progress comes down, the stick is released, the
+// failure is told, the update files are removed and, once they are, the update is ended.
+TEST_F(AboutWindow, AFailureBeforeTheQuestionTakesTheProgressDownReleasesTheStickAndEndsTheUpdate) {
+    const struct {
+        const char* name;
+        int prepare; // reply to prepareUpdate
+        int unzip;   // reply to unzipUpdateFile (0: never asked)
+        std::vector<Posted> messages;
+    } cases[] = {
+        {"preparation failed",
+         SystemSetupDef::UPDATE_PREPARE_FAILED,
+         0,
+         {{160, "1", ""}, {160, "0", ""}, {152, "", ""}}},
+        {"unpacking failed",
+         SystemSetupDef::UPDATE_PREPARE_SUCCESS,
+         SystemSetupDef::UPDATE_UNZIP_FAILED,
+         {{160, "1", ""}, {160, "0", ""}, {152, "", ""}}},
+        {"disk full",
+         SystemSetupDef::UPDATE_PREPARE_SUCCESS,
+         5,
+         {{160, "1", ""}, {160, "0", ""}, {161, "", ""}}},
+    };
+    installedVersion("1.39");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t from = mark();
+        startUpdate("VTX-310_1.40_update_package.zip", 0);
+        ASSERT_TRUE(
+            mPeer->waitFor([&](const std::vector<Frame>&) { return count(kUpdate, Prepare, from) > 0; }));
+        updateReply("prepareUpdateCallBack", c.prepare);
+        std::vector<long long> requests{Prepare};
+        if (c.unzip) {
+            ASSERT_TRUE(
+                mPeer->waitFor([&](const std::vector<Frame>&) { return count(kUpdate, Unzip, from) > 0; }));
+            updateReply("unzipUpdateFileCallBack", c.unzip);
+            requests.push_back(Unzip);
+        }
+        ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) {
+            return count(kUpdate, Clean, from) > 0;
+        })) << "the update files are not removed";
+        barrier();
+        EXPECT_EQ(posted(from), c.messages);
+        requests.push_back(Clean);
+        EXPECT_EQ(updateRequests(from), requests) << "the update is ended only once the files are gone";
+        ASSERT_FALSE(mDisk.journal.empty());
+        EXPECT_EQ(mDisk.journal.back().rfind("unmount", 0), 0u) << mDisk.journal.back();
+        if (c.unzip == 0)
+            snapshot("update-preparation-failed");
+
+        updateReply("cleanUpdateFileCallBack", SystemSetupDef::UPDATE_CLEAN_SUCCESS);
+        ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return count(kUpdate, End, from) > 0; }));
+        requests.push_back(End);
+        barrier();
+        EXPECT_EQ(updateRequests(from), requests);
+        EXPECT_EQ(posted(from), c.messages) << "nothing more is told after the end";
+    }
+}
+
 TEST_F(AboutWindow, EveryOutcomeOfTheUpdateStepsPostsItsMessagesAndEveryEndUnmounts) {
     // What happens after Yes on 1021: the scripted failures or finish, and the operator's close.
     const struct {
