@@ -306,12 +306,11 @@ void SysNetIPV6View::slotDNSModeComChange(int index) {
 
 // ---- edits and the change check ------------------------------------------------------------------
 
-// Typed text never reaches the log: the line names the field only.
+// Typed text never reaches the log: the line names the field only. An edit before the first record is
+// the operator's too and is logged; only the change check waits for a record.
 void SysNetIPV6View::fieldEdited(VXLineEdit* field, const char* prefix) {
     if (field == mDomain)
         tipForWideText(field);
-    if (!mRecord)
-        return;
     checkDataChanged();
     logOperation(kModule, QLatin1String(prefix));
 }

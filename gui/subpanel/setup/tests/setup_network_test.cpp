@@ -315,6 +315,24 @@ TEST_F(NetworkPages, IPv4ModesDecideTheDNSChoicesAndAnEditBackToTheStoredValueDi
 
 // ---- IPv6 ----------------------------------------------------------------------------------------
 
+// Before the first record the IPv6 page's edits change their texts and are logged, and nothing else.
+TEST_F(NetworkPages, IPv6EditsBeforeTheFirstRecordAreLoggedAndChangeNothingElse) {
+    SysNetIPV6View* page = mNet->ipv6View();
+    newLog();
+    const struct {
+        VXLineEdit* field;
+        const char* line;
+    } edits[] = {{page->ipAddress(), "Network-IPv6|Input IP Address"},
+                 {page->gateway(), "Network-IPv6|Input Default Gateway"},
+                 {page->primaryDNS(), "Network-IPv6|Input Primary DNS"}};
+    for (const auto& e : edits) {
+        e.field->setText("2001:db8::1");
+        barrier();
+        EXPECT_EQ(newLog(), QStringList{QLatin1String(e.line)});
+    }
+    EXPECT_TRUE(page->applyButton()->isEnabled()) << "no change check runs without a record";
+}
+
 TEST_F(NetworkPages, IPv6PrefixesOutsideThreeTo126AreRefusedAndTheZoneSuffixIsNotShown) {
     stored(
         R"({"iClientID": 5, "emMode": 2, "wstrIPAddress": "192.168.1.5", "wstrSubNetWork": "255.255.255.0",)"

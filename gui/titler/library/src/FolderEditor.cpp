@@ -97,8 +97,9 @@ void FolderEditor::paintEvent(QPaintEvent*) {
     const QRect cursor = cursorRect();
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(23, 54, 163));
+    // As wide as the text: the band's last column is the text's last.
     p.drawRect(QRect(QPoint(textRect.left(), cursor.top() + 8),
-                     QPoint(textRect.left() + textRect.width(), cursor.bottom() + 8)));
+                     QPoint(textRect.left() + textRect.width() - 1, cursor.bottom() + 8)));
     QPen pen(QColor(220, 220, 220));
     pen.setStyle(Qt::SolidLine);
     p.setPen(pen);

@@ -269,14 +269,17 @@ void FolderPicker::setSystemLanFont(QFont font) {
     font.setPixelSize(24);
     mFont = font;
     mFactory->setInputFont(mFont);
-    QModelIndexList names;
+    // Every row, folder or title, in its name and its date cell.
+    QModelIndexList cells;
     for (int r = 0; r < mModel->rowCount(); ++r) {
         const QModelIndex row = mModel->index(r, 0, QModelIndex());
-        names << row;
-        for (int c = 0; c < mModel->rowCount(row); ++c)
-            names << mModel->index(c, 0, row);
+        cells << row << row.sibling(r, 1);
+        for (int c = 0; c < mModel->rowCount(row); ++c) {
+            const QModelIndex title = mModel->index(c, 0, row);
+            cells << title << title.sibling(c, 1);
+        }
     }
-    mTreeView->setItemsTextFont(names, mFont);
+    mTreeView->setItemsTextFont(cells, mFont);
     mTreeView->viewport()->update();
 }
 

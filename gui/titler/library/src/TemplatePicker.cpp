@@ -341,6 +341,9 @@ TemplatePicker::TemplatePicker(QWidget* parent) : QDialog(parent) {
     mName->setAlignment(Qt::AlignBottom | Qt::AlignLeft);
     // The selected template's text objects, drawn as the title list's items draw them.
     mDetail = new ArchiveItem(ArchiveItem::TEMPLATE_MODE, &mBlank, userPage);
+    // As wide as the column's labels and buttons, on the column's own ground.
+    mDetail->setFixedWidth(kNameWidth);
+    mDetail->setStyleSheet(QStringLiteral("font:20px; background:rgb(38, 38, 38); border:0;"));
     mSelectUser = makeButton(userPage);
     mDelete = makeButton(userPage);
     userColumn->addWidget(mCaption);

@@ -10,9 +10,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QtTest/QTest>
+
+#include <algorithm>
 
 using pickertest::PickerTest;
 
@@ -133,11 +136,17 @@ TEST(FolderEditorTest, PaintsTheWholeTextHighlightedInTheTextBox) {
     QImage shot(editor.size(), QImage::Format_ARGB32);
     shot.fill(Qt::black);
     editor.render(&shot);
-    int band = 0;
+    int band = 0, first = shot.width(), last = -1;
     for (int x = 0; x < shot.width(); ++x)
         for (int y = 0; y < shot.height(); ++y)
-            band += shot.pixelColor(x, y) == QColor(23, 54, 163);
+            if (shot.pixelColor(x, y) == QColor(23, 54, 163)) {
+                ++band;
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
     EXPECT_GT(band, 100);
+    // The band spans the text and not a column more.
+    EXPECT_EQ(last - first + 1, QFontMetrics(editor.font()).horizontalAdvance(editor.text()));
 }
 
 class FolderFactoryTest : public PickerTest {};

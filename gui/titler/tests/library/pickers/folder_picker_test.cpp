@@ -402,6 +402,31 @@ TEST_F(FolderPickerTest, ATitleShowsItsSmallPictureOnTheChecker) {
     EXPECT_EQ(picker->infoLabel()->text(), QString());
 }
 
+// A change of the system language's font reaches every cell: the folders' and the titles' names and
+// their dates.
+TEST_F(FolderPickerTest, TheLanguagesFontReachesTheNameAndTheDateOfEveryRow) {
+    seedFolder("F", {"T1.xml"});
+    open();
+    picker->treeView()->expandAll();
+    picker->setSystemLanFont(QFont(QStringLiteral("DejaVu Serif")));
+    VXTreeModel* m = picker->treeModel();
+    const QModelIndex folder = row("F");
+    const QModelIndex title = m->index(0, 0, folder);
+    ASSERT_TRUE(title.isValid());
+    const struct {
+        const char* cell;
+        QModelIndex index;
+    } cells[] = {{"folder name", folder},
+                 {"folder date", folder.sibling(folder.row(), 1)},
+                 {"title name", title},
+                 {"title date", title.sibling(title.row(), 1)}};
+    for (const auto& c : cells) {
+        const QFont f = picker->treeView()->getItemFont(c.index);
+        EXPECT_EQ(f.family().toStdString(), "DejaVu Serif") << c.cell;
+        EXPECT_EQ(f.pixelSize(), 24) << c.cell;
+    }
+}
+
 TEST_F(FolderPickerTest, DrawsItsSeparatorsTreeAndButtonsOnScreen) {
     XVFB_REQUIRE_DISPLAY();
     seedFolder("Alpha", {"T1.xml", "T2.xml"});

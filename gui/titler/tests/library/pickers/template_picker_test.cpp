@@ -411,6 +411,26 @@ TEST_F(TemplatePickerTest, DrawsTheTilesAndTheSelectedFrameOnScreen) {
     EXPECT_EQ(QColor(screen.pixel(middle)), QColor(40, 93, 160));
 }
 
+// The two tabs' columns are one width (the selected template's text preview no wider than the buttons
+// under it): switching tabs leaves Select where it stood.
+TEST_F(TemplatePickerTest, TheUserColumnStandsWhereThePresetColumnStands) {
+    XVFB_REQUIRE_DISPLAY();
+    makeUserTemplates(2);
+    open();
+    picker->move(0, 0);
+    const auto leftOf = [](QWidget* w) {
+        QTest::qWaitFor([w] { return w->isVisible(); });
+        return w->mapToGlobal(QPoint()).x();
+    };
+    const int preset = leftOf(picker->presetSelectButton());
+    picker->showUserTemplateTab();
+    tap(picker->userTiles()[0]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->deleteButton()->isEnabled(); }));
+    EXPECT_EQ(leftOf(picker->userSelectButton()), preset);
+    EXPECT_EQ(leftOf(picker->deleteButton()), preset);
+    EXPECT_EQ(leftOf(picker->closeButton()), preset) << "the columns line up with Close";
+}
+
 TEST_F(TemplatePickerTest, PresetsAreReloadedOnlyWhenTheLanguageOrTheFirstModelLoadAsksForIt) {
     struct Step {
         int model; // -1 leaves it
