@@ -3,6 +3,7 @@
 #include <subpanelshell/SubPanelFactory.h>
 #include <subpanelshell/SubPowerController.h>
 
+#include <cmnfw/ILogManager.h>
 #include <cmnfw/Singleton.h>
 
 namespace {
@@ -198,8 +199,16 @@ void SubSysVersionController::updateStep3CallBack(SystemSetupDef::emSystemSetupU
         stepFailed();
 }
 
+// Update files that could not be removed stay on the disk until the next update clears them; the run goes
+// on as after a removal, as the installed software or the failure before is what the operator is waiting
+// to hear of (held up here, the page kept "do not turn the power off" standing for good, and the update
+// was never ended for the other panels).
 void SubSysVersionController::cleanUpdateFileCallBack(SystemSetupDef::emSystemSetupUpdateStatus status) {
-    if (!mUpdate || status != SystemSetupDef::UPDATE_CLEAN_SUCCESS)
+    if (!mUpdate)
+        return;
+    if (status == SystemSetupDef::UPDATE_CLEAN_FAILED)
+        LOG_EVENT(4, "[SysVersionController]", 200, "The update files could not be removed; the update goes on.");
+    else if (status != SystemSetupDef::UPDATE_CLEAN_SUCCESS)
         return;
     const bool end = mEndAfterCleaning;
     mEndAfterCleaning = false;

@@ -692,8 +692,8 @@ TEST_F(SetupUnit, VersionRequestsAndTheUpdateChain) {
     c->updateStep3CallBack(UPDATE_STEP3_FAILED);
     EXPECT_EQ(firstError.count(), 2) << "a new start makes the next failure a first one";
     v->confirmUpdate(false);
+    // Files that could not be removed end the update all the same.
     c->cleanUpdateFileCallBack(UPDATE_CLEAN_FAILED);
-    c->cleanUpdateFileCallBack(UPDATE_CLEAN_SUCCESS);
     EXPECT_EQ(finished.count(), 0);
     EXPECT_EQ(factory.journal.back(), "endUpdate");
     factory.journal.clear();
@@ -707,6 +707,19 @@ TEST_F(SetupUnit, VersionRequestsAndTheUpdateChain) {
     c->cleanUpdateFileCallBack(UPDATE_CLEAN_SUCCESS);
     EXPECT_EQ(finished.count(), 1);
     EXPECT_NE(factory.journal.back(), "endUpdate");
+    // An installed update whose files could not be removed is finished too: the page takes its
+    // "do not turn the power off" down.
+    factory.journal.clear();
+    v->tapUpdateStart(QStringLiteral("p"));
+    c->prepareUpdateCallBack(UPDATE_PREPARE_SUCCESS);
+    c->unzipUpdateFileCallBack(UPDATE_UNZIP_SUCCESS);
+    v->confirmUpdate(true);
+    c->updateStep1CallBack(UPDATE_STEP1_SUCCESS);
+    c->updateStep2CallBack(UPDATE_STEP2_SUCCESS);
+    c->updateStep3CallBack(UPDATE_STEP3_SUCCESS);
+    c->cleanUpdateFileCallBack(UPDATE_CLEAN_FAILED);
+    EXPECT_EQ(finished.count(), 2);
+    EXPECT_EQ(factory.journal.back(), "cleanUpdateFile");
 }
 
 // ---- receivers --------------------------------------------------------------------------------
