@@ -251,7 +251,47 @@ unsigned int FileImportThread::ThreadMain() {
 
 // ---- the loop ----
 
+void FileImportThread::atStep(const char* step) {
+    if (mEnv.fault)
+        mEnv.fault(step);
+}
+
+// An exception that no step of the loop catches itself ends the loop, not the thread: the job then
+// ends as every job does (a movie job still sends its notice of files left and gives the media
+// service back).
 void FileImportThread::runLoop() {
+    int code = 440;
+    const char* signature = "void FileImportThread::importLogos()";
+    switch (mCategory.load()) {
+    case INFO_TYPE_TITLE:
+        code = 445;
+        signature = "void FileImportThread::importTitles()";
+        break;
+    case INFO_TYPE_FONT:
+        code = 442;
+        signature = "void FileImportThread::importFonts()";
+        break;
+    case INFO_TYPE_TITLER_TEMPLATE:
+        code = 443;
+        signature = "void FileImportThread::importTitlerTemplates()";
+        break;
+    case INFO_TYPE_MOVIE:
+        code = 437;
+        signature = "void FileImportThread::importMovies()";
+        break;
+    default:
+        break;
+    }
+    try {
+        loopFiles();
+    } catch (const boost::thread_interrupted&) {
+        throw;
+    } catch (...) {
+        logError(code, signature);
+    }
+}
+
+void FileImportThread::loopFiles() {
     auto going = [this] { return !mStop.load() && mProcessed != mContentSize.load() && mRunning.load(); };
     while (going()) {
         // Anything that breaks the pause wait ends it; the loop conditions are tested again below.
@@ -273,6 +313,7 @@ void FileImportThread::runLoop() {
         }
         if (!going())
             break;
+        atStep("loop");
         mMovieImportSeq = 4;
         if (!takeFile()) {
             mMovieImportSeq = 1;
@@ -284,13 +325,7 @@ void FileImportThread::runLoop() {
             endForMissingSource();
             break;
         }
-        bool accepted = false;
-        try {
-            accepted = runChain();
-        } catch (...) {
-            logError(457, "bool FileImportThread::check()");
-            accepted = false;
-        }
+        const bool accepted = runChain();
         if (accepted) {
             if (!exists(mCurrent.path)) {
                 endForMissingSource();
@@ -315,16 +350,30 @@ void FileImportThread::runLoop() {
     }
 }
 
+// The entry leaves the queue only once everything that can fail is done, so a file whose taking
+// failed is taken on the next turn.
 bool FileImportThread::takeFile() {
-    if (mChoicePending.load())
-        return true; // the same file again
-    std::lock_guard<std::mutex> lock(mQueueLock);
-    if (mQueue.empty())
-        return false;
-    mCurrent = mQueue.front();
-    mQueue.pop_front();
-    splitName(mCurrent.path, mStem, mExtension);
-    return true;
+    try {
+        atStep("takeFile");
+        if (mChoicePending.load())
+            return true; // the same file again
+        std::lock_guard<std::mutex> lock(mQueueLock);
+        if (mQueue.empty())
+            return false;
+        Entry entry = mQueue.front();
+        std::wstring stem, extension;
+        splitName(entry.path, stem, extension);
+        mQueue.pop_front();
+        mCurrent = std::move(entry);
+        mStem = std::move(stem);
+        mExtension = std::move(extension);
+        return true;
+    } catch (...) {
+        logError(439, "bool FileImportThread::getNextImportInfo(FileManagerDefine::_tagImportInfo&)");
+    }
+    // A failure that lasts does not spin the loop; a stop ends the wait.
+    boost::this_thread::sleep_for(boost::chrono::milliseconds(100));
+    return false;
 }
 
 void FileImportThread::endForMissingSource() {
@@ -345,24 +394,91 @@ void FileImportThread::clearFileChoices() {
         flag->store(false);
 }
 
+bool FileImportThread::guarded(bool (FileImportThread::*check)(), const char* step, int code,
+                               const char* signature) {
+    try {
+        atStep(step);
+        return (this->*check)();
+    } catch (...) {
+        logError(code, signature);
+        // A check that failed asks nothing: its file is skipped, not taken again for a choice that
+        // never comes. (A stop that interrupts a choice wait ends here too; the loop then ends, as the
+        // job no longer runs.)
+        {
+            boost::lock_guard<boost::mutex> lock(mChoiceLock);
+            mChoiceWait = false;
+            mChoicePending = false;
+        }
+        return false;
+    }
+}
+
 bool FileImportThread::runChain() {
+    using T = FileImportThread;
+    auto alreadyFull = [&] {
+        return guarded(&T::checkDiskAlreadyFull, "checkDiskAlreadyFull", 462,
+                       "bool FileImportThread::checkDiskAlreadyFull()");
+    };
+    auto nameLength = [&] {
+        return guarded(&T::checkNameLength, "checkNameLength", 461,
+                       "bool FileImportThread::getCheckNameOverLengthResult(std::wstring)");
+    };
+    auto diskFull = [&] {
+        return guarded(&T::checkDiskFull, "checkDiskFull", 462,
+                       "bool FileImportThread::getCheckDiskFullResult(std::wstring)");
+    };
     switch (mCategory.load()) {
     case INFO_TYPE_LOGO:
-        return checkDiskAlreadyFull() && checkIllegalPicture() && checkPictureSize() && checkNameLength() &&
-               checkLogoOverSize() && checkExists() && checkDiskFull();
+        return alreadyFull() &&
+               guarded(&T::checkIllegalPicture, "checkIllegalPicture", 457,
+                       "bool FileImportThread::getCheckIllegalLogoResult(std::wstring)") &&
+               guarded(&T::checkPictureSize, "checkPictureSize", 466,
+                       "bool FileImportThread::getCheckLogoErrorSizeResult(std::wstring)") &&
+               nameLength() &&
+               guarded(&T::checkLogoOverSize, "checkLogoOverSize", 463,
+                       "bool FileImportThread::getCheckLogoOverSizeResult(std::wstring)") &&
+               guarded(&T::checkExists, "checkExists", 450,
+                       "bool FileImportThread::getCheckExistLogoResult(std::wstring)") &&
+               diskFull();
     case INFO_TYPE_TITLE:
-        return checkDiskAlreadyFull() && checkIllegalPicture() && checkPictureSize() && checkNameLength() &&
-               checkExists() && checkDiskFull();
+        return alreadyFull() &&
+               guarded(&T::checkIllegalPicture, "checkIllegalPicture", 458,
+                       "bool FileImportThread::getCheckIllegalTitleResult(std::wstring)") &&
+               guarded(&T::checkPictureSize, "checkPictureSize", 464,
+                       "bool FileImportThread::getCheckTitleOverSizeResult(std::wstring)") &&
+               nameLength() &&
+               guarded(&T::checkExists, "checkExists", 451,
+                       "bool FileImportThread::getCheckExistTitleResult(std::wstring)") &&
+               diskFull();
     case INFO_TYPE_TITLER_TEMPLATE:
-        return checkDiskAlreadyFull() && checkTemplateLimit() && checkIllegalPicture() &&
-               checkPictureSize() && checkNameLength() && checkExists() && checkDiskFull();
+        return alreadyFull() &&
+               guarded(&T::checkTemplateLimit, "checkTemplateLimit", 456,
+                       "bool FileImportThread::checkTitlerTemplateFileLimit(std::wstring)") &&
+               guarded(&T::checkIllegalPicture, "checkIllegalPicture", 458,
+                       "bool FileImportThread::getCheckIllegalTitleResult(std::wstring)") &&
+               guarded(&T::checkPictureSize, "checkPictureSize", 464,
+                       "bool FileImportThread::getCheckTitleOverSizeResult(std::wstring)") &&
+               nameLength() &&
+               guarded(&T::checkExists, "checkExists", 454,
+                       "bool FileImportThread::getCheckExistTitlerTemplateResult(std::wstring)") &&
+               diskFull();
     case INFO_TYPE_FONT:
-        return checkDiskAlreadyFull() && checkIllegalFont() && checkNameLength() && checkExists() &&
-               checkDiskFull();
+        return alreadyFull() &&
+               guarded(&T::checkIllegalFont, "checkIllegalFont", 460,
+                       "bool FileImportThread::getCheckIllegalFontResult(std::wstring)") &&
+               nameLength() &&
+               guarded(&T::checkExists, "checkExists", 453,
+                       "bool FileImportThread::getCheckExistFontResult(std::wstring)") &&
+               diskFull();
     case INFO_TYPE_MOVIE:
         // The movie size check accepts every movie.
-        return checkDiskAlreadyFull() && checkIllegalMovie() && checkNameLength() && checkExists() &&
-               checkDiskFull();
+        return alreadyFull() &&
+               guarded(&T::checkIllegalMovie, "checkIllegalMovie", 459,
+                       "bool FileImportThread::getCheckIllegalMovieResult(std::wstring)") &&
+               nameLength() &&
+               guarded(&T::checkExists, "checkExists", 452,
+                       "bool FileImportThread::getCheckExistMovieResult(std::wstring)") &&
+               diskFull();
     default:
         return false;
     }
@@ -456,7 +572,15 @@ bool FileImportThread::checkPictureSize() {
 }
 
 bool FileImportThread::checkNameLength() {
-    if (mStem.size() <= kMaxStem)
+    bool within = false;
+    try {
+        atStep("nameLengthTest");
+        within = mStem.size() <= kMaxStem;
+    } catch (...) {
+        logError(455, "bool FileImportThread::checkNameOverLength(std::wstring)");
+        return false;
+    }
+    if (within)
         return true;
     if (mNameSkipAll.load() || !mRunning.load() || !mLink)
         return false;
@@ -538,6 +662,7 @@ void FileImportThread::ask(_tagFileManagerErrorMsgParam report) {
         mChoiceWait = true;
         mChoicePending = true;
     }
+    atStep("ask");
     sendReport(report);
     boost::unique_lock<boost::mutex> lock(mChoiceLock);
     try {

@@ -1,7 +1,8 @@
 // The import job on the real libraries of a temporary data root, with pictures made by ffmpeg at build
 // time: the check chain of each category with its limits, the operator's choices after an error
 // report (skip one, skip all, overwrite all, resume during the wait, stop), the progress of the last
-// file, the template limit and the free-space reserve (free space through the job's environment).
+// file, the template limit and the free-space reserve (free space through the job's environment), and an
+// exception in a step of the job (through the job's environment).
 #include <fixtures/files/FilesRoot.h>
 
 #include <svcfiles/FileImportThread.h>
@@ -10,6 +11,9 @@
 #include <j4sys_capture/LogCapture.h>
 
 #include <atomic>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
 
 using namespace filestest;
 
@@ -23,6 +27,7 @@ class Import : public FilesRoot {
 public:
     std::atomic<double> freeKB{1e9};
     std::shared_ptr<FileImportThread> made; // the last job the service made
+    std::function<void(const char*)> fault; // set before the job starts
     Panel* panel = nullptr;
     std::string usb;
 
@@ -33,6 +38,10 @@ public:
             env.freeKB = [this] { return freeKB.load(); };
             env.totalKB = [] { return 4e9; };
             env.afterImport = std::chrono::milliseconds(0);
+            env.fault = [this](const char* step) {
+                if (fault)
+                    fault(step);
+            };
             made = std::make_shared<FileImportThread>(env);
             return made;
         });
@@ -302,6 +311,103 @@ TEST_F(Import, AnInterruptedPauseIsLoggedAndTheJobGoesOn) {
     EXPECT_TRUE(log.contains(
         "FileManager 319: FileImportThread: WARNING: Unexpected exception boost::thread_interrupted was thrown."));
 }
+
+// ---- a step that throws ----
+
+// An exception in a step is logged with the step's own code and signature. A check refuses its file,
+// which is skipped without a question, and the job goes on with the next file. A turn of the loop ends
+// the loop, and the job ends as a job does (not through the thread's last catch). A failed taking of
+// the next file loses nothing: the file is taken on the next turn.
+struct FaultCase {
+    const char* what;
+    _emINFO_TYPE type;
+    const char* step; // the step that throws, at its nth run
+    int nth;
+    int code;
+    const char* signature;
+    std::vector<int> notices; // the message types of the job's notices, in order
+    const char* first = "p64x48.png";
+};
+
+class StepFaults : public Import, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(StepFaults, AreLoggedWithTheStepsCodeAndEndOnlyWhatTheStepEnds) {
+    const FaultCase& c = GetParam();
+    auto runs = std::make_shared<std::atomic<int>>(0);
+    fault = [step = std::string(c.step), nth = c.nth, runs](const char* at) {
+        if (step == at && ++*runs == nth)
+            throw std::runtime_error("injected");
+    };
+    LogCapture log;
+    if (c.type == INFO_TYPE_FONT)
+        start(c.type, {bytes(1000, "a.ttf"), bytes(1000, "b.ttf")}, true);
+    else
+        start(c.type, {source(c.first, "a.png"), source("p64x48.png", "b.png")});
+    ASSERT_TRUE(waitNotices(c.notices.size()));
+    ASSERT_TRUE(waitUntil([&] { return log.contains("FileManager 292: Exit FileImportThread"); }));
+    drain();
+    EXPECT_EQ(c.notices, msgTypes());
+    EXPECT_TRUE(reports().empty());
+    char line[200];
+    std::snprintf(line, sizeof line, "FileManager %03d: %s: ERROR: Unexpected exception was thrown.", c.code,
+                  c.signature);
+    EXPECT_TRUE(log.contains(line)) << line;
+    EXPECT_FALSE(log.contains("Exit FileImportThread (catch)"));
+}
+
+const std::vector<int> kSkippedThenImported{MSG_TYPE_FILE_SKIPPED, MSG_TYPE_NORMAL};
+const std::vector<int> kFirstOnly{MSG_TYPE_NORMAL};
+const std::vector<int> kBoth{MSG_TYPE_NORMAL, MSG_TYPE_NORMAL};
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StepFaults,
+    testing::Values(
+        FaultCase{"LogoDiskAlreadyFull", INFO_TYPE_LOGO, "checkDiskAlreadyFull", 1, 462,
+                  "bool FileImportThread::checkDiskAlreadyFull()", kSkippedThenImported},
+        FaultCase{"LogoUnusable", INFO_TYPE_LOGO, "checkIllegalPicture", 1, 457,
+                  "bool FileImportThread::getCheckIllegalLogoResult(std::wstring)", kSkippedThenImported},
+        FaultCase{"LogoSize", INFO_TYPE_LOGO, "checkPictureSize", 1, 466,
+                  "bool FileImportThread::getCheckLogoErrorSizeResult(std::wstring)", kSkippedThenImported},
+        FaultCase{"LogoNameLengthTest", INFO_TYPE_LOGO, "nameLengthTest", 1, 455,
+                  "bool FileImportThread::checkNameOverLength(std::wstring)", kSkippedThenImported},
+        FaultCase{"LogoNameLength", INFO_TYPE_LOGO, "checkNameLength", 1, 461,
+                  "bool FileImportThread::getCheckNameOverLengthResult(std::wstring)", kSkippedThenImported},
+        FaultCase{"LogoOverSize", INFO_TYPE_LOGO, "checkLogoOverSize", 1, 463,
+                  "bool FileImportThread::getCheckLogoOverSizeResult(std::wstring)", kSkippedThenImported},
+        FaultCase{"LogoExists", INFO_TYPE_LOGO, "checkExists", 1, 450,
+                  "bool FileImportThread::getCheckExistLogoResult(std::wstring)", kSkippedThenImported},
+        FaultCase{"LogoDiskFull", INFO_TYPE_LOGO, "checkDiskFull", 1, 462,
+                  "bool FileImportThread::getCheckDiskFullResult(std::wstring)", kSkippedThenImported},
+        FaultCase{"TitleUnusable", INFO_TYPE_TITLE, "checkIllegalPicture", 1, 458,
+                  "bool FileImportThread::getCheckIllegalTitleResult(std::wstring)", kSkippedThenImported},
+        FaultCase{"TitleSize", INFO_TYPE_TITLE, "checkPictureSize", 1, 464,
+                  "bool FileImportThread::getCheckTitleOverSizeResult(std::wstring)", kSkippedThenImported},
+        FaultCase{"TitleExists", INFO_TYPE_TITLE, "checkExists", 1, 451,
+                  "bool FileImportThread::getCheckExistTitleResult(std::wstring)", kSkippedThenImported},
+        // The report of a check that fails: the file is skipped, not asked about again.
+        FaultCase{"TitleSizeReport", INFO_TYPE_TITLE, "ask", 1, 464,
+                  "bool FileImportThread::getCheckTitleOverSizeResult(std::wstring)", kSkippedThenImported,
+                  "p1921x1080.png"},
+        FaultCase{"TemplateLimit", INFO_TYPE_TITLER_TEMPLATE, "checkTemplateLimit", 1, 456,
+                  "bool FileImportThread::checkTitlerTemplateFileLimit(std::wstring)", kSkippedThenImported},
+        FaultCase{"TemplateExists", INFO_TYPE_TITLER_TEMPLATE, "checkExists", 1, 454,
+                  "bool FileImportThread::getCheckExistTitlerTemplateResult(std::wstring)",
+                  kSkippedThenImported},
+        FaultCase{"FontUnusable", INFO_TYPE_FONT, "checkIllegalFont", 1, 460,
+                  "bool FileImportThread::getCheckIllegalFontResult(std::wstring)", kSkippedThenImported},
+        FaultCase{"FontExists", INFO_TYPE_FONT, "checkExists", 1, 453,
+                  "bool FileImportThread::getCheckExistFontResult(std::wstring)", kSkippedThenImported},
+        FaultCase{"LogoLoop", INFO_TYPE_LOGO, "loop", 2, 440, "void FileImportThread::importLogos()",
+                  kFirstOnly},
+        FaultCase{"TitleLoop", INFO_TYPE_TITLE, "loop", 2, 445, "void FileImportThread::importTitles()",
+                  kFirstOnly},
+        FaultCase{"FontLoop", INFO_TYPE_FONT, "loop", 2, 442, "void FileImportThread::importFonts()",
+                  kFirstOnly},
+        FaultCase{"TemplateLoop", INFO_TYPE_TITLER_TEMPLATE, "loop", 2, 443,
+                  "void FileImportThread::importTitlerTemplates()", kFirstOnly},
+        FaultCase{"TakingTheNextFile", INFO_TYPE_TITLE, "takeFile", 2, 439,
+                  "bool FileImportThread::getNextImportInfo(FileManagerDefine::_tagImportInfo&)", kBoth}),
+    [](const testing::TestParamInfo<FaultCase>& i) { return std::string(i.param.what); });
 
 // ---- fonts ----
 

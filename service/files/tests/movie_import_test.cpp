@@ -10,7 +10,10 @@
 #include <j4sys_capture/LogCapture.h>
 
 #include <atomic>
+#include <cstdio>
 #include <deque>
+#include <functional>
+#include <stdexcept>
 
 using namespace filestest;
 
@@ -199,6 +202,7 @@ public:
     std::string usb, movies;
     std::chrono::milliseconds idBound{20000};
     double diskTotalKB = 4e9;
+    std::function<void(const char*)> fault; // set before the job starts
 
     void SetUp() override {
         FilesRoot::SetUp();
@@ -228,6 +232,10 @@ public:
         e.afterImport = std::chrono::milliseconds(0);
         e.media = media.get();
         e.clientIdBound = idBound;
+        e.fault = [this](const char* step) {
+            if (fault)
+                fault(step);
+        };
         return e;
     }
     std::wstring clip(const std::string& name) {
@@ -375,6 +383,69 @@ TEST_F(MovieImport, AZeroDiskTotalIsWarnedAboutByTheMovieProgressNotice) {
         EXPECT_EQ(1.0f, n.usedDiskPercent);
     EXPECT_TRUE(ended());
 }
+
+// An exception in a check of a movie skips that movie and the job goes on; one in a turn of the loop
+// ends the loop: the job ends with the notice of files left. Either way it gives the media service back.
+struct MovieFaultCase {
+    const char* what;
+    const char* step; // throws at its nth run
+    int nth;
+    int code;
+    const char* signature;
+    std::vector<int> notices; // message types of the job's notices, progress left out
+};
+
+class MovieStepFaults : public MovieImport, public testing::WithParamInterface<MovieFaultCase> {};
+
+TEST_P(MovieStepFaults, AreLoggedWithTheStepsCodeAndEndOnlyWhatTheStepEnds) {
+    const MovieFaultCase& c = GetParam();
+    auto runs = std::make_shared<std::atomic<int>>(0);
+    fault = [step = std::string(c.step), nth = c.nth, runs](const char* at) {
+        if (step == at && ++*runs == nth)
+            throw std::runtime_error("injected");
+    };
+    LogCapture log;
+    start({clip("A.mp4"), clip("B.mp4")});
+    ASSERT_TRUE(waitUntil([&] { return log.contains("FileManager 292: Exit FileImportThread"); }));
+    drain();
+    auto notices = [&] {
+        std::vector<int> out;
+        for (auto& n : panel->importNotices())
+            if (n.msgType != MSG_TYPE_MOVIE_PROGRESS)
+                out.push_back(n.msgType);
+        return out;
+    };
+    ASSERT_TRUE(waitUntil([&] { return notices().size() >= c.notices.size(); }));
+    EXPECT_EQ(c.notices, notices());
+    EXPECT_TRUE(reports().empty());
+    char line[200];
+    std::snprintf(line, sizeof line, "FileManager %03d: %s: ERROR: Unexpected exception was thrown.", c.code,
+                  c.signature);
+    EXPECT_TRUE(log.contains(line)) << line;
+    EXPECT_FALSE(log.contains("Exit FileImportThread (catch)"));
+    // The media service was given back: the next job has it.
+    ASSERT_TRUE(ended());
+    fault = nullptr;
+    const size_t before = panel->importNotices().size();
+    start({clip("C.mp4")});
+    EXPECT_TRUE(waitUntil([&] {
+        auto n = panel->importNotices();
+        return n.size() > before && n.back().msgType == MSG_TYPE_NORMAL;
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, MovieStepFaults,
+    testing::Values(MovieFaultCase{"Unusable", "checkIllegalMovie", 1, 459,
+                                   "bool FileImportThread::getCheckIllegalMovieResult(std::wstring)",
+                                   {MSG_TYPE_FILE_SKIPPED, MSG_TYPE_NORMAL}},
+                    MovieFaultCase{"Exists", "checkExists", 1, 452,
+                                   "bool FileImportThread::getCheckExistMovieResult(std::wstring)",
+                                   {MSG_TYPE_FILE_SKIPPED, MSG_TYPE_NORMAL}},
+                    // The second notice is the one of a job that left files undone.
+                    MovieFaultCase{"Loop", "loop", 2, 437, "void FileImportThread::importMovies()",
+                                   {MSG_TYPE_NORMAL, MSG_TYPE_FILE_SKIPPED}}),
+    [](const testing::TestParamInfo<MovieFaultCase>& i) { return std::string(i.param.what); });
 
 TEST_F(MovieImport, ACancelDeletesThePartialClip) {
     media->holdImport = true;

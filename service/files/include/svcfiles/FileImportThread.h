@@ -41,6 +41,10 @@ public:
         std::chrono::milliseconds clientIdBound{20000};
         // The movie library folder (clips and thumbnails); default: the path resolver's.
         std::wstring moviesFolder;
+        // Called with the step's name as each check, each turn of the loop and each taking of the next
+        // file begins (and as a check's report goes out: "ask"); what it throws is what that step
+        // throws. Empty in the running program.
+        std::function<void(const char* step)> fault;
     };
     static Environment systemEnvironment();
 
@@ -107,8 +111,13 @@ private:
     enum class Outcome { Accept, Refuse };
 
     void runLoop();
+    void loopFiles();
     bool takeFile();
     bool runChain();
+    // Runs one check of the chain: an exception in it is logged with its code and signature and
+    // refuses the file.
+    bool guarded(bool (FileImportThread::*check)(), const char* step, int code, const char* signature);
+    void atStep(const char* step);
     void importFile();
     void endForMissingSource();
     void clearFileChoices();
