@@ -204,6 +204,32 @@ class IconRows(unittest.TestCase):
                 colours, counts = numpy.unique(pixels, axis=0, return_counts=True)
                 self.assertGreaterEqual(len(pixels) - counts.max(), max(12, len(pixels) // 100), path)
 
+    def test_tree_indicators_point_as_their_items_stand(self):
+        # A collapsed item's indicator points right, toward what opens; an expanded item's points down, at
+        # its children (the tree view draws Parts_011 for a collapsed item, Parts_012 for an expanded one).
+        # Told apart by the ink's mirror symmetry: an arrow across is the same upside down and differs
+        # mirrored left to right, an arrow down the other way round.
+        def ink(path):
+            image = picture("gui/toolkit/skins/skins.table", path)
+            self.assertIsNotNone(image, "not painted")
+            alpha = image[:, :, 3].astype(float)
+            ys, xs = numpy.nonzero(alpha > 96)
+            alpha = alpha[ys.min():ys.max() + 1, xs.min():xs.max() + 1]
+            return alpha / alpha.sum()
+
+        def unlike(a, b):
+            return numpy.abs(a - b).sum()
+
+        for look in ("Rest", "Pressed", "Disabled"):
+            for path, pointing in (("Views/Parts_011_" + look, "right"), ("Views/Parts_012_" + look, "down")):
+                with self.subTest(path=path):
+                    a = ink(path)
+                    flipped_over, mirrored = unlike(a, a[::-1, :]), unlike(a, a[:, ::-1])
+                    if pointing == "right":
+                        self.assertLess(flipped_over * 3, mirrored, "%s does not point right" % path)
+                    else:
+                        self.assertLess(mirrored * 3, flipped_over, "%s does not point down" % path)
+
     def test_tags_read_at_a_size_of_their_own(self):
         # A tag's label, line by line, stands at least this share of the picture's height, or in a tall
         # tag at least this many pixels: a long word fitted into a square tag comes out too small to read
