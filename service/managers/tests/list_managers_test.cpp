@@ -1202,7 +1202,7 @@ TEST(ManagerClients, BroadcastsReachEveryNotifyInAscendingIdTheSenderIncluded) {
 
 // --- The transitions' own rules.
 
-TEST(TransManager, RemovalDeletesOnlyForARegisteredClient) {
+TEST(TransManager, RemovalReachesTheListOnlyForARegisteredClient) {
     TransHarness h;
     h.items.ids = {1, 2, 3, 4, 5, 6};
     int id = h.registerClient();
