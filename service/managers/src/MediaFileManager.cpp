@@ -268,7 +268,8 @@ void MediaFileManager::build(Offer& offer, bool logos) {
 AddSourceDef::_tagMediaFileInfoParam
 MediaFileManager::page(Offer& offer, const AddSourceDef::_tagMediaFileAddNumParam& request) {
     AddSourceDef::_tagMediaFileInfoParam reply;
-    reply.clientID = request.clientID;
+    // A page names no client (its first field is 0); it still goes to the caller alone.
+    reply.clientID = 0;
     reply.start = request.start;
     const int size = static_cast<int>(offer.wire.size());
     if (request.start < 0)

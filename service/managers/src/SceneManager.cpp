@@ -335,6 +335,8 @@ void SceneManager::getSceneListBatch(SceneCommonDefine::tagGetSceneList request)
     auto reply = svcmanagers::answerBatch(request, n, mSlots, kPack, [&](int position, tagSceneItem& slot) {
         return fill(order[position], slot);
     });
+    // Unlike the other lists, a batch of scenes names no client; it still goes to the caller alone.
+    reply.clientID = 0;
     if (auto* callback = mClients.callbackOf(request.clientID))
         callback->getSceneListBatchCallBack(reply);
 }

@@ -31,11 +31,11 @@ public:
         out.detail = info.detail;
         return true;
     }
-    void remove(int id) override {
-        if (auto* l = list()) {
-            l->deleteTrans(id);
+    // The transitions are the switcher's fixed catalogue, and nothing in the system can add one back:
+    // a removal keeps every transition and stores the list as it stands.
+    void remove(int) override {
+        if (auto* l = list())
             l->save();
-        }
     }
 
 private:

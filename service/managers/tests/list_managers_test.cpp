@@ -944,6 +944,9 @@ struct ManagerCase {
     bool emptyWholeWithoutList = false;
     // The whole list's record names no client (titles); the others name the caller.
     bool wholeNamesNoClient = false;
+    // A batch record names no client (scenes); the others name the caller.
+    bool batchNamesNoClient = false;
+    int batchClient(int id) const { return batchNamesNoClient ? 0 : id; }
 };
 
 const ManagerCase kManagers[] = {
@@ -953,7 +956,7 @@ const ManagerCase kManagers[] = {
     {"Input", "input", 1, [] { return std::unique_ptr<Harness>(new InputHarness); }},
     {"Logo1", "logo", 1, [] { return std::unique_ptr<Harness>(new LogoHarness(0)); }},
     {"Logo2", "logo", 1, [] { return std::unique_ptr<Harness>(new LogoHarness(1)); }},
-    {"Scene", "scene", 1, [] { return std::unique_ptr<Harness>(new SceneHarness); }, true},
+    {"Scene", "scene", 1, [] { return std::unique_ptr<Harness>(new SceneHarness); }, true, false, true},
     {"Title1", "title", 1, [] { return std::unique_ptr<Harness>(new TitleHarness(0)); }, false, true},
     {"Title2", "title", 1, [] { return std::unique_ptr<Harness>(new TitleHarness(1)); }, false, true},
 };
@@ -1028,7 +1031,7 @@ TEST_P(EveryManager, OverlongBatchFromZeroReturnsEverything) {
     h->batch(id, 0, 50);
     ASSERT_EQ(h->replies.size(), 1u);
     const Reply& r = h->replies[0];
-    EXPECT_EQ(r.clientID, id);
+    EXPECT_EQ(r.clientID, GetParam().batchClient(id));
     EXPECT_EQ(r.ids, (std::vector<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(r.remaining, 0);
     EXPECT_EQ(r.count, 50);
@@ -1043,7 +1046,7 @@ TEST_P(EveryManager, PythonReadsEveryFieldOfEveryItem) {
     ASSERT_EQ(h->replies.size(), 2u);
     std::string batch = decode(GetParam().kind, h->replies[0]);
     EXPECT_EQ(batch.find("error"), std::string::npos) << batch;
-    EXPECT_NE(batch.find("\"clientID\": " + std::to_string(id) +
+    EXPECT_NE(batch.find("\"clientID\": " + std::to_string(GetParam().batchClient(id)) +
                          ", \"start\": 1, \"count\": 3, \"remaining\": 1, "
                          "\"itemCount\": 3"),
               std::string::npos)
@@ -1071,7 +1074,7 @@ TEST_P(EveryManager, StartAtOrPastTheEndOrBeforeTheStartRepliesEmpty) {
         EXPECT_TRUE(h->replies[0].ids.empty());
         EXPECT_EQ(h->replies[0].remaining, 0);
         EXPECT_EQ(h->replies[0].start, start);
-        EXPECT_EQ(h->replies[0].clientID, id);
+        EXPECT_EQ(h->replies[0].clientID, GetParam().batchClient(id));
     }
 }
 
@@ -1199,7 +1202,7 @@ TEST(ManagerClients, BroadcastsReachEveryNotifyInAscendingIdTheSenderIncluded) {
 
 // --- The transitions' own rules.
 
-TEST(TransManager, RemovalDeletesOnlyForARegisteredClient) {
+TEST(TransManager, RemovalReachesTheListOnlyForARegisteredClient) {
     TransHarness h;
     h.items.ids = {1, 2, 3, 4, 5, 6};
     int id = h.registerClient();
@@ -1941,7 +1944,7 @@ TEST(SceneManager, ListsByIdAndByOrderWithLogoPositionsAsWholeNumbers) {
     ASSERT_EQ(h.replies.size(), 2u);
     EXPECT_EQ(h.replies[0].ids, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(h.replies[1].ids, (std::vector<int>{3, 1, 2}));
-    EXPECT_EQ(h.replies[1].clientID, id);
+    EXPECT_EQ(h.replies[1].clientID, 0); // a batch of scenes names no client
     EXPECT_EQ(h.other, (std::vector<std::string>{"count 3"})); // the count comes before a batch
     const tagSceneItem& item = h.items_[0][0];
     EXPECT_EQ(item.fLogo1PosX, 12.0f);

@@ -171,7 +171,7 @@ TEST(MediaFileManager, OfferedListsAndTheirPages) {
     EXPECT_TRUE(f.panel.pages[4].items.empty());
     EXPECT_EQ(f.panel.pages[4].remaining, 0);
     const auto& first = f.panel.pages[0];
-    EXPECT_EQ(first.clientID, f.panel.id);
+    EXPECT_EQ(first.clientID, 0); // a page names no client, yet reaches only its caller
     EXPECT_EQ(first.count, 4);
     EXPECT_EQ(first.remaining, 2);
     EXPECT_EQ(first.items[0].thumbnailPath, L"/lib/TitleImages/t.png");

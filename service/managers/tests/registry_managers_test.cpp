@@ -8,6 +8,7 @@
 #include <svcmanagers/SceneManager.h>
 #include <svcmanagers/SourceManager.h>
 #include <svcmanagers/TitlerManager.h>
+#include <svcmanagers/TransManager.h>
 
 #include <cmnfw/CommonFunction.h>
 #include <cmnfw/ILogManager.h>
@@ -19,6 +20,7 @@
 #include <svcdata/IDataListManager.h>
 #include <svcdata/IProjectSceneListManager.h>
 #include <svcdata/IProjectTitleListManager.h>
+#include <svcdata/IProjectTransListManager.h>
 #include <svcdata/ITitleImageManager.h>
 #include <svcdata/ListItemReaders.h>
 #include <svcdata/ProjectItemMakers.h>
@@ -300,3 +302,57 @@ TEST_F(RegistryManagers, AddedSourcesAndLibraryTitlesAreStoredInWellFormedLists)
 }
 
 } // namespace
+
+namespace {
+struct TransPanel : ITransManagerCallBack {
+    int id = 0;
+    void getTransListCallBack(SceneCommonDefine::tagTransItemParam) override {}
+    void getTotalOfTransListCallBack(int) override {}
+    void getTransListBatchedCallBack(SceneCommonDefine::tagGetTransList) override {}
+    void getClientID(int clientID) override { id = clientID; }
+};
+} // namespace
+
+TEST_F(RegistryManagers, ARemovedTransitionStaysInTheListAndInItsStoredFile) {
+    IProjectTransListManager* trans = registry()->getProjectTransSerializerInstance();
+    ASSERT_NE(trans, nullptr);
+    const int count = trans->getTransCount();
+    std::string ids;
+    for (int id = 0; id <= 99; ++id)
+        if (trans->getTrans(id))
+            ids += (ids.empty() ? "" : " ") + std::to_string(id);
+    ASSERT_NE(trans->getTrans(1), nullptr);
+    ASSERT_NE(trans->getTrans(2), nullptr);
+
+    TransManager manager;
+    TransPanel panel;
+    manager.registerCallBack(&panel);
+    for (int id : {1, 2})
+        manager.removeTrans({panel.id, id, 1});
+
+    EXPECT_EQ(trans->getTransCount(), count);
+    EXPECT_NE(trans->getTrans(1), nullptr);
+    EXPECT_NE(trans->getTrans(2), nullptr);
+    // Every stored form of the list, read by Python's XML parser, still holds every transition.
+    int files = 0;
+    for (const auto& entry : xmlFiles()) {
+        const fs::path& path = entry.first;
+        if (path.filename().string().rfind("Trans", 0) != 0)
+            continue;
+        ++files;
+        std::string cmd = std::string(PYTHON3) +
+                          " -c \"import sys,xml.etree.ElementTree as E; r=E.parse(sys.argv[1]).getroot(); "
+                          "v=[t.get('ID') for t in r.iter('trans')]+[t.text for t in r.iter('mTransID')]; "
+                          "print(' '.join(sorted(v,key=int)))\" '" +
+                          path.string() + "'";
+        std::string out;
+        if (FILE* p = popen(cmd.c_str(), "r")) {
+            char line[512];
+            while (fgets(line, sizeof line, p))
+                out += line;
+            pclose(p);
+        }
+        EXPECT_EQ(out, ids + "\n") << path;
+    }
+    EXPECT_GT(files, 0);
+}

@@ -81,7 +81,8 @@ class ListPanels(HostCase):
                 values = [v for _, _, v in self.reply(panel, service, batch_cb).items()]
                 self.assertEqual(len(values), 7)
                 got_client, start, count, remaining, block, item_count, size = values
-                self.assertEqual((got_client, start, count), (client, 0, 20))
+                # A batch of scenes names no client; every other list names the caller.
+                self.assertEqual((got_client, start, count), (0 if service == "ISceneManager" else client, 0, 20))
                 self.assertEqual(len(block), size)
                 items = ptcpeer.unpack_list(block, FORMS["SceneCommonDefine::" + form]) if block else []
                 self.assertEqual(item_count, len(items))

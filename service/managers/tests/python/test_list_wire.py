@@ -258,7 +258,7 @@ class ListWire(test_list_panels.ListPanels):
                    ptcpeer.pack_items(FORMS["SceneCommonDefine::tagGetSceneList/wire"], request, FORMS))
         f = self.reply(panel, "ISceneManager", "getSceneListBatchCallBack")
         got_client, got_start, got_count, remaining, block, item_count, size = [v for _, _, v in f.items()]
-        self.assertEqual((got_client, got_start, got_count, len(block)), (cid, start, count, size))
+        self.assertEqual((got_client, got_start, got_count, len(block)), (0, start, count, size))  # names no client
         items = ptcpeer.unpack_list(block, FORMS["SceneCommonDefine::tagSceneItem/list"]) if block else []
         self.assertEqual(len(items), item_count)
         for item in items:
@@ -506,7 +506,7 @@ class StagedLibrary(test_list_panels.ListPanels):
                                       {"clientID": files, "start": start, "count": count}, FORMS))
         f = self.reply(panel, "IMediaFileManager", call + "CallBack")
         client, got_start, got_count, remaining, block, size, item_count = [v for _, _, v in f.items()]
-        self.assertEqual((client, got_start, len(block)), (files, start, size))
+        self.assertEqual((client, got_start, len(block)), (0, start, size))  # a page names no client
         items = ptcpeer.unpack_list(block, FORMS["AddSourceDef::_tagMediaFileNode/list"]) if block else []
         self.assertEqual((got_count, item_count), (len(items), len(items)))
         return items, remaining
