@@ -2,8 +2,9 @@
 # Starts the system as ./run.sh does (on a fresh system root unless --keep), then taps through every tab,
 # pane and dialog of the main panel, the sub panel, the titler and the soft keyboard as an operator
 # would, and writes one PNG per screen into a folder (default var/grabs/). Stops the system at the end.
-# It ends non-zero when a logo row looks the same with its layer on and off, or when a grab shows an
-# enabled text below 4.5:1 against its ground (each listed).
+# It ends non-zero when a logo row looks the same with its layer on and off, when a message box left up
+# stands in front of a main panel's grab, or when a grab shows an enabled text below 4.5:1 against its
+# ground (each listed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD

@@ -4,10 +4,11 @@ and dialog into the folder given. Called by grab-screens.sh once the system is u
 
     grabscreens.py <output folder>
 
-It ends with 1 when a logo row of the option list looks the same with its layer on and off, or when a
-text a person must read shows less than 4.5:1 against its ground: with ORVANTA_LABEL_DUMP set (as
-grab-screens.sh sets it) every grab is measured at the places the programs report for their enabled
-texts (tools/doubles/screencheck/labelcheck.py), and each grab's low texts are listed.
+It ends with 1 when a logo row of the option list looks the same with its layer on and off, when a
+message box left up stands in front of a main panel's grab, or when a text a person must read shows
+less than 4.5:1 against its ground: with ORVANTA_LABEL_DUMP set (as grab-screens.sh sets it) every grab
+is measured at the places the programs report for their enabled texts
+(tools/doubles/screencheck/labelcheck.py), and each grab's low texts are listed.
 """
 
 import os
@@ -85,10 +86,32 @@ def measure_texts(name, image, part):
         LOW_CONTRAST[name] = labelcheck.describe(bad)
 
 
+# The main panel's grabs that a message box, left up by an earlier step, stood in front of.
+MESSAGE_LEFT = []
+
+
+def message_in_dump():
+    """Whether the main panel shows a message box now, as the program itself tells (the label dump: a
+    box's right-hand button, 128 x 48 at x 1173); None without ORVANTA_LABEL_DUMP."""
+    folder = os.environ.get("ORVANTA_LABEL_DUMP")
+    if not folder:
+        return None
+    try:
+        labels = labelcheck.request(folder, "VX2MainPanel", guard=10.0)
+    except AssertionError:
+        return None
+    return any(l["class"] == "VXPushbutton" and l["rect"][0] == 1173 and l["rect"][2:] == [128, 48]
+               for l in labels)
+
+
 def grab(name, part="sub"):
     """Writes the main panel's screen, the sub panel's window or the whole X screen as <name>.png."""
     image = screen()
     measure_texts(name, image, part)
+    # The main panel's message boxes are grabbed whole-screen ("all"); a main panel grab that finds one
+    # up was taken behind a box an earlier step left, and shows nothing it was meant to.
+    if name.startswith("main") and message_in_dump():
+        MESSAGE_LEFT.append(name)
     if part == "main":
         image = image[0:1080, 0:1920]
     elif part == "sub":
@@ -248,21 +271,46 @@ def menu_tap(x, y, settle=3.0):
     time.sleep(settle)
 
 
-# A message box centred on the main panel's screen: its OK button, and a point of the button clear of its
-# text.
-MESSAGE_OK = (1236, 627)
-MESSAGE_OK_GROUND = (1200, 615)
+# A message box centred on the main panel's screen: its right-hand button (OK, or Cancel where the box has
+# one) spans x 1173 to 1301, 48 high; the box grows downwards from 274 high by 28 pixels a line of text
+# beyond two (centred, so its buttons go 14 lower a line), which puts the button's top anywhere from y 603
+# to about 800. A column of the button clear of its text (left of a centred "All Skip", past the button's
+# left edge) is searched for the button's blue.
+MESSAGE_BUTTON_X = 1182
+MESSAGE_BUTTON_TOPS = (590, 820)
+
+
+def message_button(image=None):
+    """The middle of the right-hand button of a message box on the main panel's screen, None when none is
+    shown (no run of the button's blue, 40 to 56 high, on the box's grey, in the column where that button
+    stands: a blue picture of a view there is no button)."""
+    image = screen() if image is None else image
+
+    def grey(y):
+        b, g, r = (int(v) for v in image[y, MESSAGE_BUTTON_X])
+        return abs(b - r) < 12 and abs(b - g) < 12
+
+    run = 0
+    for y in range(MESSAGE_BUTTON_TOPS[0], MESSAGE_BUTTON_TOPS[1] + 48):
+        b, g, r = (int(v) for v in image[y, MESSAGE_BUTTON_X])
+        if b > 150 and b > r + 40:
+            run += 1
+            continue
+        if 40 <= run <= 56 and grey(y) and grey(y - run - 1):
+            return 1236, y - run // 2
+        run = 0
+    return None
 
 
 def close_message():
-    """Closes a message box left on the main panel (an earlier step's notice), tapping its OK button when
-    the button's blue is there."""
+    """Closes a message box left on the main panel (an earlier step's notice), tapping its right-hand
+    button where the button's blue is."""
     for _ in range(3):
-        b, g, r = (int(v) for v in screen()[MESSAGE_OK_GROUND[1], MESSAGE_OK_GROUND[0]])
-        if b <= 150 or b <= r + 40:
+        button = message_button()
+        if button is None:
             return
         # Its buttons take a tap only once the finger has come over them.
-        menu_tap(*MESSAGE_OK, settle=2.0)
+        menu_tap(*button, settle=2.0)
 
 
 def dynamic_tabs():
@@ -439,6 +487,10 @@ def main(argv):
     status = 0
     if same:
         print("grabscreens: these logo rows look the same on and off: %s" % ", ".join(same), file=sys.stderr)
+        status = 1
+    if MESSAGE_LEFT:
+        print("grabscreens: a message box stood in front of these grabs: %s" % ", ".join(MESSAGE_LEFT),
+              file=sys.stderr)
         status = 1
     for name, texts in sorted(LOW_CONTRAST.items()):
         print("grabscreens: %s: texts below %.1f:1: %s" % (name, labelcheck.MINIMUM, texts), file=sys.stderr)
