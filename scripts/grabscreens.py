@@ -20,6 +20,7 @@ import numpy
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../tools/doubles/screencheck"))
 import labelcheck  # noqa: E402
+import messagebox  # noqa: E402
 
 OUT = None
 SUB = (320, 1080)            # the sub panel's window on the screen
@@ -248,21 +249,15 @@ def menu_tap(x, y, settle=3.0):
     time.sleep(settle)
 
 
-# A message box centred on the main panel's screen: its OK button, and a point of the button clear of its
-# text.
-MESSAGE_OK = (1236, 627)
-MESSAGE_OK_GROUND = (1200, 615)
-
-
 def close_message():
-    """Closes a message box left on the main panel (an earlier step's notice), tapping its OK button when
-    the button's blue is there."""
+    """Closes a message box left on the main panel (an earlier step's notice), tapping its OK button where
+    the button's blue is (lower in a box whose text runs to more lines)."""
     for _ in range(3):
-        b, g, r = (int(v) for v in screen()[MESSAGE_OK_GROUND[1], MESSAGE_OK_GROUND[0]])
-        if b <= 150 or b <= r + 40:
+        ok = messagebox.ok_button(screen())
+        if ok is None:
             return
         # Its buttons take a tap only once the finger has come over them.
-        menu_tap(*MESSAGE_OK, settle=2.0)
+        menu_tap(*ok, settle=2.0)
 
 
 def dynamic_tabs():
