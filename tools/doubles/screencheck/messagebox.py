@@ -9,10 +9,11 @@ first run of the button's blue as high as a button (a few pixels either way: a p
 
 import numpy
 
-# A point of the rest button's left part, clear of its text, and the stretch of its column searched: below
+# A column through the rest button's left part, clear of its text ("Cancel" starts at x 1196) and of the
+# darker left edge of its skin (x 1173 to 1181), and the stretch of that column searched: below
 # the screen's centre (the top of the button of a two-line box is at 603) down to that of a box of ten
 # lines (763), above the buttons of the other dialogs (the media dialog's Close at y 907 to 955).
-COLUMN_X = 1200
+COLUMN_X = 1186
 TEXT_X = 1236
 FROM_Y, TO_Y = 540, 800
 BUTTON_RUN = (44, 52)

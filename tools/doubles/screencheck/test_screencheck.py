@@ -72,11 +72,12 @@ class Reading(unittest.TestCase):
         self.assertEqual(ocr.read(image, (0, 0) + SIZE, single_line=True, chars="0123456789"), "2401")
 
 
-def main_screen(lines=None, picture_blue=False):
+def main_screen(lines=None, picture_blue=False, text_width=20):
     """A dimmed main panel's screen (blue, green, red) with, for a number of text lines, the five-button
     message box centred on it as the toolkit sizes it (727 wide, 274 high up to two lines and 28 more a
     line beyond) and its OK button's blue (128 x 48 at (576, 200) of the box, 28 lower a line beyond two);
-    picture_blue puts a blue picture down the middle of the screen, as a monitor's colour bars show."""
+    picture_blue puts a blue picture down the middle of the screen, as a monitor's colour bars show; the
+    button's dark text is text_width wide, centred on it (20 for "OK", 82 for "Cancel")."""
     image = numpy.full((1080, 1920, 3), 20, numpy.uint8)
     if picture_blue:
         image[560:900, 1100:1300] = (230, 40, 30)
@@ -86,14 +87,17 @@ def main_screen(lines=None, picture_blue=False):
         x, y = 960 - w // 2, 540 - h // 2
         image[y:y + h, x:x + w] = (51, 51, 51)
         image[y + 200 + grow:y + 248 + grow, x + 576:x + 704] = (194, 144, 107)
-        image[y + 212 + grow:y + 236 + grow, x + 630:x + 650] = (0, 0, 0)  # its text
+        left = x + 640 - text_width // 2
+        image[y + 212 + grow:y + 236 + grow, left:left + text_width] = (0, 0, 0)
     return image
 
 
 class MessageBox(unittest.TestCase):
     def test_the_ok_button_is_found_where_the_boxs_lines_put_it(self):
         for lines, want in ((None, None), (1, (1236, 627)), (2, (1236, 627)), (3, (1236, 641)), (4, (1236, 655))):
-            self.assertEqual(messagebox.ok_button(main_screen(lines)), want, lines)
+            for text_width in (20, 82):
+                self.assertEqual(messagebox.ok_button(main_screen(lines, text_width=text_width)), want,
+                                 (lines, text_width))
 
     def test_a_blue_picture_and_another_dialogs_button_are_no_ok_button(self):
         self.assertIsNone(messagebox.ok_button(main_screen(picture_blue=True)))
