@@ -194,9 +194,13 @@ def sub_panel():
         sub_tab("system-setup")
         page_tap(72 + 300 * column + 120, 81 + 200 * row + 70, 2.0)
         grab("sub-setup-" + name)
+        # A page may tell something on the main panel as it opens (the network page on a box without a
+        # network device): the grab shows the page under it, and the next tap needs it closed.
+        close_message()
         for i, entry in enumerate(SETUP_MENUS.get(name, [])[1:], 1):
             sub_tap(160, 145 + 58 * i, 2.0)
             grab("sub-setup-%s-%s" % (name, entry))
+            close_message()
             if entry in ("license", "open-source"):
                 # The text moves under a finger drawn up it and coasts on after the finger lifts.
                 flick(LICENCE_TEXT, -400)
