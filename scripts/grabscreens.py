@@ -21,6 +21,7 @@ import numpy
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../tools/doubles/screencheck"))
 import labelcheck  # noqa: E402
+import messagebox  # noqa: E402
 
 OUT = None
 SUB = (320, 1080)            # the sub panel's window on the screen
@@ -216,9 +217,13 @@ def sub_panel():
         sub_tab("system-setup")
         page_tap(72 + 300 * column + 120, 81 + 200 * row + 70, 2.0)
         grab("sub-setup-" + name)
+        # A page may tell something on the main panel as it opens (the network page on a box without a
+        # network device): the grab shows the page under it, and the next tap needs it closed.
+        close_message()
         for i, entry in enumerate(SETUP_MENUS.get(name, [])[1:], 1):
             sub_tap(160, 145 + 58 * i, 2.0)
             grab("sub-setup-%s-%s" % (name, entry))
+            close_message()
             if entry in ("license", "open-source"):
                 # The text moves under a finger drawn up it and coasts on after the finger lifts.
                 flick(LICENCE_TEXT, -400)
@@ -271,46 +276,15 @@ def menu_tap(x, y, settle=3.0):
     time.sleep(settle)
 
 
-# A message box centred on the main panel's screen: its right-hand button (OK, or Cancel where the box has
-# one) spans x 1173 to 1301, 48 high; the box grows downwards from 274 high by 28 pixels a line of text
-# beyond two (centred, so its buttons go 14 lower a line), which puts the button's top anywhere from y 603
-# to about 800. A column of the button clear of its text (left of a centred "All Skip", past the button's
-# left edge) is searched for the button's blue.
-MESSAGE_BUTTON_X = 1182
-MESSAGE_BUTTON_TOPS = (590, 820)
-
-
-def message_button(image=None):
-    """The middle of the right-hand button of a message box on the main panel's screen, None when none is
-    shown (no run of the button's blue, 40 to 56 high, on the box's grey, in the column where that button
-    stands: a blue picture of a view there is no button)."""
-    image = screen() if image is None else image
-
-    def grey(y):
-        b, g, r = (int(v) for v in image[y, MESSAGE_BUTTON_X])
-        return abs(b - r) < 12 and abs(b - g) < 12
-
-    run = 0
-    for y in range(MESSAGE_BUTTON_TOPS[0], MESSAGE_BUTTON_TOPS[1] + 48):
-        b, g, r = (int(v) for v in image[y, MESSAGE_BUTTON_X])
-        if b > 150 and b > r + 40:
-            run += 1
-            continue
-        if 40 <= run <= 56 and grey(y) and grey(y - run - 1):
-            return 1236, y - run // 2
-        run = 0
-    return None
-
-
 def close_message():
-    """Closes a message box left on the main panel (an earlier step's notice), tapping its right-hand
-    button where the button's blue is."""
+    """Closes a message box left on the main panel (an earlier step's notice), tapping its OK button where
+    the button's blue is (lower in a box whose text runs to more lines)."""
     for _ in range(3):
-        button = message_button()
-        if button is None:
+        ok = messagebox.ok_button(screen())
+        if ok is None:
             return
         # Its buttons take a tap only once the finger has come over them.
-        menu_tap(*button, settle=2.0)
+        menu_tap(*ok, settle=2.0)
 
 
 def dynamic_tabs():

@@ -263,6 +263,8 @@ void AudioMixerMain::buildGeometry() {
     mPlusIcon->move(1217, 44);
     mMeter->move(1121, 139);
     mMonitorButton->move(1126, 610);
+    // The button sits on the meter's foot, below its L and R; the meter, built after it, would cover it.
+    mMonitorButton->raise();
 }
 
 void AudioMixerMain::connectAll() {

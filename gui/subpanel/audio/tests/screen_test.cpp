@@ -9,6 +9,7 @@
 #include <subpanelaudio/SubUIAudioSetupController.h>
 
 #include <vxtoolkit/VXLineEdit.h>
+#include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXSlider.h>
 #include <vxtoolkit/VXTickSource.h>
 
@@ -79,6 +80,12 @@ TEST(AudioViewsOnScreen, MixerTabShowsItsMeterAndFaders) {
     VXSLider* fader = tab.channelFader(1);
     const QPoint handle = fader->mapToGlobal(fader->handleRect().center());
     EXPECT_EQ(QColor(screen.pixel(handle)).name(), QStringLiteral("#5579aa"));
+    // The monitor source button stands in front of the meter's foot, where a tap reaches it, and draws
+    // its ground there: not the meter's near-black.
+    VXPushbutton* source = tab.monitorSourceButton();
+    const QPoint middle = source->mapToGlobal(QPoint(12, source->height() / 2));
+    EXPECT_EQ(tab.childAt(tab.mapFromGlobal(middle)), source);
+    EXPECT_GT(QColor(screen.pixel(middle)).value(), 60) << QColor(screen.pixel(middle)).name().toStdString();
 }
 
 TEST(AudioViewsOnScreen, InputListPageShowsFaderAndList) {
