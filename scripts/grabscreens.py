@@ -4,10 +4,11 @@ and dialog into the folder given. Called by grab-screens.sh once the system is u
 
     grabscreens.py <output folder>
 
-It ends with 1 when a logo row of the option list looks the same with its layer on and off, or when a
-text a person must read shows less than 4.5:1 against its ground: with ORVANTA_LABEL_DUMP set (as
-grab-screens.sh sets it) every grab is measured at the places the programs report for their enabled
-texts (tools/doubles/screencheck/labelcheck.py), and each grab's low texts are listed.
+It ends with 1 when a logo row of the option list looks the same with its layer on and off, when a tap of
+the system setup leaves the sub panel as it was, or when a text a person must read shows less than 4.5:1
+against its ground: with ORVANTA_LABEL_DUMP set (as grab-screens.sh sets it) every grab is measured at
+the places the programs report for their enabled texts (tools/doubles/screencheck/labelcheck.py), and
+each grab's low texts are listed.
 """
 
 import os
@@ -60,6 +61,8 @@ def screen():
 
 # The grabs whose enabled texts read below the minimum: name -> the texts, measured.
 LOW_CONTRAST = {}
+# The setup grabs that show the picture of the grab before them.
+UNCHANGED = []
 # Which programs draw on each part of the screen, and the part's place.
 PARTS = {"main": (("VX2MainPanel", "VX2Titler"), (0, 0, 1920, 1080)),
          "sub": (("VX2SubPanel",), (SUB[0], SUB[1], 1280, 768)),
@@ -160,7 +163,7 @@ def sub_panel():
     sub_tap(1154 + 8 + 52, 6 + 8 + 24, 2.0)
     # (The Media Player tab shows only while a list of the main panel holds a media player: see
     # dynamic_tabs.)
-    for name in ("recording", "streaming", "file-manager", "system-setup"):
+    for name in ("recording", "streaming", "file-manager"):
         sub_tab(name)
         grab("sub-" + name)
     sub_tab("file-manager")
@@ -189,13 +192,26 @@ def sub_panel():
     sub_tap(390, 463, 2.5)
     grab("sub-soft-keyboard")
     sub_tap(*KEYBOARD_ENTER, settle=2.0)
+    # Each tap of the setup shows another page than the one before it (a tap that does not reach the sub
+    # panel, under a message left on the main panel, leaves the picture as it was).
+    sub_tab("system-setup")
+    shown = [("sub-system-setup", grab("sub-system-setup"))]
+
+    def setup_grab(name):
+        image = grab(name)
+        if not numpy.abs(image.astype(int) - shown[-1][1]).max() > 40:
+            UNCHANGED.append("%s (as %s)" % (name, shown[-1][0]))
+        shown.append((name, image))
+
     for name, column, row in SETUP_TILES:
         sub_tab("system-setup")
         page_tap(72 + 300 * column + 120, 81 + 200 * row + 70, 2.0)
-        grab("sub-setup-" + name)
+        # The network section's first opening says on the main panel that its settings wait for Apply.
+        close_message()
+        setup_grab("sub-setup-" + name)
         for i, entry in enumerate(SETUP_MENUS.get(name, [])[1:], 1):
             sub_tap(160, 145 + 58 * i, 2.0)
-            grab("sub-setup-%s-%s" % (name, entry))
+            setup_grab("sub-setup-%s-%s" % (name, entry))
             if entry in ("license", "open-source"):
                 # The text moves under a finger drawn up it and coasts on after the finger lifts.
                 flick(LICENCE_TEXT, -400)
@@ -248,21 +264,35 @@ def menu_tap(x, y, settle=3.0):
     time.sleep(settle)
 
 
-# A message box centred on the main panel's screen: its OK button, and a point of the button clear of its
-# text.
-MESSAGE_OK = (1236, 627)
-MESSAGE_OK_GROUND = (1200, 615)
+# A message box centred on the main panel's screen: the column of its OK button clear of the button's text,
+# and the rows its button can take (a box grows by 28 pixels a line of text past two, its buttons with it).
+MESSAGE_OK_X, MESSAGE_OK_GROUND_X = 1236, 1184
+MESSAGE_OK_ROWS = range(560, 800)
+
+
+def message_ok(image):
+    """The centre row of the OK button's blue in the message box's column, or None when no button shows."""
+    run = []
+    for y in MESSAGE_OK_ROWS:
+        b, g, r = (int(v) for v in image[y, MESSAGE_OK_GROUND_X])
+        if b > 150 and b > r + 40:
+            run.append(y)
+        elif len(run) >= 40:
+            break
+        else:
+            run = []
+    return (run[0] + run[-1]) // 2 if len(run) >= 40 else None
 
 
 def close_message():
     """Closes a message box left on the main panel (an earlier step's notice), tapping its OK button when
     the button's blue is there."""
     for _ in range(3):
-        b, g, r = (int(v) for v in screen()[MESSAGE_OK_GROUND[1], MESSAGE_OK_GROUND[0]])
-        if b <= 150 or b <= r + 40:
+        y = message_ok(screen())
+        if y is None:
             return
         # Its buttons take a tap only once the finger has come over them.
-        menu_tap(*MESSAGE_OK, settle=2.0)
+        menu_tap(MESSAGE_OK_X, y, settle=2.0)
 
 
 def dynamic_tabs():
@@ -439,6 +469,9 @@ def main(argv):
     status = 0
     if same:
         print("grabscreens: these logo rows look the same on and off: %s" % ", ".join(same), file=sys.stderr)
+        status = 1
+    if UNCHANGED:
+        print("grabscreens: these setup taps left the sub panel as it was: %s" % ", ".join(UNCHANGED), file=sys.stderr)
         status = 1
     for name, texts in sorted(LOW_CONTRAST.items()):
         print("grabscreens: %s: texts below %.1f:1: %s" % (name, labelcheck.MINIMUM, texts), file=sys.stderr)
