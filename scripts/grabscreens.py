@@ -5,10 +5,11 @@ and dialog into the folder given. Called by grab-screens.sh once the system is u
     grabscreens.py <output folder>
 
 It ends with 1 when a logo row of the option list looks the same with its layer on and off, when a
-message box left up stands in front of a main panel's grab, or when a text a person must read shows
-less than 4.5:1 against its ground: with ORVANTA_LABEL_DUMP set (as grab-screens.sh sets it) every grab
-is measured at the places the programs report for their enabled texts
-(tools/doubles/screencheck/labelcheck.py), and each grab's low texts are listed.
+message box left up stands in front of a main panel's grab, when a tap of the system setup leaves the sub
+panel as it was, or when a text a person must read shows less than 4.5:1 against its ground: with
+ORVANTA_LABEL_DUMP set (as grab-screens.sh sets it) every grab is measured at the places the programs
+report for their enabled texts (tools/doubles/screencheck/labelcheck.py), and each grab's low texts are
+listed.
 """
 
 import os
@@ -62,6 +63,8 @@ def screen():
 
 # The grabs whose enabled texts read below the minimum: name -> the texts, measured.
 LOW_CONTRAST = {}
+# The setup grabs that show the picture of the grab before them.
+UNCHANGED = []
 # Which programs draw on each part of the screen, and the part's place.
 PARTS = {"main": (("VX2MainPanel", "VX2Titler"), (0, 0, 1920, 1080)),
          "sub": (("VX2SubPanel",), (SUB[0], SUB[1], 1280, 768)),
@@ -184,7 +187,7 @@ def sub_panel():
     sub_tap(1154 + 8 + 52, 6 + 8 + 24, 2.0)
     # (The Media Player tab shows only while a list of the main panel holds a media player: see
     # dynamic_tabs.)
-    for name in ("recording", "streaming", "file-manager", "system-setup"):
+    for name in ("recording", "streaming", "file-manager"):
         sub_tab(name)
         grab("sub-" + name)
     sub_tab("file-manager")
@@ -213,17 +216,28 @@ def sub_panel():
     sub_tap(390, 463, 2.5)
     grab("sub-soft-keyboard")
     sub_tap(*KEYBOARD_ENTER, settle=2.0)
+    # Each tap of the setup shows another page than the one before it (a tap that does not reach the sub
+    # panel, under a message left on the main panel, leaves the picture as it was).
+    sub_tab("system-setup")
+    shown = [("sub-system-setup", grab("sub-system-setup"))]
+
+    def setup_grab(name):
+        image = grab(name)
+        if not numpy.abs(image.astype(int) - shown[-1][1]).max() > 40:
+            UNCHANGED.append("%s (as %s)" % (name, shown[-1][0]))
+        shown.append((name, image))
+
     for name, column, row in SETUP_TILES:
         sub_tab("system-setup")
         page_tap(72 + 300 * column + 120, 81 + 200 * row + 70, 2.0)
-        grab("sub-setup-" + name)
-        # A page may tell something on the main panel as it opens (the network page on a box without a
-        # network device): the grab shows the page under it, and the next tap needs it closed.
+        # A page may tell something on the main panel as it opens (the network section's first opening says
+        # that its settings wait for Apply): closed before the grab, as the next tap needs it closed.
         close_message()
+        setup_grab("sub-setup-" + name)
         for i, entry in enumerate(SETUP_MENUS.get(name, [])[1:], 1):
             sub_tap(160, 145 + 58 * i, 2.0)
-            grab("sub-setup-%s-%s" % (name, entry))
             close_message()
+            setup_grab("sub-setup-%s-%s" % (name, entry))
             if entry in ("license", "open-source"):
                 # The text moves under a finger drawn up it and coasts on after the finger lifts.
                 flick(LICENCE_TEXT, -400)
@@ -465,6 +479,9 @@ def main(argv):
     if MESSAGE_LEFT:
         print("grabscreens: a message box stood in front of these grabs: %s" % ", ".join(MESSAGE_LEFT),
               file=sys.stderr)
+        status = 1
+    if UNCHANGED:
+        print("grabscreens: these setup taps left the sub panel as it was: %s" % ", ".join(UNCHANGED), file=sys.stderr)
         status = 1
     for name, texts in sorted(LOW_CONTRAST.items()):
         print("grabscreens: %s: texts below %.1f:1: %s" % (name, labelcheck.MINIMUM, texts), file=sys.stderr)

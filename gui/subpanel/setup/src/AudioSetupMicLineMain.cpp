@@ -187,3 +187,11 @@ void AudioSetupMicLineMain::changeSystemLanguage() {
     for (int i = 0; i < 3 && i < mLevel->count(); ++i)
         mLevel->setItemText(i, tr(kLevels[i]));
 }
+
+// The pane separator under the row of input buttons, across the page as on the channel page.
+void AudioSetupMicLineMain::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QPixmap separator(QStringLiteral(":/Pane_Tab/Separator_H"));
+    if (!separator.isNull())
+        p.drawTiledPixmap(QRect(2, 180, 944, separator.height()), separator);
+}

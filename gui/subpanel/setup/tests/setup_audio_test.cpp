@@ -17,7 +17,9 @@
 #include <vxtoolkit/VXLineEdit.h>
 #include <vxtoolkit/VXSlider.h>
 
+#include <QImage>
 #include <QJsonObject>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -117,6 +119,30 @@ TEST(AudioSetupTexts, DelayAndOscillatorLevelTexts) {
                                                   {11, "-38"}, {20, "-20"}, {23, "-14"}, {30, "0"}};
     for (const auto& [p, text] : levels)
         EXPECT_EQ(audioOscLevelText(p), QString::fromUtf8(text)) << p;
+}
+
+// The MIC/LINE page sets its row of input buttons off from the level row with the pane separator, tiled
+// across the page from x = 2 as on the channel page.
+TEST(AudioSetupLooks, TheMicLinePageDrawsTheSeparatorUnderItsInputButtons) {
+    QFont font;
+    AudioSetupMicLineMain page(&font, nullptr);
+    const QImage shot = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage separator =
+        QPixmap(QStringLiteral(":/Pane_Tab/Separator_H")).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(separator.isNull());
+    const int top = page.inputButton(0)->geometry().bottom() + 1;
+    const int bottom = page.levelBox()->geometry().top();
+    auto drawnAt = [&](int y) {
+        for (int x = 2; x < 946; x += 5)
+            for (int sy = 0; sy < separator.height(); ++sy)
+                if (shot.pixel(x, y + sy) != separator.pixel((x - 2) % separator.width(), sy))
+                    return false;
+        return true;
+    };
+    int rows = 0;
+    for (int y = top; y + separator.height() <= bottom; ++y)
+        rows += drawnAt(y);
+    EXPECT_GE(rows, 1) << "no separator between y " << top << " and " << bottom;
 }
 
 TEST_F(AudioSetupPages, TabsInOrderAndAReleaseOutsideChangesNothing) {

@@ -6,6 +6,8 @@
 
 #include <subpanelsetup/SysDateTimeView.h>
 
+#include <QTranslator>
+
 #include <array>
 
 namespace {
@@ -403,6 +405,19 @@ TEST_F(SetupPages, DefaultAsksFirstAndNoEnablesDefaultAndLoadOnlyWithARowSelecte
     close(MessageDef::ID_1025, 2);
     ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return !sent(kProject, 3, from).empty(); }));
     EXPECT_FALSE(page->defaultButton()->isEnabled()) << "disabled until the load ends";
+}
+
+// The English catalogue writes the two system formats with a blank where their source texts have a slash.
+TEST(SystemFormatTexts, TheEnglishCatalogueShowsTheFormatsAs1080Space50iAnd60i) {
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral(":/translations/subpanel_setup_en.qm")));
+    QCoreApplication::installTranslator(&english);
+    QFont font;
+    SysVideoSystemFormatView page(&font, nullptr);
+    QCoreApplication::removeTranslator(&english);
+    ASSERT_EQ(page.formatBox()->count(), 2);
+    EXPECT_EQ(page.formatBox()->itemText(0), QStringLiteral("1080 50i"));
+    EXPECT_EQ(page.formatBox()->itemText(1), QStringLiteral("1080 60i"));
 }
 
 TEST(ProjectRows, CellsShowTheNameTheDateAndTheSizeInMegaOrGigabytes) {

@@ -150,6 +150,9 @@ public slots:
     void setCurrentMICLINEItem(int index);
     void slotShowComboxList(bool shown);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void loadMICLINEComboItem();
     QFont* mFont = nullptr;
