@@ -24,18 +24,27 @@ void tell(const QString& path, const char* why, const char* instead) {
     LOG_EVENT(3, "StoredImage", 300, "%s cannot be shown (%s): %s", QFile::encodeName(path).constData(), why,
               instead);
 }
+
+// A regular file at path: nothing there is not said (a picture not made yet is no fault), anything but
+// a regular file is.
+bool storedFile(const QString& path, const char* instead, QFileInfo& info) {
+    if (path.isEmpty())
+        return false;
+    info = QFileInfo(path);
+    if (!info.exists() && !info.isSymLink())
+        return false;
+    if (!info.isFile()) {
+        tell(path, info.isDir() ? "it is a folder" : "it is not a regular file", instead);
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 QImage storedImage(const QString& path, const char* instead) {
-    if (path.isEmpty())
+    QFileInfo info;
+    if (!storedFile(path, instead, info))
         return QImage();
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return QImage();
-    if (!info.isFile()) {
-        tell(path, info.isDir() ? "it is a folder" : "it is not a regular file", instead);
-        return QImage();
-    }
     if (info.size() > kStoredImageLimit) {
         tell(path, "it is larger than any picture the system writes", instead);
         return QImage();
@@ -48,15 +57,9 @@ QImage storedImage(const QString& path, const char* instead) {
 }
 
 QByteArray storedRawPicture(const QString& path, qint64 bytes, const char* instead) {
-    if (path.isEmpty())
+    QFileInfo info;
+    if (!storedFile(path, instead, info))
         return QByteArray();
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return QByteArray();
-    if (!info.isFile()) {
-        tell(path, info.isDir() ? "it is a folder" : "it is not a regular file", instead);
-        return QByteArray();
-    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         tell(path, "it cannot be opened", instead);

@@ -858,14 +858,7 @@ void FileManagerController::updateMediaPlayer(int entryType, bool current, Media
             list->removeMovieStatus(path);
         return changed && saveOrReload(list);
     };
-    if (current) {
-        if (scan(mRegistry->getMediaPlayerMgrInstance()))
-            broadcast([](IFileManagerControllerNotify* n) { n->mediaPlayerFileModifyed(); });
-        return;
-    }
-    if (auto* all = mRegistry->getOtherProjectMediaPlayerList())
-        for (auto& project : *all)
-            scan(project.second);
+    scanMediaPlayerLists(current, scan);
 }
 
 bool FileManagerController::saveOrReload(IMediaPlayerManager* list) {
@@ -905,6 +898,11 @@ void FileManagerController::deleteTitleResourceInMediaPlayer(bool current, std::
             list->removeMovieStatus(path);
         return saveOrReload(list);
     };
+    scanMediaPlayerLists(current, scan);
+}
+
+void FileManagerController::scanMediaPlayerLists(bool current,
+                                                 const std::function<bool(IMediaPlayerManager*)>& scan) {
     if (current) {
         if (scan(mRegistry->getMediaPlayerMgrInstance()))
             broadcast([](IFileManagerControllerNotify* n) { n->mediaPlayerFileModifyed(); });
@@ -941,12 +939,5 @@ void FileManagerController::renameTitleResourceInMediaPlayer(bool current, std::
         }
         return changed && saveOrReload(list);
     };
-    if (current) {
-        if (scan(mRegistry->getMediaPlayerMgrInstance()))
-            broadcast([](IFileManagerControllerNotify* n) { n->mediaPlayerFileModifyed(); });
-        return;
-    }
-    if (auto* all = mRegistry->getOtherProjectMediaPlayerList())
-        for (auto& project : *all)
-            scan(project.second);
+    scanMediaPlayerLists(current, scan);
 }

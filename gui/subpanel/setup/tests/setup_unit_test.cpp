@@ -696,27 +696,24 @@ TEST_F(SetupUnit, VersionRequestsAndTheUpdateChain) {
     c->cleanUpdateFileCallBack(UPDATE_CLEAN_FAILED);
     EXPECT_EQ(finished.count(), 0);
     EXPECT_EQ(factory.journal.back(), "endUpdate");
-    factory.journal.clear();
-    v->tapUpdateStart(QStringLiteral("p"));
-    c->prepareUpdateCallBack(UPDATE_PREPARE_SUCCESS);
-    c->unzipUpdateFileCallBack(UPDATE_UNZIP_SUCCESS);
-    v->confirmUpdate(true);
-    c->updateStep1CallBack(UPDATE_STEP1_SUCCESS);
-    c->updateStep2CallBack(UPDATE_STEP2_SUCCESS);
-    c->updateStep3CallBack(UPDATE_STEP3_SUCCESS);
+    // A new start installed through its three steps.
+    auto installed = [&] {
+        factory.journal.clear();
+        v->tapUpdateStart(QStringLiteral("p"));
+        c->prepareUpdateCallBack(UPDATE_PREPARE_SUCCESS);
+        c->unzipUpdateFileCallBack(UPDATE_UNZIP_SUCCESS);
+        v->confirmUpdate(true);
+        c->updateStep1CallBack(UPDATE_STEP1_SUCCESS);
+        c->updateStep2CallBack(UPDATE_STEP2_SUCCESS);
+        c->updateStep3CallBack(UPDATE_STEP3_SUCCESS);
+    };
+    installed();
     c->cleanUpdateFileCallBack(UPDATE_CLEAN_SUCCESS);
     EXPECT_EQ(finished.count(), 1);
     EXPECT_NE(factory.journal.back(), "endUpdate");
     // An installed update whose files could not be removed is finished too: the page takes its
     // "do not turn the power off" down.
-    factory.journal.clear();
-    v->tapUpdateStart(QStringLiteral("p"));
-    c->prepareUpdateCallBack(UPDATE_PREPARE_SUCCESS);
-    c->unzipUpdateFileCallBack(UPDATE_UNZIP_SUCCESS);
-    v->confirmUpdate(true);
-    c->updateStep1CallBack(UPDATE_STEP1_SUCCESS);
-    c->updateStep2CallBack(UPDATE_STEP2_SUCCESS);
-    c->updateStep3CallBack(UPDATE_STEP3_SUCCESS);
+    installed();
     c->cleanUpdateFileCallBack(UPDATE_CLEAN_FAILED);
     EXPECT_EQ(finished.count(), 2);
     EXPECT_EQ(factory.journal.back(), "cleanUpdateFile");

@@ -252,6 +252,9 @@ public:
     void deleteTitleResourceInMediaPlayer(bool current, std::wstring folder);
     // The same entries after the folder was renamed: their paths move into the new folder.
     void renameTitleResourceInMediaPlayer(bool current, std::wstring oldFolder, std::wstring newFolder);
+    // scan over the current project's media-player list (a change is told to every client) or over
+    // each stored project's; scan says whether it changed and stored its list.
+    void scanMediaPlayerLists(bool current, const std::function<bool(IMediaPlayerManager*)>& scan);
 
     // ---- renames ----
     void setLogoName(int id, std::wstring newName);
