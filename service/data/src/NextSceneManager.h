@@ -345,6 +345,8 @@ private:
     int miLastSs = -1;
     SceneCommonDefine::tagAutoTrackDisableOthers mAutoTrackDisableOthers;
     std::string mOldFilePath;
+    // The older file whose unreadable content was said (once a spell: each save tries it again).
+    std::string mToldUnreadable;
     std::string mBsxmlPath;
 };
 

@@ -24,13 +24,24 @@ bool NextSceneManager::save(bool isNext) {
     Guard g(mMutex);
     const bool xml = saveXML(mOldFilePath, isNext ? "NEXT" : "PGM");
     const bool bsxml = saveBsxml();
-    return xml && bsxml;
+    // An older file that does not read was said by saveXML and is left as it is: the B file alone keeps
+    // the scene then, and the save is as good as the B file's.
+    const bool olderUnreadable = !mOldFilePath.empty() && mToldUnreadable == mOldFilePath;
+    return (xml || olderUnreadable) && bsxml;
 }
 
 bool NextSceneManager::saveXML(std::string path, std::string nodeName) {
     Guard g(mMutex);
-    if (!mXmlLoader->load(path) || !panelnode::selectNode(*mXmlLoader, nodeName))
+    if (!mXmlLoader->load(path) || !panelnode::selectNode(*mXmlLoader, nodeName)) {
+        // The older file kept beside the B file, damaged: it is left as it is and said, once until it
+        // reads again (the B file keeps the scene meanwhile).
+        if (!path.empty() && mToldUnreadable != path) {
+            mToldUnreadable = path;
+            LOG_EVENT("saveXML", 445, "file:" + path + " cannot be read: its node " + nodeName + " is not kept", 3);
+        }
         return false;
+    }
+    mToldUnreadable.clear();
     subSave();
     // A write that fails is reported: the file keeps its previous content.
     if (!mXmlLoader->save(path)) {

@@ -580,6 +580,35 @@ TEST_F(Startup, NextReadFromItsBFileSavesBothItsFiles) {
               std::string::npos);
 }
 
+// The older file cut short beside a good B file: NEXT's saves keep the scene in the B file and are done,
+// the older file is left as it is, and it is said once, naming it.
+TEST_F(Startup, AnOlderFileCutShortIsSaidOnceAndLeftAsItIs) {
+    firstStart();
+    ASSERT_TRUE(registry()->initialize());
+    ASSERT_TRUE(registry()->getNextSceneInstance()->save(true));
+    shutDown();
+    const std::string older = resources() + "/CurrentStatus/CurrentStatus.xml";
+    const std::string whole = datatest::readFile(older);
+    ASSERT_GT(whole.size(), 100u);
+    const std::string cut = whole.substr(0, whole.size() / 2);
+    datatest::writeFile(older, cut);
+    LogCapture log;
+    ASSERT_TRUE(registry()->initialize());
+    INextSceneManager* next = registry()->getNextSceneInstance();
+    for (int id : {1005, 1003}) {
+        next->setSelectedInputID(id);
+        EXPECT_TRUE(next->save(true)) << id;
+    }
+    EXPECT_EQ(datatest::readFile(older), cut);
+    int said = 0;
+    for (const auto& l : log.lines())
+        said += l.text.find(older + " cannot be read") != std::string::npos;
+    EXPECT_EQ(said, 1);
+    shutDown();
+    ASSERT_TRUE(registry()->initialize());
+    EXPECT_EQ(registry()->getNextSceneInstance()->getSelectedInputID(), 1003);
+}
+
 TEST_F(Startup, SecretFilesKeepTheirModeInBackupAndRestore) {
     firstStart();
     const char* secrets[] = {"/Projects/CurrentProject/ProjectResource/StreamingSettingB.xml",
