@@ -202,14 +202,19 @@ def fingerprint(root):
             if not STORED.match(rel) or NOT_STORED.match(rel):
                 continue
             path = os.path.join(top, name)
-            st = os.lstat(path)
-            if stat.S_ISREG(st.st_mode):
-                with open(path, "rb") as f:
-                    out[rel] = hashlib.sha1(f.read()).hexdigest()
-            elif stat.S_ISLNK(st.st_mode):
-                out[rel] = "link:" + os.readlink(path)
-            elif not stat.S_ISDIR(st.st_mode):
-                out[rel] = "special"
+            try:
+                st = os.lstat(path)
+                if stat.S_ISREG(st.st_mode):
+                    with open(path, "rb") as f:
+                        out[rel] = hashlib.sha1(f.read()).hexdigest()
+                elif stat.S_ISLNK(st.st_mode):
+                    out[rel] = "link:" + os.readlink(path)
+                elif not stat.S_ISDIR(st.st_mode):
+                    out[rel] = "special"
+            except FileNotFoundError:
+                # Gone between the listing and the look: a temporary a save renamed into place (the
+                # next look, while the start's writes settle, sees the file it became).
+                continue
     return out
 
 
