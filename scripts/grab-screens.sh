@@ -3,8 +3,8 @@
 # pane and dialog of the main panel, the sub panel, the titler and the soft keyboard as an operator
 # would, and writes one PNG per screen into a folder (default var/grabs/). Stops the system at the end.
 # It ends non-zero when a logo row looks the same with its layer on and off, when a message box left up
-# stands in front of a main panel's grab, or when a grab shows an enabled text below 4.5:1 against its
-# ground (each listed).
+# stands in front of a main panel's grab, when a setup tap leaves the sub panel as it was, or when a grab
+# shows an enabled text below 4.5:1 against its ground (each listed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
