@@ -333,11 +333,7 @@ class StepFaults : public Import, public testing::WithParamInterface<FaultCase> 
 
 TEST_P(StepFaults, AreLoggedWithTheStepsCodeAndEndOnlyWhatTheStepEnds) {
     const FaultCase& c = GetParam();
-    auto runs = std::make_shared<std::atomic<int>>(0);
-    fault = [step = std::string(c.step), nth = c.nth, runs](const char* at) {
-        if (step == at && ++*runs == nth)
-            throw std::runtime_error("injected");
-    };
+    fault = filestest::faultAt(c.step, c.nth);
     LogCapture log;
     if (c.type == INFO_TYPE_FONT)
         start(c.type, {bytes(1000, "a.ttf"), bytes(1000, "b.ttf")}, true);

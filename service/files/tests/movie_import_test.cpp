@@ -399,11 +399,7 @@ class MovieStepFaults : public MovieImport, public testing::WithParamInterface<M
 
 TEST_P(MovieStepFaults, AreLoggedWithTheStepsCodeAndEndOnlyWhatTheStepEnds) {
     const MovieFaultCase& c = GetParam();
-    auto runs = std::make_shared<std::atomic<int>>(0);
-    fault = [step = std::string(c.step), nth = c.nth, runs](const char* at) {
-        if (step == at && ++*runs == nth)
-            throw std::runtime_error("injected");
-    };
+    fault = filestest::faultAt(c.step, c.nth);
     LogCapture log;
     start({clip("A.mp4"), clip("B.mp4")});
     ASSERT_TRUE(waitUntil([&] { return log.contains("FileManager 292: Exit FileImportThread"); }));
