@@ -6,7 +6,8 @@
 #   --build-only / --tests-only   only the build, or only the tests of a build made before (.ci/run
 #                                 logs each apart)
 #   ORVANTA_TEST_JOBS=N           runs N tests at once (one per core unless set)
-#   ORVANTA_WERROR=ON             a compiler warning fails the build (CI sets it)
+#   ORVANTA_WERROR=ON|OFF         a compiler warning fails the build: on for the normal build unless
+#                                 set (.ci/run sets it for that build alone)
 # A process a test left running once the tests have ended is named, killed and fails the run.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -16,8 +17,9 @@ usage() {
   echo "  builds and runs the tests: every test in build/; --sanitize the unit and proc tests under"
   echo "  ASan and UBSan in build-asan/; --tsan the same under ThreadSanitizer in build-tsan/."
   echo "  --build-only builds without running a test; --tests-only runs the tests of the build folder as"
-  echo "  it stands. ORVANTA_TEST_JOBS=N runs N tests at once (one per core unless set); ORVANTA_WERROR=ON"
-  echo "  makes a compiler warning fail the build (CI sets it)."
+  echo "  it stands. ORVANTA_TEST_JOBS=N runs N tests at once (one per core unless set). A compiler"
+  echo "  warning fails the normal build (unless ORVANTA_WERROR=OFF) and not the sanitizer builds"
+  echo "  (unless ORVANTA_WERROR=ON)."
   echo "  One test: ctest --test-dir build -R <name>"
 }
 mode=normal
@@ -133,7 +135,11 @@ build() {
     export XDG_CACHE_HOME="$HOME/.cache" XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
     export MESA_SHADER_CACHE_DIR="$HOME/.cache/mesa"
     mkdir -p "$HOME"
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_WERROR="${ORVANTA_WERROR:-OFF}" "$@" >/dev/null
+    # The normal build compiles every file of ours and fails on a warning, as CI's does; the sanitizer
+    # builds' instrumentation gives the compiler warnings of its own (see .ci/run).
+    local werror=OFF
+    [ "$mode" != normal ] || werror=ON
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_WERROR="${ORVANTA_WERROR:-$werror}" "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
   )
 }

@@ -1150,8 +1150,9 @@ TEST_F(MainWindowTest, TheCameraControllerOverNextComesBackAsTheStatusKeptIt) {
         emit main->signalCamWidgetShowStatus(true);
         EXPECT_EQ(window->nextView()->overlayShown(), kept);
         ASSERT_EQ(tab.count(), kept ? 1 : 0);
-        if (kept)
+        if (kept) {
             EXPECT_TRUE(tab.first().at(0).toBool());
+        }
     }
 }
 

@@ -419,7 +419,7 @@ TEST_F(TemplatePickerTest, TheUserColumnStandsWhereThePresetColumnStands) {
     open();
     picker->move(0, 0);
     const auto leftOf = [](QWidget* w) {
-        QTest::qWaitFor([w] { return w->isVisible(); });
+        EXPECT_TRUE(QTest::qWaitFor([w] { return w->isVisible(); }));
         return w->mapToGlobal(QPoint()).x();
     };
     const int preset = leftOf(picker->presetSelectButton());
