@@ -167,11 +167,17 @@ J4_RESULT EmVideo::GetRxData(int, RxDataInfo* info, int* isEnd, int* restNum) {
     }
     if (mRole == Role::MoviePicture) {
         // The switcher's movie picture: what the HPS output last showed, resized as the card resizes
-        // its inputs. A picture caught while being written is not taken: the caller keeps its last.
+        // its inputs. A picture caught while being written through every try is not delivered: the
+        // call stores nothing, and the frame is asked again (the caller's buffer is one of a ring, and
+        // holds an older picture than the one on air, not the last).
         if (info->rszData) {
             mPiece.resize(EmHpsRoute::PICTURE_BYTES);
-            if (EmHpsRoute::latest(mPiece.data()))
-                uyvyToBgra(mPiece.data(), mPiece.size(), info->rszData);
+            if (!EmHpsRoute::latest(mPiece.data())) {
+                if (restNum)
+                    *restNum = 0;
+                return J4_RX_NO_NEW_DATA;
+            }
+            uyvyToBgra(mPiece.data(), mPiece.size(), info->rszData);
         }
         info->state = 0;
         if (restNum)

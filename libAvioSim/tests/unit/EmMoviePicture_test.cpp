@@ -137,6 +137,44 @@ TEST_F(EmMoviePicture, AFrameSentOnTheHpsOutputIsWhatItDeliversAndTheLastStays) 
     EXPECT_LT(difference(fetch(), expected[1]), 0.5);
 }
 
+// A frame caught while the sender writes it is not delivered: the call stores nothing (the renderer's
+// buffer, one of a ring, still holds an older picture, which would go on air after the newer one), and
+// the same frame asked again once the write has ended delivers the new picture.
+TEST_F(EmMoviePicture, APictureBeingWrittenIsNotDeliveredAndTheFrameAskedAgainGetsIt) {
+    makeFrames(2);
+    ASSERT_EQ(0, sendFromAnotherProcess(sent[0]));
+    fetch();
+    ASSERT_EQ(0, sendFromAnotherProcess(sent[1]));
+    // The sender mid-write: the header's sequence word (after the magic) odd.
+    FILE* f = std::fopen(EmHpsRoute::path().c_str(), "r+b");
+    ASSERT_TRUE(f);
+    std::uint32_t words[2] = {};
+    ASSERT_EQ(std::fread(words, sizeof words[0], 2, f), 2u);
+    const std::uint32_t whole = words[1];
+    ASSERT_EQ(whole % 2, 0u);
+    const auto setSequence = [&](std::uint32_t s) {
+        ASSERT_EQ(std::fseek(f, 4, SEEK_SET), 0);
+        ASSERT_EQ(std::fwrite(&s, sizeof s, 1, f), 1u);
+        ASSERT_EQ(std::fflush(f), 0);
+    };
+    setSequence(whole + 1);
+    std::vector<unsigned char> rsz(J4AVIO_RSZ_AREA_SIZE, 0x11);
+    RxDataInfo info{};
+    info.rszData = rsz.data();
+    int isEnd = 0, rest = 1;
+    clock->tick();
+    EXPECT_EQ(movie->GetRxData(1, &info, &isEnd, &rest), J4_RX_NO_NEW_DATA);
+    EXPECT_EQ(rest, 0) << "nothing stored";
+    EXPECT_EQ(rsz[0], 0x11);
+    EXPECT_EQ(rsz[SHOWN - 1], 0x11) << "the buffer untouched";
+    setSequence(whole);
+    std::fclose(f);
+    EXPECT_EQ(movie->GetRxData(1, &info, &isEnd, &rest), J4_SUCCESS) << "the same frame asked again";
+    EXPECT_EQ(rest, 1);
+    rsz.resize(SHOWN);
+    EXPECT_LT(difference(rsz, expected[1]), 0.5);
+}
+
 TEST_F(EmMoviePicture, ThePictureLiesUnderTheRunsRootAndWithoutOneNothingIsRouted) {
     EXPECT_EQ(EmHpsRoute::path(), (root.root() / "run/avsim/hps_picture").string());
     makeFrames(1);
