@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,15 +63,21 @@ protected:
     }
     ~EmMoviePicture() override { movie.reset(); }
 
+    // One call for the movie picture into rsz (a buffer of the renderer's ring): its result and the
+    // count of pictures it stored.
+    std::pair<J4_RESULT, int> ask(std::vector<unsigned char>& rsz) {
+        RxDataInfo info{};
+        info.rszData = rsz.data();
+        int isEnd = 0, rest = -1;
+        const J4_RESULT r = movie->GetRxData(1, &info, &isEnd, &rest);
+        return {r, rest};
+    }
+
     // The movie picture of the next frame, as the renderer fetches it.
     std::vector<unsigned char> fetch() {
         std::vector<unsigned char> rsz(J4AVIO_RSZ_AREA_SIZE, 0x11);
-        RxDataInfo info{};
-        info.rszData = rsz.data();
-        int isEnd = 0, rest = 0;
         clock->tick();
-        EXPECT_EQ(movie->GetRxData(1, &info, &isEnd, &rest), J4_SUCCESS);
-        EXPECT_EQ(rest, 1);
+        EXPECT_EQ(ask(rsz), std::make_pair(J4_SUCCESS, 1));
         rsz.resize(SHOWN);
         return rsz;
     }
@@ -159,18 +166,13 @@ TEST_F(EmMoviePicture, APictureBeingWrittenIsNotDeliveredAndTheFrameAskedAgainGe
     };
     setSequence(whole + 1);
     std::vector<unsigned char> rsz(J4AVIO_RSZ_AREA_SIZE, 0x11);
-    RxDataInfo info{};
-    info.rszData = rsz.data();
-    int isEnd = 0, rest = 1;
     clock->tick();
-    EXPECT_EQ(movie->GetRxData(1, &info, &isEnd, &rest), J4_RX_NO_NEW_DATA);
-    EXPECT_EQ(rest, 0) << "nothing stored";
+    EXPECT_EQ(ask(rsz), std::make_pair(J4_RX_NO_NEW_DATA, 0)) << "nothing stored";
     EXPECT_EQ(rsz[0], 0x11);
     EXPECT_EQ(rsz[SHOWN - 1], 0x11) << "the buffer untouched";
     setSequence(whole);
     std::fclose(f);
-    EXPECT_EQ(movie->GetRxData(1, &info, &isEnd, &rest), J4_SUCCESS) << "the same frame asked again";
-    EXPECT_EQ(rest, 1);
+    EXPECT_EQ(ask(rsz), std::make_pair(J4_SUCCESS, 1)) << "the same frame asked again";
     rsz.resize(SHOWN);
     EXPECT_LT(difference(rsz, expected[1]), 0.5);
 }

@@ -11,7 +11,6 @@
 #include <j4sys_capture/LogCapture.h>
 
 #include <atomic>
-#include <cstdio>
 #include <functional>
 #include <stdexcept>
 
@@ -344,9 +343,7 @@ TEST_P(StepFaults, AreLoggedWithTheStepsCodeAndEndOnlyWhatTheStepEnds) {
     drain();
     EXPECT_EQ(c.notices, msgTypes());
     EXPECT_TRUE(reports().empty());
-    char line[200];
-    std::snprintf(line, sizeof line, "FileManager %03d: %s: ERROR: Unexpected exception was thrown.", c.code,
-                  c.signature);
+    const std::string line = filestest::unexpectedExceptionLine(c.code, c.signature);
     EXPECT_TRUE(log.contains(line)) << line;
     EXPECT_FALSE(log.contains("Exit FileImportThread (catch)"));
 }

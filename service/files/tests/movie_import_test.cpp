@@ -10,7 +10,6 @@
 #include <j4sys_capture/LogCapture.h>
 
 #include <atomic>
-#include <cstdio>
 #include <deque>
 #include <functional>
 #include <stdexcept>
@@ -414,9 +413,7 @@ TEST_P(MovieStepFaults, AreLoggedWithTheStepsCodeAndEndOnlyWhatTheStepEnds) {
     ASSERT_TRUE(waitUntil([&] { return notices().size() >= c.notices.size(); }));
     EXPECT_EQ(c.notices, notices());
     EXPECT_TRUE(reports().empty());
-    char line[200];
-    std::snprintf(line, sizeof line, "FileManager %03d: %s: ERROR: Unexpected exception was thrown.", c.code,
-                  c.signature);
+    const std::string line = filestest::unexpectedExceptionLine(c.code, c.signature);
     EXPECT_TRUE(log.contains(line)) << line;
     EXPECT_FALSE(log.contains("Exit FileImportThread (catch)"));
     // The media service was given back: the next job has it.
